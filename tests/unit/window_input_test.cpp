@@ -3,6 +3,8 @@
 // Without a display, or without xdotool, the test skips.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -36,7 +38,9 @@ class WindowInputTest : public ::testing::Test {
     if (system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
     setenv("ALSOFT_DRIVERS", "null", 1);
     testing::internal::CaptureStdout();
-    const int up = core.Begin(576, kTitle);
+    // The process id keeps xdotool from finding another test's window.
+    title = std::string(kTitle) + " " + std::to_string(getpid());
+    const int up = core.Begin(576, title);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(up, 1) << "no window could be opened on " << getenv("DISPLAY");
     started = true;
@@ -44,7 +48,7 @@ class WindowInputTest : public ::testing::Test {
     Frame();
     // The window must be mapped before xdotool can find it.
     ASSERT_TRUE(WaitFor([this] {
-      window = Shell(std::string("xdotool search --name '") + kTitle + "' 2>/dev/null | head -n 1");
+      window = Shell("xdotool search --name '" + title + "' 2>/dev/null | head -n 1");
       return !window.empty();
     })) << "xdotool cannot find the window";
     Shell("xdotool windowmove " + window + " 0 0");
@@ -76,10 +80,13 @@ class WindowInputTest : public ::testing::Test {
 
   TOLVCore core;
   bool started = false;
-  std::string window;
+  std::string title, window;
 };
 
-TEST_F(WindowInputTest, AKeyPressReachesTheButtonTableAndItsVirtualKey) {
+// Keys and mouse are checked in one test: tests of one window share the display's keyboard focus,
+// so two of them running side by side would steal it from each other.
+TEST_F(WindowInputTest, KeyPressesAndTheMouseReachThePoll) {
+  SCOPED_TRACE("keyboard");
   core.SetKey(1, kRightArrow);
   Shell("xdotool keydown Right");
   EXPECT_TRUE(WaitFor([] { return ASys.Button[kRightButton] == 1; }));
@@ -88,9 +95,8 @@ TEST_F(WindowInputTest, AKeyPressReachesTheButtonTableAndItsVirtualKey) {
   Shell("xdotool keyup Right");
   EXPECT_TRUE(WaitFor([] { return ASys.Button[kRightButton] == 0; }));
   EXPECT_EQ(core.Joy(1), 0.0f);
-}
 
-TEST_F(WindowInputTest, TheMouseMapsToCanvasCoordinates) {
+  SCOPED_TRACE("mouse");
   Shell("xdotool mousemove --window " + window + " 200 150");
   EXPECT_TRUE(WaitFor([this] { return core.MouseX() == 200 && core.MouseY() == 150; }))
       << "pointer at " << core.MouseX() << ", " << core.MouseY();
@@ -107,6 +113,11 @@ TEST_F(WindowInputTest, TheMouseMapsToCanvasCoordinates) {
   EXPECT_GE(core.MouseHeld(), 1);
   Shell("xdotool mouseup 1");
   EXPECT_TRUE(WaitFor([this] { return core.MouseDown() == 0; }));
+
+  SCOPED_TRACE("cursor bumped off the right edge");
+  core.BumpCursor();
+  EXPECT_TRUE(WaitFor([this] { return core.MouseX() == 832 && core.MouseY() == 300; }))
+      << "pointer at " << core.MouseX() << ", " << core.MouseY();
 }
 
 }  // namespace
