@@ -144,3 +144,41 @@ TEST_F(Shell, AnOverlayScreenFreezesPlayAndThePauseMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The paced loop against the real clock, without a window: a deadline far in the future means the
+// clock went back, and the loop re-bases instead of waiting for it.
+struct Pacing : testing::Test {
+  MyGame& game = ThisGame;
+  void SetUp() override {
+    game.Active = 1;
+    game.LoadTo = 0;
+    game.Paused = 0;
+  }
+};
+
+TEST_F(Pacing, AClockThatWentBackTwentySecondsDoesNotStallUpdates) {
+  game.NextUpdate = MyGame::Mills() + 20000;
+  game.KeepAlive();
+  EXPECT_LE(game.NextUpdate, MyGame::Mills() + MyGame::kFocusedTickMs);
+}
+
+TEST_F(Pacing, AClockThatWentBackFiveSecondsWaitsForTheOldDeadline) {
+  const int deadline = MyGame::Mills() + 5000;
+  game.NextUpdate = deadline;
+  game.KeepAlive();
+  EXPECT_EQ(game.NextUpdate, deadline);
+}
+
+TEST_F(Pacing, WithoutFocusTheGameIsNotUpdatedAndTheLoopSleeps) {
+  game.Active = -1;
+  game.NextUpdate = MyGame::Mills() - 1;
+  const int tick = game.ThisTick;
+  const int start = MyGame::Mills();
+  game.KeepAlive();
+  EXPECT_EQ(game.ThisTick, tick) << "an unfocused pass ran an update";
+  EXPECT_GE(MyGame::Mills() - start, MyGame::kUnfocusedTickMs - 1);
+}
+
+}  // namespace
