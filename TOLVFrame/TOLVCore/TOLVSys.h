@@ -123,7 +123,8 @@ public:
   float vKey(int k) const { return vKey(k, 0); }
   float vKey(int k, int player) const;
   void BumpCursorSys();
-  // Size of window preset `digit` (1..7) for a monitor of mw x mh; 0 for any other digit.
+  // Size of window preset `digit` (1..7) for a monitor of mw x mh; 0 for any other digit or
+  // when no monitor size is known.
   static int PresetWindowSize(int digit, int mw, int mh, int& w, int& h);
   // Key capture and key names (TOLVSys_keynames.cpp).
   void FillKeyNames();

@@ -141,7 +141,8 @@ static void PollKeyboard(TOLVSys& sys) {
 }
 
 int TOLVSys::PresetWindowSize(int digit, int mw, int mh, int& w, int& h) {
-  if (digit < 1 || digit > kPresetCount) return 0;
+  // Without a monitor mode there is no size to derive.
+  if (digit < 1 || digit > kPresetCount || mh <= kMonitorMargin) return 0;
   const float factor = kPresetFactors[digit - 1];
   h = mh - kMonitorMargin;
   if (digit == kWidePreset && float(h) * factor > float(mw)) h -= kWideShrink;

@@ -129,6 +129,7 @@ TEST(WindowPresets, SizesFollowTheMonitorHeight) {
       {7, 1920, 1080, 439, 952, 1},
       {0, 1920, 1080, 0, 0, 0},
       {8, 1920, 1080, 0, 0, 0},
+      {1, 0, 0, 0, 0, 0},  // no monitor reported
   };
   for (const Case& c : cases) {
     int w = 0, h = 0;
