@@ -72,7 +72,7 @@ int TOLVSys::AnyKey() {
       const int code = kPadCodeBase + 100 * pad + b;
       const float x = Joy[pad][b];
       if (x > -kDeadZone && x < kDeadZone) ignorePress[code] = 0;
-      else if (!ignorePress[code]) return code;
+      else if ((x < -kDeadZone || x > kDeadZone) && !ignorePress[code]) return code;
     }
   }
   return -1;
