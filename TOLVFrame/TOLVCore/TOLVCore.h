@@ -198,7 +198,7 @@ public:
   // True when name ends in ext in lower case, capitalised or upper case (".wav", ".Wav", ".WAV").
   static bool HasAudioExtension(const string& name, const string& ext);
   // Data-folder names may be written with backslashes; the file system wants slashes.
-  static string Slashed(string name);
+  static string ForwardSlashes(string name);
   void LoadSFX(int slot);
   void LoadSFX(int slot, const string& name);
   void PlaySFX(int slot);

@@ -12,7 +12,7 @@ void TOLVCore::PlayMusic(const string& name) { PlayMusic(name, 1); }
 
 // A name without a known extension starts nothing, and the music playing goes on.
 void TOLVCore::PlayMusic(const string& name, int loop) {
-  const string file = Slashed(name);
+  const string file = ForwardSlashes(name);
   const string path = fstr("%s/Data/%i/audio/%s", BaseDir, GameNum, file.c_str());
   if (HasAudioExtension(file, ".ogg")) ASys.PlayMusic_Ogg_Sys(path.c_str(), loop);
   if (HasAudioExtension(file, ".wav")) ASys.PlayMusic_Wav_Sys(path.c_str(), loop);

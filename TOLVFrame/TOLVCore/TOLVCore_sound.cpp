@@ -18,7 +18,7 @@ bool TOLVCore::HasAudioExtension(const string& name, const string& ext) {
   return false;
 }
 
-string TOLVCore::Slashed(string name) {
+string TOLVCore::ForwardSlashes(string name) {
   for (char& c : name)
     if (c == '\\') c = '/';
   return name;
@@ -31,7 +31,7 @@ void TOLVCore::LoadSFX(int slot) {
 
 void TOLVCore::LoadSFX(int slot, const string& name) {
   Debuglog(fstr("Load Wave %s to %i", name.c_str(), slot));
-  const string file = Slashed(name);
+  const string file = ForwardSlashes(name);
   const string path = HasAudioExtension(file, ".wav")
                           ? fstr("%s/Data/%i/audio/%s", BaseDir, GameNum, file.c_str())
                           : fstr("%s/Data/%i/audio/%s.wav", BaseDir, GameNum, file.c_str());
