@@ -8,7 +8,8 @@ namespace ScoreProtocol {
 inline constexpr int kGameNumber = 576;
 inline constexpr int kGameVersion = 1;
 // The scramble keyword; a server that reads records must hold the same one.
-inline constexpr const char kKeyword[] = "My p1ans w3re gr4nd bUT tHE CL0CK ran fAST and NOw I sle3p";
+inline constexpr const char kKeyword[] =
+    "My p1ans w3re gr4nd bUT tHE CL0CK ran fAST and NOw I sle3p";
 // Every plain record ends with this field (and its field end).
 inline constexpr const char kRecordTail[] = "TOLV";
 inline constexpr char kFieldEnd = '{';

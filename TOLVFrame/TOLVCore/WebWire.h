@@ -11,12 +11,12 @@ inline constexpr const char kEndMarker[] = "[-\r\nEnd-]";
 
 // Bytes that cannot travel raw in a request target become "*!" code "!*".
 struct EscapeCode {
-    char Byte;
-    char Code;
+  char Byte;
+  char Code;
 };
 inline constexpr EscapeCode kEscapes[] = {
-    {'&', 'A'}, {'\\', 'B'}, {'\'', 'C'}, {'`', 'D'}, {'"', 'E'},  {'/', 'F'}, {'>', 'G'},
-    {'#', 'H'}, {'^', 'I'},  {'{', 'J'},  {'}', 'K'}, {'<', 'L'},  {'|', 'M'}, {'%', 'P'},
+    {'&', 'A'}, {'\\', 'B'}, {'\'', 'C'}, {'`', 'D'}, {'"', 'E'}, {'/', 'F'}, {'>', 'G'},
+    {'#', 'H'}, {'^', 'I'},  {'{', 'J'},  {'}', 'K'}, {'<', 'L'}, {'|', 'M'}, {'%', 'P'},
     {'?', 'Q'}, {'+', 'R'},  {'$', 'S'},  {',', 'T'}, {' ', 'U'},
 };
 inline constexpr int kEscapedLength = 5;

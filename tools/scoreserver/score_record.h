@@ -6,15 +6,15 @@
 #include <vector>
 
 struct ScoreEntry {
-    int Progress = 0;
-    int Second = 0;
+  int Progress = 0;
+  int Second = 0;
 };
 
 struct ScoreRecord {
-    std::string UserId;
-    std::string Name;
-    int Argument = 0;
-    std::vector<ScoreEntry> Tables;
+  std::string UserId;
+  std::string Name;
+  int Argument = 0;
+  std::vector<ScoreEntry> Tables;
 };
 
 // Turns every "*!X!*" escape code back into its byte; other text is kept as it is.

@@ -29,58 +29,58 @@ constexpr const char kCount[] = "SELECT COUNT(*) FROM players";
 }  // namespace
 
 ScoreStore::~ScoreStore() {
-    if (Db) sqlite3_close(Db);
+  if (Db) sqlite3_close(Db);
 }
 
 bool ScoreStore::Open(const std::string& path, std::string& error) {
-    if (sqlite3_open(path.c_str(), &Db) != SQLITE_OK) {
-        error = Db ? sqlite3_errmsg(Db) : "out of memory";
-        return false;
-    }
-    char* message = nullptr;
-    if (sqlite3_exec(Db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message ? message : "cannot create the table";
-        sqlite3_free(message);
-        return false;
-    }
-    return true;
+  if (sqlite3_open(path.c_str(), &Db) != SQLITE_OK) {
+    error = Db ? sqlite3_errmsg(Db) : "out of memory";
+    return false;
+  }
+  char* message = nullptr;
+  if (sqlite3_exec(Db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    error = message ? message : "cannot create the table";
+    sqlite3_free(message);
+    return false;
+  }
+  return true;
 }
 
 bool ScoreStore::Submit(const ScoreRecord& record, long long when) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(Db, kUpsert, -1, &statement, nullptr) != SQLITE_OK) return false;
-    const ScoreEntry& best = record.Tables.front();
-    sqlite3_bind_text(statement, 1, record.UserId.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, record.Name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(statement, 3, best.Progress);
-    sqlite3_bind_int(statement, 4, best.Second);
-    sqlite3_bind_int64(statement, 5, when);
-    const bool done = sqlite3_step(statement) == SQLITE_DONE;
-    sqlite3_finalize(statement);
-    return done;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(Db, kUpsert, -1, &statement, nullptr) != SQLITE_OK) return false;
+  const ScoreEntry& best = record.Tables.front();
+  sqlite3_bind_text(statement, 1, record.UserId.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 2, record.Name.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int(statement, 3, best.Progress);
+  sqlite3_bind_int(statement, 4, best.Second);
+  sqlite3_bind_int64(statement, 5, when);
+  const bool done = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_finalize(statement);
+  return done;
 }
 
 std::vector<RankedPlayer> ScoreStore::Top(int count) {
-    std::vector<RankedPlayer> players;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(Db, kTop, -1, &statement, nullptr) != SQLITE_OK) return players;
-    sqlite3_bind_int(statement, 1, count);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        RankedPlayer player;
-        const unsigned char* name = sqlite3_column_text(statement, 0);
-        player.Name = name ? reinterpret_cast<const char*>(name) : "";
-        player.Progress = sqlite3_column_int(statement, 1);
-        player.Second = sqlite3_column_int(statement, 2);
-        players.push_back(player);
-    }
-    sqlite3_finalize(statement);
-    return players;
+  std::vector<RankedPlayer> players;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(Db, kTop, -1, &statement, nullptr) != SQLITE_OK) return players;
+  sqlite3_bind_int(statement, 1, count);
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    RankedPlayer player;
+    const unsigned char* name = sqlite3_column_text(statement, 0);
+    player.Name = name ? reinterpret_cast<const char*>(name) : "";
+    player.Progress = sqlite3_column_int(statement, 1);
+    player.Second = sqlite3_column_int(statement, 2);
+    players.push_back(player);
+  }
+  sqlite3_finalize(statement);
+  return players;
 }
 
 int ScoreStore::PlayerCount() {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(Db, kCount, -1, &statement, nullptr) != SQLITE_OK) return 0;
-    const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
-    sqlite3_finalize(statement);
-    return count;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(Db, kCount, -1, &statement, nullptr) != SQLITE_OK) return 0;
+  const int count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  return count;
 }
