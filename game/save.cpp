@@ -68,7 +68,8 @@ void MyGame::SaveBit() {
   } else if (step == kWriteSettings) {
     for (int id = 0; id < kSettingsInFile; id++) WriteInt(Settings[id]);
   } else if (step >= kFirstBindingStep && step < kFirstBindingStep + kVirtualKeys) {
-    for (int slot = 0; slot < kBindingSlots; slot++) WriteInt(KeyValue(step - kFirstBindingStep, slot));
+    for (int slot = 0; slot < kBindingSlots; slot++)
+      WriteInt(KeyValue(step - kFirstBindingStep, slot));
   } else if (step == kCloseSettings) {
     CloseFile();
   } else if (step == kOpenSave) {

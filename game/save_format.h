@@ -5,6 +5,9 @@
 // All ints are 32-bit little-endian; neither file has a header.
 #pragma once
 
+#include "TOLVCore.h"
+#include "TOLVSys.h"
+
 namespace SaveFormat {
 
 inline constexpr const char kSettingsFile[] = "Settings.sav";
@@ -12,12 +15,12 @@ inline constexpr int kSettingsFileBytes = 4496;
 inline constexpr int kSaveFileBytes = 90788;
 
 // What ReadInt gives past the end of a file; stored checksums of this value match anything.
-inline constexpr int kNoValue = -37171;
+inline constexpr int kNoValue = TOLVCore::kNoValue;
 
 // Settings ids below this go to the settings file, the rest to the save file.
 inline constexpr int kSettingsInFile = 100;
-inline constexpr int kBindingSlots = 64;
-inline constexpr int kVirtualKeys = 16;
+inline constexpr int kBindingSlots = TOLVSys::kBindingSlots;
+inline constexpr int kVirtualKeys = TOLVSys::kVirtualKeys;
 
 // Byte offsets in the save file.
 inline constexpr int kProgressAt = 404;

@@ -203,6 +203,8 @@ public:
   static int SplitCount(const string& s, char sep);
 
   // ===== Files (TOLVCore_files.cpp) =====
+  // What an int read past the end of a file gives: the engine's mark for a missing value.
+  static constexpr int kNoValue = -37171;
   // One file open at a time. Names are relative to the save folder: BaseDir, or the user's data
   // folder when BaseDir cannot be written to. A written file replaces the old one only when it
   // is closed, so an unfinished write never damages what was there.

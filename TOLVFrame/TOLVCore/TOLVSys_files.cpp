@@ -13,11 +13,11 @@
 #include <cstring>
 #include <string>
 
+#include "TOLVCore.h"
 #include "TOLVSys.h"
 
 namespace {
 
-constexpr int kNoValue = -37171;
 constexpr const char kTempSuffix[] = ".tmp";
 constexpr const char kFallbackFolder[] = "plintor2";
 constexpr size_t kCopyChunk = 65536;
@@ -84,9 +84,9 @@ int TOLVSys::WriteFile_Sys(const char* path) {
   const std::string target = path;
   const std::string temp = target + kTempSuffix;
   // Starting from a copy keeps the update-in-place meaning: bytes not written stay as they were.
-  const bool copied = FileExists(target) ? CopyFile(target, temp) : false;
-  if (FileExists(target) && !copied) return 0;
-  FILE* file = std::fopen(temp.c_str(), copied ? "r+b" : "w+b");
+  const bool exists = FileExists(target);
+  if (exists && !CopyFile(target, temp)) return 0;
+  FILE* file = std::fopen(temp.c_str(), exists ? "r+b" : "w+b");
   if (!file) return 0;
   OpenFile = file;
   FileWriting = 1;
@@ -174,7 +174,7 @@ void TOLVSys::BulkWrite_Sys() {
 int TOLVSys::ReadInt_Sys() {
   if (!OpenFile) return 0;
   unsigned char bytes[4] = {};
-  if (std::fread(bytes, 1, 4, OpenFile) != 4) return kNoValue;
+  if (std::fread(bytes, 1, 4, OpenFile) != 4) return TOLVCore::kNoValue;
   const uint32_t u =
       bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
   return static_cast<int>(u);

@@ -121,8 +121,7 @@ int TOLVSys::URLData(const std::string& host, const std::string& target) {
   const size_t windowSize = sizeof WebWire::kDataMarker;
   ReplyState state = kBeforeData;
   size_t received = 0;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(NETWORK_TIMEOUT);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(NETWORK_TIMEOUT);
   while (state != kAfterData && received < kMaxReplyBytes && URLResult.size() < kMaxReplyData) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

@@ -28,8 +28,9 @@ void BM_WholeSave(benchmark::State& state) {
     while (game.SavePending != 0) {
       const auto start = std::chrono::steady_clock::now();
       game.SaveBit();
-      const double took = std::chrono::duration<double, std::micro>(
-                              std::chrono::steady_clock::now() - start).count();
+      const double took =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count();
       if (took > worst) worst = took;
     }
   }

@@ -58,7 +58,8 @@ TEST(SixDigitString, WritesFiveBitGroupsAsCapitalsOrSpaces) {
 }
 
 TEST(SixDigitString, ReadsCodesBackCaseBlindAndIgnoresNonLetters) {
-  EXPECT_EQ(TOLVCore::SixDigitString(std::string("abc")), TOLVCore::SixDigitString(std::string("ABC")));
+  EXPECT_EQ(TOLVCore::SixDigitString(std::string("abc")),
+            TOLVCore::SixDigitString(std::string("ABC")));
   EXPECT_EQ(TOLVCore::SixDigitString(std::string("     A")), 1);
   EXPECT_EQ(TOLVCore::SixDigitString(std::string("9 ?  A")), 1);
   // A value whose six groups are all letters survives the round trip.
@@ -106,9 +107,9 @@ TEST(Split, ReturnsFieldsAndTheNoFieldMarker) {
     int n;
     const char* field;
   } cases[] = {
-      {"a,,b", ',', 1, "a"},     {"a,,b", ',', 2, ""},      {"a,,b", ',', 3, "b"},
-      {"abc", ',', 1, "abc"},    {"abc", ',', 2, "-=+=-"},  {"a,b,", ',', 2, "b,"},
-      {"a,b,", ',', 3, "-=+=-"}, {"", ',', 1, "-=+=-"},     {"x{y{", '{', 2, "y{"},
+      {"a,,b", ',', 1, "a"},     {"a,,b", ',', 2, ""},     {"a,,b", ',', 3, "b"},
+      {"abc", ',', 1, "abc"},    {"abc", ',', 2, "-=+=-"}, {"a,b,", ',', 2, "b,"},
+      {"a,b,", ',', 3, "-=+=-"}, {"", ',', 1, "-=+=-"},    {"x{y{", '{', 2, "y{"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TOLVCore::Split(c.text, c.sep, c.n), c.field) << c.text << " field " << c.n;

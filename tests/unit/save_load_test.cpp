@@ -80,7 +80,8 @@ protected:
     s.settings.assign(Game.Settings, Game.Settings + 200);
     s.progress.assign(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts);
     for (int key = 0; key < kVirtualKeys; key++)
-      for (int slot = 48; slot < kBindingSlots; slot++) s.bindings.push_back(Game.KeyValue(key, slot));
+      for (int slot = 48; slot < kBindingSlots; slot++)
+        s.bindings.push_back(Game.KeyValue(key, slot));
     return s;
   }
 
@@ -106,7 +107,9 @@ protected:
   MyGame& Game = ThisGame;
 };
 
-bool Has(const std::string& log, const std::string& text) { return log.find(text) != std::string::npos; }
+bool Has(const std::string& log, const std::string& text) {
+  return log.find(text) != std::string::npos;
+}
 
 // The binding table is another part of the engine; without it no binding can come back.
 bool BindingTableWorks() {
@@ -126,8 +129,9 @@ TEST_F(SaveFiles, AFreshInstallWritesBothFilesInSixtyStepsWithANewUser) {
   std::smatch id;
   ASSERT_TRUE(std::regex_search(log, id, std::regex("> User ID '([A-Z]{1,18})'\n"))) << log;
   EXPECT_EQ(id[1].str(), Game.UserIdText());
-  EXPECT_EQ(Game.Settings[kUserCheck], SettingsUserCheck(Game.Settings[kUserDate],
-                                                         Game.Settings[kUserTime], Game.Settings[kUserRand]));
+  EXPECT_EQ(Game.Settings[kUserCheck],
+            SettingsUserCheck(Game.Settings[kUserDate], Game.Settings[kUserTime],
+                              Game.Settings[kUserRand]));
   EXPECT_EQ(Game.Settings[101], 2);
 
   EXPECT_EQ(SaveAll(), kSaveSteps);

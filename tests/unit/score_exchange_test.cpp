@@ -152,7 +152,8 @@ TEST(UrlEscaping, AwkwardBytesTravelAsCodes) {
       {"a b", "a*!U!*b"},
       {"{}", "*!J!**!K!*"},
       {"[]=_!()*-.;:@~", "[]=_!()*-.;:@~"},
-      {"&\\'`\"/>#^<|%?+$,", "*!A!**!B!**!C!**!D!**!E!**!F!**!G!**!H!**!I!**!L!**!M!**!P!**!Q!**!R!**!S!**!T!*"},
+      {"&\\'`\"/>#^<|%?+$,",
+       "*!A!**!B!**!C!**!D!**!E!**!F!**!G!**!H!**!I!**!L!**!M!**!P!**!Q!**!R!**!S!**!T!*"},
       {"Caf\xC3\xA9", "Caf"},
       {"", ""},
   };
@@ -253,12 +254,14 @@ protected:
     std::string line;
     pollfd p = {out[0], POLLIN, 0};
     char c = 0;
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 && read(out[0], &c, 1) == 1)
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 &&
+           read(out[0], &c, 1) == 1)
       line += c;
     close(out[0]);
     const size_t colon = line.rfind(':');
     if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos) {
-      GTEST_SKIP() << "the score server could not listen on the loopback interface: '" << line << "'";
+      GTEST_SKIP() << "the score server could not listen on the loopback interface: '" << line
+                   << "'";
     }
     Port = atoi(line.c_str() + colon + 1);
   }
@@ -341,6 +344,45 @@ TEST_F(RealServer, MalformedOrForeignRequestsAreRefusedAndStoreNothing) {
   EXPECT_EQ(Name(21), std::string(12, '\0'));
 }
 
+// Sends raw bytes to the server and returns its status line.
+std::string StatusLineFor(int port, const std::string& request) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "no connection";
+  }
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  shutdown(fd, SHUT_WR);
+  std::string reply;
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = recv(fd, chunk, sizeof chunk, 0)) > 0) reply.append(chunk, size_t(got));
+  close(fd);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
+TEST_F(RealServer, AnswersEveryOtherRequestWithAnError) {
+  const struct {
+    const char* what;
+    std::string request, status;
+  } cases[] = {
+      {"another method", "POST /Scores.php?Game=0576&Score=x HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed"},
+      {"another page", "GET /index.html HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+      {"no record", "GET /Scores.php?Game=0576 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"no request line", "\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"not HTTP", "GET /Scores.php?Game=0576&Score=x FTP/1.0\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"an endless head", "GET /Scores.php?Game=0576&Score=" + std::string(20000, 'a'),
+       "HTTP/1.1 400 Bad Request"},
+      {"a head that never ends", "GET /Scores.php HTTP/1.1\r\n", "HTTP/1.1 400 Bad Request"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatusLineFor(Port, c.request), c.status) << c.what;
+}
+
 #endif
 
 // ---------------------------------------------------------------------------------------------
@@ -350,8 +392,8 @@ TEST_F(RealServer, MalformedOrForeignRequestsAreRefusedAndStoreNothing) {
 struct Script {
   const char* what;
   std::vector<std::string> packets;  // sent with a short pause between them
-  size_t floodBytes;                 // then this many filler bytes (SIZE_MAX: until the client hangs up)
-  int silentSeconds;                 // then silence before closing
+  size_t floodBytes;  // then this many filler bytes (SIZE_MAX: until the client hangs up)
+  int silentSeconds;  // then silence before closing
 };
 
 // Serves one connection by the script, in a child process.
@@ -390,10 +432,20 @@ TEST_F(ScoreExchange, GoodTablesAreReadAndBadRepliesLeaveNothing) {
   } cases[] = {
       {{"a framed table", {kHead + "[-\r\nData-]" + kTable + "[-\r\nEnd-]"}, 0, 0}, 1, "AL", 120},
       {{"markers split between packets",
-        {kHead + "[-\r\nDa", "ta-]" + kTable.substr(0, 20), kTable.substr(20) + "[-\r\nE", "nd-]"}, 0, 0},
-       1, "AL", 120},
-      {{"bytes outside text are skipped", {kHead + "[-\r\nData-]OnlineScores{2{A\x01L\xFF{1\x02" "20{[-\r\nEnd-]"}, 0, 0},
-       1, "AL", 120},
+        {kHead + "[-\r\nDa", "ta-]" + kTable.substr(0, 20), kTable.substr(20) + "[-\r\nE", "nd-]"},
+        0,
+        0},
+       1,
+       "AL",
+       120},
+      {{"bytes outside text are skipped",
+        {kHead + "[-\r\nData-]OnlineScores{2{A\x01L\xFF{1\x02"
+                 "20{[-\r\nEnd-]"},
+        0,
+        0},
+       1,
+       "AL",
+       120},
       {{"no end marker", {kHead + "[-\r\nData-]OnlineScores{2{CY{55{"}, 0, 0}, 1, "CY", 55},
       {{"exactly ten characters", {kHead + "[-\r\nData-]OnlineScor[-\r\nEnd-]"}, 0, 0}, 0, "", 0},
       {{"no markers", {kHead + kTable}, 0, 0}, 0, "", 0},

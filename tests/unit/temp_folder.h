@@ -20,8 +20,9 @@ public:
   }
   ~TempFolder() {
     if (!Path.empty()) {
-      nftw(Path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return remove(p); }, 16,
-           FTW_DEPTH | FTW_PHYS);
+      nftw(
+          Path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return remove(p); }, 16,
+          FTW_DEPTH | FTW_PHYS);
     }
   }
   TempFolder(const TempFolder&) = delete;
