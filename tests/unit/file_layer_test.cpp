@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "TOLVCore.h"
 #include "TOLVSys.h"
@@ -140,34 +139,14 @@ class SaveFolderFallback : public FileLayer {
 protected:
   void SetUp() override {
     FileLayer::SetUp();
-    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
-      const char* value = std::getenv(name);
-      Saved.push_back({name, value ? value : "", value != nullptr});
-    }
     // A folder below a plain file can never be written to, not even by root.
     WriteWholeFile(Dir / "plain", "");
     snprintf(Core.BaseDir, sizeof Core.BaseDir, "%s", (Dir / "plain/game").c_str());
   }
-  void TearDown() override {
-    for (const auto& s : Saved) {
-      if (s.set) {
-        setenv(s.name, s.value.c_str(), 1);
-      } else {
-        unsetenv(s.name);
-      }
-    }
-    FileLayer::TearDown();
-  }
-  struct SavedVariable {
-    const char* name;
-    std::string value;
-    bool set;
-  };
-  std::vector<SavedVariable> Saved;
 };
 
 TEST_F(SaveFolderFallback, UsesXdgDataHomeAndSaysSoOnce) {
-  setenv("XDG_DATA_HOME", (Dir / "data").c_str(), 1);
+  const ScopedVariable dataHome("XDG_DATA_HOME", (Dir / "data").c_str());
   testing::internal::CaptureStdout();
   ASSERT_EQ(Core.WriteFile("Settings.sav"), 1);
   TOLVCore::WriteInt(7);
@@ -184,8 +163,8 @@ TEST_F(SaveFolderFallback, UsesXdgDataHomeAndSaysSoOnce) {
 }
 
 TEST_F(SaveFolderFallback, UsesTheHomeFolderWithoutXdgDataHome) {
-  unsetenv("XDG_DATA_HOME");
-  setenv("HOME", (Dir / "home").c_str(), 1);
+  const ScopedVariable dataHome("XDG_DATA_HOME", nullptr);
+  const ScopedVariable home("HOME", (Dir / "home").c_str());
   testing::internal::CaptureStdout();
   ASSERT_EQ(Core.WriteFile("Settings.sav"), 1);
   TOLVCore::CloseFile();

@@ -315,17 +315,15 @@ TEST_F(SaveFiles, ASaveStartedAgainMidwayStillWritesTheLatestState) {
 }
 
 TEST_F(SaveFiles, AnUnwritableFolderFailsEverySaveStepQuietlyAndKeepsCounting) {
-  snprintf(Game.BaseDir, sizeof Game.BaseDir, "%s", (Dir / "missing").c_str());
-  unsetenv("XDG_DATA_HOME");
-  const char* home = getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", (Dir / "plain").c_str(), 1);
+  // Neither the folder nor any fallback can be made: both lie below a plain file.
   WriteWholeFile(Dir / "plain", "");
+  snprintf(Game.BaseDir, sizeof Game.BaseDir, "%s", (Dir / "plain/game").c_str());
+  const ScopedVariable dataHome("XDG_DATA_HOME", nullptr);
+  const ScopedVariable home("HOME", (Dir / "plain").c_str());
   testing::internal::CaptureStdout();
   EXPECT_EQ(SaveAll(), kSaveSteps);
   const std::string log = testing::internal::GetCapturedStdout();
-  if (home) setenv("HOME", savedHome.c_str(), 1);
-  EXPECT_TRUE(Has(log, "Error Writing File\n")) << log;
+  EXPECT_EQ(log, "Error Writing File\nError Writing File\n");
 }
 
 TEST(SaveFileName, CleansTheTitleForAFileName) {

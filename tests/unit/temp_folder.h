@@ -1,5 +1,6 @@
 // A fresh folder under the system's temporary folder for one test, removed with everything in
-// it when the test ends, so no test writes into the source tree or depends on where it runs.
+// it when the test ends, so no test writes into the source tree or depends on where it runs;
+// and environment variables set for one test only.
 #pragma once
 
 #include <ftw.h>
@@ -31,6 +32,34 @@ public:
   std::string operator/(const std::string& name) const { return Path + "/" + name; }
 
   std::string Path;
+};
+
+// Sets (or, with nullptr, removes) an environment variable for one test and puts it back after.
+class ScopedVariable {
+public:
+  ScopedVariable(const char* name, const char* value) : Name(name) {
+    const char* old = std::getenv(name);
+    WasSet = old != nullptr;
+    if (old) Old = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (WasSet) {
+      setenv(Name.c_str(), Old.c_str(), 1);
+    } else {
+      unsetenv(Name.c_str());
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+  std::string Name, Old;
+  bool WasSet = false;
 };
 
 inline std::string ReadWholeFile(const std::string& path) {
