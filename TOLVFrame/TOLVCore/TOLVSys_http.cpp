@@ -82,7 +82,7 @@ static bool ConnectWithin(int fd, const sockaddr_in& address, int seconds) {
   if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     if (errno != EINPROGRESS) return false;
     if (!WaitFor(fd, POLLOUT, seconds * kMillisPerSecond)) return false;
-    // Writable also means refused: only a clear socket error says the connection stands.
+    // A refused connection shows as writable too: only the socket error tells them apart.
     int error = 0;
     socklen_t length = sizeof error;
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
