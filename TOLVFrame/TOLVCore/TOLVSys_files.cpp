@@ -124,7 +124,7 @@ int TOLVSys::CloseFile_Sys() {
   }
   FileWriting = 0;
   bool ok = FileWriteFailed == 0;
-  if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) ok = false;
+  if (std::fflush(file) != 0 || fdatasync(fileno(file)) != 0) ok = false;
   if (std::fclose(file) != 0) ok = false;
   if (ok && std::rename(FileTemp.c_str(), FileTarget.c_str()) != 0) ok = false;
   if (!ok) {
