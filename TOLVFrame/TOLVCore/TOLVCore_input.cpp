@@ -42,7 +42,8 @@ void TOLVCore::PollInput(int invertY) {
   if (ASys.Button[kQuitButton] == 1) GameBreak = 1;
   Active = ASys.Button[kFocusButton];
   // A path too long for the buffer leaves it empty, and the screenshot is then refused.
-  const string path = fstr("%s/Screenshot_%i_%s.png", BaseDir, GameNum, DateTime_fileb().c_str());
+  const string path = fstr("%s/Screenshot_%i_%s.png", SaveFolder().c_str(), GameNum,
+                           DateTime_fileb().c_str());
   const bool fits = path.size() < sizeof ASys.ScreenshotName;
   snprintf(ASys.ScreenshotName, sizeof ASys.ScreenshotName, "%s", fits ? path.c_str() : "");
 }
