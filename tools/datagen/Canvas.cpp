@@ -136,9 +136,13 @@ void Canvas::FillTriangle(float x0, float y0, float x1, float y1, float x2, floa
     }
 }
 
-void Canvas::Draw(const Canvas& src, int x, int y) {
+void Canvas::Draw(const Canvas& src, int x, int y, float opacity) {
   for (int j = 0; j < src.Height_; ++j)
-    for (int i = 0; i < src.Width_; ++i) Blend(x + i, y + j, src.Get(i, j));
+    for (int i = 0; i < src.Width_; ++i) {
+      Colour c = src.Get(i, j);
+      c.a = Clamp255(c.a * opacity);
+      Blend(x + i, y + j, c);
+    }
 }
 
 void Canvas::CopyArea(const Canvas& src, int sx, int sy, int w, int h, int x, int y) {

@@ -40,8 +40,8 @@ class Canvas {
   void Line(int x0, int y0, int x1, int y1, Colour c);
   void FillTriangle(float x0, float y0, float x1, float y1, float x2, float y2, Colour c);
 
-  // Copies src over this canvas at (x, y), blending by the source alpha.
-  void Draw(const Canvas& src, int x, int y);
+  // Copies src over this canvas at (x, y), blending by the source alpha times opacity.
+  void Draw(const Canvas& src, int x, int y, float opacity = 1.0f);
   // Copies the w x h area of src at (sx, sy) to (x, y), replacing pixels.
   void CopyArea(const Canvas& src, int sx, int sy, int w, int h, int x, int y);
   Canvas Crop(int x, int y, int w, int h) const;

@@ -16,6 +16,44 @@ Canvas Halve(const Canvas& c) {
   return out;
 }
 
+// A small board drawn the way play draws it: rows 24 pixels apart, each covering the bottom of
+// the row above, floors first, blocks at three-quarter opacity, the player over its own row and
+// a blue beam over every block standing on a target. Shows whether the tiles read at game size.
+const char* const kPreviewBoard[] = {
+    "1111111111",
+    "1002000041",
+    "1050110001",
+    "1000170501",
+    "1400000021",
+    "1005009001",
+    "1111111111",
+};
+constexpr int kPreviewRows = 7, kPreviewColumns = 10, kRowPitch = 24;
+
+Canvas BoardPreview(const Canvas& tiles, const Canvas& player, int look, Colour background) {
+  Canvas board(kPreviewColumns * kTilePixels, kPreviewRows * kRowPitch + kTilePixels);
+  board.FillRect(0, 0, board.Width(), board.Height(), background);
+  auto frame = [&](const Canvas& sheet, int f) {
+    const int columns = sheet.Width() / kTilePixels;
+    return sheet.Crop((f % columns) * kTilePixels, (f / columns) * kTilePixels, kTilePixels, kTilePixels);
+  };
+  constexpr int kPlayerX = 3, kPlayerY = 4, kPlayerFrame = 6 * 2;
+  for (int y = 0; y < kPreviewRows; ++y) {
+    for (int x = 0; x < kPreviewColumns; ++x) {
+      const int v = kPreviewBoard[y][x] - '0';
+      const int kind = v >= 5 ? 5 : (v == 1 ? 1 : 0);
+      const int floor = v > 5 ? v - 5 : (v == 2 || v == 4 ? v : 0);
+      if (floor > 0) board.Draw(frame(tiles, 6 * look + floor), x * kTilePixels, y * kRowPitch);
+      if (kind > 0) board.Draw(frame(tiles, 6 * look + kind), x * kTilePixels, y * kRowPitch, kind == 5 ? 0.75f : 1.0f);
+    }
+    if (y == kPlayerY) board.Draw(frame(player, kPlayerFrame), kPlayerX * kTilePixels, y * kRowPitch);
+  }
+  for (int y = 0; y < kPreviewRows; ++y)
+    for (int x = 0; x < kPreviewColumns; ++x)
+      if (kPreviewBoard[y][x] == '7') board.BlendRect(x * kTilePixels, 0, kTilePixels, y * kRowPitch + kTilePixels, Rgb(40, 80, 200, 153));
+  return board.Enlarge(2);
+}
+
 Canvas Presented(const Canvas& c) {
   if (c.Width() <= 256 && c.Height() <= 256) return c.Enlarge(2);
   if (c.Width() > 600) return Halve(c);
@@ -26,6 +64,16 @@ Canvas Presented(const Canvas& c) {
 Canvas MakeContactSheet(const std::vector<NamedPicture>& pictures) {
   std::vector<Canvas> shown;
   for (const NamedPicture& p : pictures) shown.push_back(Presented(p.Picture));
+  const Canvas* player = nullptr;
+  for (const NamedPicture& p : pictures)
+    if (p.Name == "gfx") player = &p.Picture;
+  // Three boards in different materials and stage colours.
+  const struct { const char* Sheet; int Look; Colour Background; } previews[] = {
+      {"gfx1-32", 0, Rgb(64, 96, 80)}, {"gfx7-32", 3, Rgb(112, 48, 64)}, {"gfx3-32", 5, Rgb(48, 64, 112)}};
+  for (const auto& preview : previews)
+    for (const NamedPicture& p : pictures)
+      if (player != nullptr && p.Name == preview.Sheet)
+        shown.push_back(BoardPreview(p.Picture, *player, preview.Look, preview.Background));
   // Pack left to right, starting a new row when the next picture does not fit.
   std::vector<std::pair<int, int>> at;
   int x = kGap, y = kGap, rowHeight = 0;

@@ -5,6 +5,11 @@ std::vector<NamedPicture> AllPictures() {
   std::vector<NamedPicture> list;
   list.push_back({"gfx", MakePlayerSheet()});
   list.push_back({"entplain", MakeFontSheet()});
+  list.push_back({"logo", MakeLogo()});
+  list.push_back({"TOLVLogo", MakeEngineLogo()});
+  list.push_back({"menu_back", MakeMenuBack()});
+  list.push_back({"menu_front", MakeMenuFront()});
+  list.push_back({"particles", MakeParticles()});
   list.push_back({"icons", MakeIconSheet()});
   list.push_back({"options", MakeOptionIcons()});
   list.push_back({"menugrid", MakeMenuGrid()});

@@ -253,7 +253,7 @@ BoxPalette BoxColours(BlockStyle style, float wallHue) {
   switch (style) {
     case BlockStyle::WoodCrate: body = Hsv(30, 0.62f, 0.78f); accent = Hsv(28, 0.7f, 0.45f); break;
     case BlockStyle::SteelCrate: body = Hsv(210, 0.18f, 0.82f); accent = Hsv(210, 0.25f, 0.5f); break;
-    case BlockStyle::GiftBox: body = Hsv(wallHue + 180, 0.7f, 0.85f); accent = Rgb(255, 236, 120); break;
+    case BlockStyle::GiftBox: body = Hsv(wallHue + 80, 0.7f, 0.85f); accent = Rgb(255, 236, 120); break;
     case BlockStyle::RuneStone: body = Hsv(220, 0.1f, 0.66f); accent = Rgb(110, 240, 255); break;
     case BlockStyle::GoldBox: body = Hsv(45, 0.78f, 0.96f); accent = Rgb(220, 40, 70); break;
     case BlockStyle::Cargo: body = Hsv(24, 0.85f, 0.95f); accent = Rgb(255, 245, 230); break;

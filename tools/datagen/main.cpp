@@ -12,8 +12,8 @@
 
 namespace {
 
-// libvorbis quality: about 80 kbit/s stereo, clean for synthesised music and quick to encode.
-constexpr float kMusicQuality = 0.1f;
+// libvorbis quality: about 110 kbit/s stereo, clean for synthesised music and quick to encode.
+constexpr float kMusicQuality = 0.3f;
 
 void PrintUsage() {
   std::fprintf(stderr,
