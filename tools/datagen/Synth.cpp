@@ -22,17 +22,19 @@ float PolyBlep(float t, float dt) {
   return 0.0f;
 }
 
-float Envelope(const Tone& t, float time) {
+// Level of the attack-decay-sustain part at a time, before the note is let go.
+float HeldLevel(const Tone& t, float time) {
   if (time < t.Attack) return time / t.Attack;
   if (time < t.Attack + t.Decay) return 1.0f - (1.0f - t.Sustain) * (time - t.Attack) / t.Decay;
-  if (time < t.Seconds) return t.Sustain;
+  return t.Sustain;
+}
+
+// After the held part the level falls linearly from where it was to silence over the release,
+// whatever stage the envelope had reached, so every tone ends at rest.
+float Envelope(const Tone& t, float time) {
+  if (time < t.Seconds) return HeldLevel(t, time);
   const float r = (time - t.Seconds) / t.Release;
-  // The level reached when the note was let go, fading linearly to silence.
-  const float held = t.Seconds < t.Attack ? t.Seconds / t.Attack
-                     : t.Seconds < t.Attack + t.Decay
-                         ? 1.0f - (1.0f - t.Sustain) * (t.Seconds - t.Attack) / t.Decay
-                         : t.Sustain;
-  return r >= 1.0f ? 0.0f : held * (1.0f - r);
+  return r >= 1.0f ? 0.0f : HeldLevel(t, t.Seconds) * (1.0f - r);
 }
 
 std::vector<float> RenderDrum(const Tone& t) {

@@ -189,17 +189,14 @@ void DrawFloor(Canvas& frame, const LookPalette& p, int seed) {
     }
 }
 
-// A bright open ring with a centre gem and four corner brackets on the floor.
+// A bright open ring with a centre gem and four corner brackets on the floor. The ring's middle
+// stays clear, so the floor shows through: the opposite of a hole's filled dark pit.
 void DrawTarget(Canvas& frame, const LookPalette& p) {
   Canvas mark(kTilePixels, kTilePixels);
   const Colour lit = Mix(p.Target, Rgb(255, 255, 255), 0.45f);
-  mark.FillEllipse(5, 12, 22, 16, p.Target);
-  mark.FillEllipse(8, 14, 16, 12, Colour{});
-  mark.FillEllipse(6, 13, 12, 5, Mix(p.Target, Rgb(255, 255, 255), 0.6f));
-  mark.FillEllipse(8, 14, 16, 12, Colour{});
-  // A diamond gem in the middle of the ring.
-  mark.FillTriangle(16, 16, 20.5f, 20, 11.5f, 20, lit);
-  mark.FillTriangle(11.5f, 20, 20.5f, 20, 16, 24, p.Target);
+  mark.FillEllipse(3, 11, 26, 19, p.Target);
+  mark.FillEllipse(5, 12, 14, 6, lit);
+  mark.FillEllipse(7, 14, 18, 13, Colour{});
   // Brackets at the corners of the cell's floor, where a block on the target leaves them visible.
   const int left = 1, right = kTilePixels - 2, top = kFootprintTop + 1, bottom = kTilePixels - 2;
   const int arm = 5;
@@ -211,6 +208,10 @@ void DrawTarget(Canvas& frame, const LookPalette& p) {
       mark.Set(right - i, bottom - t, p.Target); mark.Set(right - t, bottom - i, p.Target);
     }
   mark.Outline(kInk);
+  // The gem floats in the clear middle without an outline of its own.
+  mark.FillTriangle(16, 16.5f, 19.5f, 20, 12.5f, 20, lit);
+  mark.FillTriangle(12.5f, 20, 19.5f, 20, 16, 23.5f, lit);
+  mark.Set(15, 18, Rgb(255, 255, 255));
   frame.Draw(mark, 0, 0);
 }
 
