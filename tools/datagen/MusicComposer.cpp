@@ -17,6 +17,7 @@ namespace {
 constexpr float kMinimumSeconds = 61.0f;  // each track lasts at least a minute
 constexpr int kProgressionBars = 8;
 constexpr int kStepsPerBeat = 4;          // sixteenth notes
+constexpr int kBassTop = 51;              // D#3, the highest bass root
 
 enum class BassFigure { Pump, Funk, Walk, Waltz, Drive, Long };
 
@@ -66,7 +67,7 @@ Style MakeStyle(const std::string& name, float bpm, int root, const int (&scale)
 std::vector<Style> AllStyles() {
   std::vector<Style> styles;
   {  // Bright and bouncy: the first stages.
-    Style s = MakeStyle("Alive", 132, 76, kMajor, {0, 4, 5, 3, 0, 4, 3, 4}, 4);
+    Style s = MakeStyle("Alive", 132, 64, kMajor, {0, 4, 5, 3, 0, 4, 3, 4}, 4);
     s.Lead = Voice::Pulse; s.LeadDuty = 0.25f; s.LeadVibrato = 0.15f;
     s.Pad = Voice::Pulse; s.PadLevel = 0.12f; s.Bass = Voice::Triangle; s.Figure = BassFigure::Pump;
     s.Kick = "x.......x.......", s.Snare = "....x.......x...", s.Hat = "x.x.x.x.x.x.x.x.";
@@ -90,7 +91,7 @@ std::vector<Style> AllStyles() {
     styles.push_back(s);
   }
   {  // Fast and tense in D minor, with a leading-tone major fifth chord.
-    Style s = MakeStyle("Xceptance", 148, 74, kHarmonicMinor, {0, 0, 5, 6, 0, 3, 4, 4}, 4);
+    Style s = MakeStyle("Xceptance", 148, 62, kHarmonicMinor, {0, 0, 5, 6, 0, 3, 4, 4}, 4);
     s.Lead = Voice::Pulse; s.LeadDuty = 0.5f; s.LeadVibrato = 0.1f;
     s.Pad = Voice::Saw; s.PadLevel = 0.08f; s.Bass = Voice::Saw; s.Figure = BassFigure::Drive;
     s.Kick = "x...x...x...x...", s.Snare = "....x.......x..x", s.Hat = "..x...x...x...x.";
@@ -209,43 +210,52 @@ int NearestChordTone(int degree, int chordRoot) {
   return best;
 }
 
-// A melody over the eight-bar progression: a two-bar rhythm motif repeated with variations,
-// chord tones on strong beats, steps between, ending on the tonic. register shifts the octave.
+// A melody over the eight-bar progression, built as a song phrase: a two-bar motif (rhythm
+// and contour) is stated, restated higher over the next chords, varied, and then answered by a
+// cadence that settles on the tonic chord. Notes on the beat snap to the bar's chord; register
+// moves the whole phrase up by scale degrees (the B theme sits higher than the A theme).
 std::vector<MelodyNote> ComposeMelody(const Style& s, uint32_t seed, int registerShift) {
   Random rng(seed);
   const int stepsPerBar = s.BeatsPerBar * kStepsPerBeat;
   const int motifSteps = 2 * stepsPerBar;
-  std::vector<bool> motif(motifSteps, false);
-  for (int step = 0; step < motifSteps; step += 2) motif[step] = rng.Unit() < s.MelodyDensity;
-  motif[0] = true;
+  std::vector<int> onsets;
+  for (int step = 0; step < motifSteps; step += 2)
+    if (step == 0 || rng.Unit() < s.MelodyDensity) onsets.push_back(step);
+  while (onsets.size() < 4) onsets.push_back(onsets.back() + 2);
+  // Contour: small steps mostly, an occasional leap, never the same note twice running.
+  const int moves[] = {-2, -1, -1, 1, 1, 1, 2, 2, 3, -3};
+  std::vector<int> contour = {0};
+  for (size_t i = 1; i < onsets.size(); ++i) {
+    int next = contour.back() + moves[rng.Range(0, 9)];
+    if (next > 4 || next < -3) next = contour.back() - (next > 4 ? 1 : -1);
+    contour.push_back(next);
+  }
+  // Where each two-bar group starts: home, a third up, a fifth up, and back for the cadence.
+  const int anchors[4] = {0, 2, 4, 1};
   std::vector<MelodyNote> notes;
-  int degree = registerShift;
-  const int total = kProgressionBars * stepsPerBar;
-  for (int step = 0; step < total; step += 2) {
-    const int bar = step / stepsPerBar;
-    bool onset = motif[step % motifSteps];
-    // The second half varies the motif a little; the last bar keeps only its first beat.
-    if (bar >= 4 && rng.Unit() < 0.2f) onset = !onset;
-    if (bar == kProgressionBars - 1) onset = step % stepsPerBar == 0;
-    if (!onset) continue;
-    const int chord = s.Progression[bar];
-    const bool strong = step % kStepsPerBeat == 0;
-    if (bar == kProgressionBars - 1) {
-      degree = NearestChordTone(degree, 0);
-    } else if (strong) {
-      degree = NearestChordTone(degree + rng.Range(-2, 2), chord);
-    } else {
-      degree += rng.Range(0, 1) == 0 ? -1 : 1;
+  for (int group = 0; group < 4; ++group) {
+    const int firstBar = group * 2;
+    const int start = NearestChordTone(anchors[group] + registerShift, s.Progression[firstBar]);
+    for (size_t i = 0; i < onsets.size(); ++i) {
+      const int step = firstBar * stepsPerBar + onsets[i];
+      const int bar = step / stepsPerBar;
+      // The cadence keeps only the motif's first bar; its second bar is one long tonic note.
+      if (group == 3 && bar == kProgressionBars - 1) break;
+      int degree = start + contour[i];
+      // The third statement turns the motif's tail upside down.
+      if (group == 2 && i + 2 >= onsets.size()) degree = start - contour[i];
+      if (step % kStepsPerBeat == 0) degree = NearestChordTone(degree, s.Progression[bar]);
+      notes.push_back({step, 2, degree});
     }
-    degree = std::clamp(degree, registerShift - 4, registerShift + 7);
-    notes.push_back({step, 2, degree});
   }
-  // Each note lasts until the next one, at most a beat and a half.
-  for (size_t i = 0; i < notes.size(); ++i) {
-    const int next = i + 1 < notes.size() ? notes[i + 1].Step : total;
-    notes[i].Length = std::min(next - notes[i].Step, kStepsPerBeat * 3 / 2);
-  }
-  notes.back().Length = stepsPerBar;
+  // The tonic nearest the phrase's register.
+  const int tonic = 7 * static_cast<int>(std::lround(registerShift / 7.0));
+  notes.push_back({(kProgressionBars - 1) * stepsPerBar, stepsPerBar, tonic});
+  // Each note lasts until the next one, at most a beat and a half; the last one a whole bar.
+  const int total = kProgressionBars * stepsPerBar;
+  for (size_t i = 0; i + 1 < notes.size(); ++i)
+    notes[i].Length = std::min(notes[i + 1].Step - notes[i].Step, kStepsPerBeat * 3 / 2);
+  notes.back().Length = total - notes.back().Step;
   return notes;
 }
 
@@ -265,7 +275,7 @@ class Composer {
 
   StereoTrack Render() {
     const std::vector<MelodyNote> themeA = ComposeMelody(S_, S_.Seed, 0);
-    const std::vector<MelodyNote> themeB = ComposeMelody(S_, S_.Seed + 1000, 2);
+    const std::vector<MelodyNote> themeB = ComposeMelody(S_, S_.Seed + 1000, 1);
     for (int section = 0; section < Sections_; ++section) {
       // A B A C A ...: C is the breakdown, without lead and with lighter drums.
       const bool breakdown = section % 4 == 3;
@@ -317,7 +327,10 @@ class Composer {
 
   void BassLine(int absoluteBar, int bar) {
     const int chord = S_.Progression[bar];
-    const int root = DegreeToNote(S_, chord) - 24 - (DegreeToNote(S_, chord) - 24 > S_.Root - 17 ? 12 : 0);
+    // The bass stays between E2 and D#3 whatever the key, low but clear on small speakers.
+    int root = DegreeToNote(S_, chord);
+    while (root > kBassTop) root -= 12;
+    while (root < kBassTop - 11) root += 12;
     const int fifth = root + 7, octave = root + 12;
     struct Hit { int Step; int Note; int Length; };
     std::vector<Hit> hits;
@@ -330,7 +343,7 @@ class Composer {
         for (const int s : {0, 3, 6, 8, 10, 11, 14}) hits.push_back({s, s == 6 || s == 14 ? octave : (s == 10 ? fifth : root), 2});
         break;
       case BassFigure::Walk: {
-        const int third = DegreeToNote(S_, chord + 2) - 24 - (root < DegreeToNote(S_, chord) - 24 ? 12 : 0);
+        const int third = root + DegreeToNote(S_, chord + 2) - DegreeToNote(S_, chord);
         const int walk[4] = {root, third, fifth, octave - 1};
         for (int b = 0; b < S_.BeatsPerBar; ++b) hits.push_back({b * beat, walk[b % 4], beat});
         break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileWriters.h"
+#include "Lettering.h"
 #include "Pictures.h"
 #include "Sounds.h"
 
@@ -22,6 +23,8 @@ void PrintUsage() {
 }
 
 bool WritePictures(const std::string& folder, const std::string& contactSheet) {
+  // Without the font the text and the logos would come out blank: refuse rather than ship that.
+  if (!Lettering(kBoldFontPath).Ok()) return false;
   const std::vector<NamedPicture> pictures = AllPictures();
   bool ok = true;
   for (const NamedPicture& p : pictures) ok = WritePng(folder + "/" + p.Name + ".png", p.Picture) && ok;
