@@ -1,6 +1,7 @@
 // The review sheet: every picture on a checkerboard (so transparency shows), small sheets
 // enlarged two times and large pictures halved, packed in rows.
 #include <algorithm>
+#include <string>
 
 #include "Pictures.h"
 
@@ -54,6 +55,29 @@ Canvas BoardPreview(const Canvas& tiles, const Canvas& player, int look, Colour 
   return board.Enlarge(2);
 }
 
+// A line of text set the way the engine sets it: each 32-pixel cell centred on a pen that starts
+// 14 pixels in and advances by the width table's entry minus one, over a dark panel.
+Canvas TextSample(const Canvas& font, const std::string& text, Colour tint) {
+  int width = 0;
+  for (const char ch : text) width += FontWidth(ch) - 1;
+  Canvas line(width + 24, 40);
+  line.FillRect(0, 0, line.Width(), line.Height(), Rgb(28, 24, 60));
+  int pen = 4 + FontWidth(' ') - 1;
+  for (const char ch : text) {
+    const int f = ch - 32;
+    Canvas glyph = font.Crop((f % 16) * 32, (f / 16) * 32, 32, 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const Colour c = glyph.Get(x, y);
+        glyph.Set(x, y, Colour{static_cast<uint8_t>(c.r * tint.r / 255), static_cast<uint8_t>(c.g * tint.g / 255),
+                               static_cast<uint8_t>(c.b * tint.b / 255), c.a});
+      }
+    line.Draw(glyph, pen - 16, 4);
+    pen += FontWidth(ch) - 1;
+  }
+  return line.Enlarge(2);
+}
+
 Canvas Presented(const Canvas& c) {
   if (c.Width() <= 256 && c.Height() <= 256) return c.Enlarge(2);
   if (c.Width() > 600) return Halve(c);
@@ -64,6 +88,11 @@ Canvas Presented(const Canvas& c) {
 Canvas MakeContactSheet(const std::vector<NamedPicture>& pictures) {
   std::vector<Canvas> shown;
   for (const NamedPicture& p : pictures) shown.push_back(Presented(p.Picture));
+  for (const NamedPicture& p : pictures)
+    if (p.Name == "entplain") {
+      shown.push_back(TextSample(p.Picture, "Start Game  Options  Quit  Paused!", Rgb(200, 220, 255)));
+      shown.push_back(TextSample(p.Picture, "Levels Complete : 128  [F1] {x} 5% #7 @ ~", Rgb(255, 200, 100)));
+    }
   const Canvas* player = nullptr;
   for (const NamedPicture& p : pictures)
     if (p.Name == "gfx") player = &p.Picture;

@@ -6,8 +6,10 @@
 
 #include "Canvas.h"
 
-// DejaVu, from Debian's fonts-dejavu-core package.
+// DejaVu, from Debian's fonts-dejavu-core package: the condensed cut for the logos, the wider
+// one for the text font, whose fixed advances suit broad letters.
 constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+constexpr const char* kTextFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 class Lettering {
  public:

@@ -24,7 +24,7 @@ void PrintUsage() {
 
 bool WritePictures(const std::string& folder, const std::string& contactSheet) {
   // Without the font the text and the logos would come out blank: refuse rather than ship that.
-  if (!Lettering(kBoldFontPath).Ok()) return false;
+  if (!Lettering(kBoldFontPath).Ok() || !Lettering(kTextFontPath).Ok()) return false;
   const std::vector<NamedPicture> pictures = AllPictures();
   bool ok = true;
   for (const NamedPicture& p : pictures) ok = WritePng(folder + "/" + p.Name + ".png", p.Picture) && ok;
