@@ -9,7 +9,6 @@
 
 namespace {
 constexpr int kBackdropSide = 512;
-const Colour kInk = Rgb(20, 16, 28);
 
 void CrateSilhouette(Canvas& c, int x, int y, int side, Colour body) {
   const int front = side / 3;

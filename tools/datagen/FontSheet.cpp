@@ -24,7 +24,6 @@ constexpr float kWidestStretch = 1.6f;
 // Glyphs with less room than this for their white core are drawn without an outline.
 constexpr int kThinnestOutlined = 2;
 constexpr int kBaseline = 23;  // capitals span rows 8..22 around the cell's middle
-const Colour kInk = Rgb(20, 16, 28);
 
 }  // namespace
 

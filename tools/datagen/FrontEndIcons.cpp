@@ -9,7 +9,6 @@
 
 namespace {
 
-const Colour kInk = Rgb(20, 16, 28);
 const Colour kWhite = Rgb(255, 255, 255);
 const Colour kPale = Rgb(206, 214, 232);
 constexpr float kPi = 3.14159265f;

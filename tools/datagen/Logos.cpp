@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int kEnlarge = 4;
-const Colour kInk = Rgb(20, 16, 28);
 
 // Fills every opaque pixel of text with a vertical gradient from top to bottom colour,
 // with a light band near the top, then thickens the outline to two pixels.

@@ -7,6 +7,9 @@
 
 #include "Canvas.h"
 
+// The dark outline every sprite, icon and glyph shares.
+inline const Colour kInk = Rgb(20, 16, 28);
+
 struct NamedPicture {
   std::string Name;  // file name without ".png"
   Canvas Picture;

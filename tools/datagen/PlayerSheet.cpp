@@ -12,7 +12,6 @@ constexpr int kCelebrationFrames = 4;
 constexpr int kSheetColumns = 6;
 constexpr int kSheetRows = 5;
 
-const Colour kInk = Rgb(20, 16, 28);
 const Colour kCap = Rgb(218, 56, 52), kCapLight = Rgb(250, 120, 96);
 const Colour kSkin = Rgb(255, 206, 164), kSkinShade = Rgb(226, 160, 122);
 const Colour kShirt = Rgb(64, 124, 232), kShirtDark = Rgb(42, 82, 176);

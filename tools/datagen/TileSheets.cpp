@@ -38,7 +38,6 @@ constexpr int kFootprintTop = 8;  // floor decals start here, below the front fa
 // The crate: body columns and the rows of its top and front faces.
 constexpr int kBoxLeft = 5, kBoxWidth = 22, kBoxTop = 4, kBoxTopRows = 16, kBoxFrontRows = 8;
 
-const Colour kInk = Rgb(20, 16, 28);  // the dark outline shared by every sprite
 
 struct LookPalette {
   Colour Wall, WallLight, WallDark, Mortar;
