@@ -313,7 +313,7 @@ class Composer {
 
   void Chords(int absoluteBar, int bar) {
     const int chord = S_.Progression[bar];
-    const float pans[3] = {-0.4f, 0.0f, 0.4f};
+    const float pans[3] = {-0.6f, 0.0f, 0.6f};
     for (int k = 0; k < 3; ++k) {
       Tone t;
       t.Kind = S_.Pad;
@@ -380,7 +380,7 @@ class Composer {
       if (S_.Hat[s] == 'x') {
         Tone t; t.Kind = Voice::HiHat; t.Seconds = 0.05f; t.Release = 0.01f; t.Seed = rng.Next();
         t.Velocity = 0.6f + 0.4f * rng.Unit();
-        Play(t, at, 0.22f, -0.3f);
+        Play(t, at, 0.3f, -0.4f);
       }
     }
   }
@@ -394,8 +394,8 @@ class Composer {
       t.Kind = S_.Arpeggio ? S_.ArpVoice : Voice::Bell;
       t.Frequency = NoteHz(DegreeToNote(S_, chord + pattern[k % 4]));
       t.Seconds = static_cast<float>(StepSeconds_ * stride * 0.6);
-      t.Duty = 0.125f; t.Decay = 0.08f; t.Sustain = 0.3f; t.Release = 0.12f; t.Brightness = 0.6f;
-      Play(t, absoluteBar * StepsPerBar_ + s, t.Kind == Voice::Bell ? 0.16f : 0.09f, (k % 2) ? 0.5f : -0.5f);
+      t.Duty = 0.125f; t.Decay = 0.08f; t.Sustain = 0.3f; t.Release = 0.12f; t.Brightness = 0.8f;
+      Play(t, absoluteBar * StepsPerBar_ + s, t.Kind == Voice::Bell ? 0.16f : 0.09f, (k % 2) ? 0.6f : -0.6f);
     }
   }
 
@@ -407,7 +407,7 @@ class Composer {
       t.Frequency = NoteHz(DegreeToNote(S_, n.Degree));
       t.Seconds = static_cast<float>(n.Length * StepSeconds_ * 0.85);
       t.Duty = S_.LeadDuty; t.Vibrato = S_.LeadVibrato;
-      t.Decay = 0.15f; t.Sustain = 0.65f; t.Release = 0.08f; t.Brightness = 0.75f;
+      t.Decay = 0.15f; t.Sustain = 0.65f; t.Release = 0.08f; t.Brightness = 0.85f;
       if (t.Kind == Voice::Bell) { t.Decay = 0.5f; t.Sustain = 0.3f; t.Release = 0.4f; }
       const float level = (t.Kind == Voice::Bell || t.Kind == Voice::Sine ? 0.42f : 0.26f) * (0.85f + 0.15f * rng.Unit());
       Play(t, firstBar * StepsPerBar_ + n.Step, level, 0.1f);
