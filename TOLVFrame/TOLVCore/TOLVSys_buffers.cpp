@@ -1,7 +1,8 @@
 // Pixel buffers, screenshots and the screen copy. A buffer is an image slot painted on the
 // processor; pixels outside it are skipped, never clipped into range, and a slot that was never
-// created or loaded (side 0) is left alone. The framebuffer is read back from the front buffer,
-// which holds the frame the player is looking at.
+// created or loaded (side 0) is left alone. The framebuffer is read from the back buffer: the
+// renderer's F10 screenshot reads it just before the swap, when it surely holds the frame; calls
+// made from an update read it after the swap, where Mesa and most drivers keep the last frame.
 #include <lodepng.h>
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void TOLVSys::Buffer_Tile(int dst, int src, float x, float y, int frame) {
 
 // ---------------------------------------------------------------- framebuffer read-back
 
-// Reads the frame on screen, bottom row first, into the read-back slot; 0 without a window.
+// Reads the last drawn frame, bottom row first, into the read-back slot; 0 without a window.
 static int ReadScreen(TOLVSys& sys, int& w, int& h) {
   if (!window) {
     TOLVCore::Debuglog("No window to read the screen from");
@@ -138,9 +139,8 @@ static int ReadScreen(TOLVSys& sys, int& w, int& h) {
   std::vector<unsigned char>& raw = sys.Image[TOLVSys::kReadbackSlot];
   raw.resize(size_t(w) * size_t(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadBuffer(GL_FRONT);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   return 1;
 }
 

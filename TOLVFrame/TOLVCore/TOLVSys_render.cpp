@@ -1,5 +1,5 @@
 // The renderer: turns the handed-over list DrawR into OpenGL 2.0 immediate-mode triangles,
-// presents the frame, saves a screenshot while F10 is held and pumps window events. The list
+// saves a screenshot while F10 is held, presents the frame and pumps window events. The list
 // survives until the next hand-over, so a render between two updates redraws the same frame.
 //
 // Records are drawn strictly in list order, in batches that share one texture: the white block
@@ -357,8 +357,9 @@ void TOLVSys::RenderSys(float overscan) {
   CloseBatch();
   TexUse = kNoTexture;
   glPopMatrix();
+  // Saved before the swap, while the back buffer is certain to hold this frame.
+  if (Button[kScreenshotButton] == 1) Screenshot();
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
-  if (Button[kScreenshotButton] == 1) Screenshot();
   glfwPollEvents();
 }
