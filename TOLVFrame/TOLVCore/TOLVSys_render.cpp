@@ -60,13 +60,16 @@ void TOLVSys::RenderBuffer() {
 
 // ---------------------------------------------------------------- textures and batches
 
-// A replaced window brings a new context in which none of our texture names exist: the white
-// block's name, made first in every context, tells whether that happened.
-static void ForgetTexturesOfOldContext() {
-  if (WhiteTexture.name == 0 || glIsTexture(WhiteTexture.name)) return;
+// A replaced window brings a new context in which none of our texture names exist. The white
+// block is made first in every context, so whether its name still exists tells which happened.
+static void BindSlotTexture(const TOLVSys& sys, int key);
+
+static void ForgetTexturesOfOldContext(const TOLVSys& sys) {
+  if (WhiteTexture.name != 0 && glIsTexture(WhiteTexture.name)) return;
   WhiteTexture = SlotTexture();
   for (auto& kind : SlotTextures)
     for (SlotTexture& t : kind) t = SlotTexture();
+  BindSlotTexture(sys, kWhiteKey);
 }
 
 static void SetFilter(GLint filter) {
@@ -310,7 +313,7 @@ void TOLVSys::RenderSys(float overscan) {
   if (FramebufferH <= 0) FramebufferH = 1;
   Aspect = float(FramebufferW) / float(FramebufferH);
   glViewport(0, 0, FramebufferW, FramebufferH);
-  ForgetTexturesOfOldContext();
+  ForgetTexturesOfOldContext(*this);
   glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
   FadeClearColour(DrawSet);
   glClearColor(DrawSet[kClearNow] / 255, DrawSet[kClearNow + 1] / 255,
