@@ -1,10 +1,13 @@
 // Frames per second of a full play frame: a 25 x 20 board of tiles from one sheet, the player
-// from another, about 40 characters of text and a few shapes. Three ways of drawing it:
+// from another, about 40 characters of text, a few shapes and the pause button. Three ways of
+// drawing it:
 //   EngineFrame            the renderer as the game uses it, one GPU texture per image slot;
 //   EngineFrameRespecify   the same renderer re-specifying texture 0 at every change of texture;
 //   BareGLFloor            plain immediate-mode GL drawing the same triangles with one texture
 //                          per sheet and nothing else: the floor for this machine.
 // Needs a display; run it as: vblank_mode=0 xvfb-run -a ./render_bench
+// On a shared machine LP_NUM_THREADS=0 keeps llvmpipe's rasterising on the calling thread, so the
+// CPU-time column measures the whole frame and is not disturbed by other processes.
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
@@ -25,7 +28,7 @@
 namespace {
 
 constexpr int kBoardW = 25, kBoardH = 20;
-constexpr int kPlayerSheet = 1, kTileSheet = 11, kFontSlot = 51;
+constexpr int kPlayerSheet = 1, kTileSheet = 11, kIconSheet = 50, kFontSlot = 51;
 constexpr int kFrameSize = 32;
 
 TOLVCore Engine;
@@ -63,8 +66,10 @@ bool StartEngine() {
   WriteSheet(dir + "/Data/576/gfx1-32.png", 192, 192, 10);
   WriteSheet(dir + "/Data/576/gfx.png", 192, 160, 70);
   WriteSheet(dir + "/Data/576/entplain.png", 512, 192, 130);
+  WriteSheet(dir + "/Data/576/icons.png", 256, 128, 190);
   Engine.LoadImg(kTileSheet, "gfx1-32", kFrameSize);
   Engine.LoadImg(kPlayerSheet, "gfx", kFrameSize);
+  Engine.LoadImg(kIconSheet, "icons", 2 * kFrameSize);
   Engine.LoadFont(kFontSlot, "entplain");
   Engine.DebugMode = 0;
   glfwSwapInterval(0);
@@ -81,7 +86,8 @@ bool IsWall(int x, int y) {
 }
 
 // Queues one frame the way the play screen draws it: rows top to bottom, floor then occupant,
-// the player over its own row, light beams, then the display text and a few shapes.
+// the player over its own row, light beams, the corner disc and the display text, then the
+// pause button from the icon sheet.
 void QueuePlayFrame() {
   TOLVCore& e = Engine;
   const float c = std::min(ScreenW / kBoardW, ScreenH / (kBoardH * 0.75f));
@@ -109,15 +115,24 @@ void QueuePlayFrame() {
   e.SetCol(40, 80, 200, 0.6f);
   for (int i = 0; i < 4; ++i) e.Rect(x0 + (5 + i * 4) * c, ScreenH / 2, c, ScreenH);
   e.ResetDraw();
-  e.SetSize(0.75f);
-  e.Text(16, ScreenH - 16, "Stage 12");
-  e.Text(ScreenW - 16, 24, "Pushes 3 - Undo U - Skip S - Lv 3", 2);
+  e.SetCol(0, 0, 0, 0.2f);
+  e.Circle(ScreenW, 0, 48);
+  e.SetCol(100, 200, 255, 0.8f);
+  e.Text(ScreenW - 16, 16, 3, 1);
+  e.SetCol(255, 200, 100, 0.4f);
+  e.SetSize(0.6f);
+  e.Text(ScreenW - 24, 28, "Pushes", 1);
   e.ResetDraw();
-  e.SetCol(255, 200, 0, 0.8f);
-  e.Oval(ScreenW - 40, ScreenH - 40, 48, 48);
+  e.Text(16, ScreenH - 16, 12);
+  e.SetCol(80, 60, 40);
+  e.SetSize(0.75f);
+  e.Text(ScreenW - 48, ScreenH - 12, "Skip", 1);
+  e.Text(128, ScreenH - 12, "Undo the last push - U key", 1);
+  e.ResetDraw();
+  e.SetCol(255, 255, 255, 0.4f);
+  e.DrawImg(kIconSheet, 32, 32, 0);
   e.SetLineThickness(3);
   e.Line(20, 60, 220, 60);
-  e.Rect(ScreenW / 2, 12, 200, 8);
 }
 
 void HandOverPlayFrame() {
@@ -247,7 +262,7 @@ void BM_BareGLFloor(benchmark::State& state) {
   GLFWwindow* window = glfwGetCurrentContext();
   const std::vector<unsigned char> white(8 * 8 * 4, 255);
   GLuint sheets[TOLVSys::kImageSlots] = {};
-  for (int slot : {kPlayerSheet, kTileSheet, kFontSlot})
+  for (int slot : {kPlayerSheet, kTileSheet, kIconSheet, kFontSlot})
     sheets[slot] = MakeTexture(ASys.iSize[slot], ASys.Image[slot].data());
   const GLuint whiteTexture = MakeTexture(8, white.data());
   const std::vector<Batch> batches = FloorBatches(whiteTexture, sheets);
@@ -280,7 +295,7 @@ void BM_BareGLFloor(benchmark::State& state) {
     glfwSwapBuffers(window);
     glFinish();
   }
-  for (int slot : {kPlayerSheet, kTileSheet, kFontSlot}) glDeleteTextures(1, &sheets[slot]);
+  for (int slot : {kPlayerSheet, kTileSheet, kIconSheet, kFontSlot}) glDeleteTextures(1, &sheets[slot]);
   glDeleteTextures(1, &whiteTexture);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["batches"] = double(batches.size());
