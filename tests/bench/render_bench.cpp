@@ -293,6 +293,8 @@ void BM_BareGLFloor(benchmark::State& state) {
     }
     glPopMatrix();
     glfwSwapBuffers(window);
+    // Any real loop pumps window events; without it Xvfb's replies pile up and slow the swap.
+    glfwPollEvents();
     glFinish();
   }
   for (int slot : {kPlayerSheet, kTileSheet, kIconSheet, kFontSlot}) glDeleteTextures(1, &sheets[slot]);
