@@ -124,13 +124,39 @@ public:
   void EnterYourName();
   std::string ShowName();
 
-  // ===== Save and load (save.cpp, load.cpp) =====
+  // ===== Save and load (save.cpp, load.cpp, user_identity.cpp) =====
+  // The running checksum of the save being written; 0 between saves.
+  int SaveChecksum = 0;
+
   void SaveBit();
+  void DrawSaveIndicator(int c);
   void Load();
+  void LoadSettingsFile();
+  // Returns 1 when a progress group failed its checksum.
+  int LoadSaveFile();
+  // "Save_576_Plintor_2.sav": the game number and the title made safe for a file name.
+  string SaveFileName() const;
+  // Makes a new user identity from the date, the time and a random number.
+  void NewUser();
+  // The 18-letter user ID text.
+  string UserIdText() const;
 
   // ===== Online scores (scores.cpp) =====
+  static constexpr int kMaxScoreTables = 9;
+  static constexpr int kOnlineRanks = 5;
+  // Slot 20 r + k holds rank k of score record r (from 1).
+  static constexpr int kOnlineSlots = 20 * (kMaxScoreTables + 1);
+  static constexpr int kOnlineNameSize = 16;
+  // The score server's host name; a build setting, kept here so a test can aim elsewhere.
+  static string ScoreHost;
   int ScoreTables = 0;
   int OnlineScoresLoaded = 0;
+  int OnlineScore[kOnlineSlots] = {};
+  char OnlineName[kOnlineSlots][kOnlineNameSize] = {};
+
+  void SendScores(int n);
+  // The plain score record, before scrambling.
+  string ScoreRecord(int n);
 };
 
 extern MyGame ThisGame;

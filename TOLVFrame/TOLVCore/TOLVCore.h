@@ -31,6 +31,8 @@ public:
   int Terminate();
   static int Mills();
   static int StartTick();
+  // Takes the processor clock anew as the mark StartTick returns.
+  static void RestartTick();
   static void Rest(int ms);
   void SetTitle(const string& title);
   string GetTitle() const;
@@ -245,10 +247,73 @@ public:
   void StopMusic();
 
   // ===== Scrambling, checksums and compact encodings (TOLVCore_codecs.cpp) =====
+  static constexpr int kKeySize = 1024;
+  static constexpr int kScrambleTableSize = 64;
+  char GameKey[kKeySize] = {};
+  // Stays zero, so scrambling only shifts by 0, until a keyword is set with a positive GameNum.
+  signed char GameScramble[kScrambleTableSize] = {};
+
   void SetKeyword(const string& k);
+  void SetNum(int n);
+  int GetNum() const;
   void Rescramble();
+  // Same length as s, every character 32..123; characters outside space..'{' count as spaces.
+  string ScrambleTxt(const string& s) const;
+  static string UnscrambleTxt(const string& s);
+  // 0..3716.
+  static int Checksum(const string& s, int k);
+  int Checksum(const string& s) const;
+  // Digits 0..63 as _ - 0-9 A-Z a-z (Char64b: a space for 0); values wrap modulo 64.
+  static string Char64(int v);
+  static string Char64b(int v);
+  static int Int64(char c);
+  // Four digits, least significant first; 0..16,777,215 come back unchanged.
+  static string Char64x4(long v);
+  static long Int64x4(const char* s);
+  // Bits 29..0 in six five-bit groups, each a capital (1..26) or a space.
+  static string SixDigitString(long a);
+  static string SixDigitString(long a, long b);
+  static string SixDigitString(long a, long b, long c);
+  static int SixDigitString(const string& s);
+  static string JNKrunch(const string& s);
+  static string JuNKrunch(const string& s);
+  // Field n (from 1) of s, or "-=+=-" when there is none.
+  static string Split(const string& s, char sep, int n);
+  static int SplitCount(const string& s, char sep);
 
   // ===== Files (TOLVCore_files.cpp) =====
+  // What an int read past the end of a file gives: the engine's mark for a missing value.
+  static constexpr int kNoValue = -37171;
+  // One file open at a time. Names are relative to the save folder: BaseDir, or the user's data
+  // folder when BaseDir cannot be written to. A written file replaces the old one only when it
+  // is closed, so an unfinished write never damages what was there.
+  int WriteFile(const string& name);
+  int ReadFile(const string& name);
+  static void WriteInt(int v);
+  static void WriteByte(char c);
+  static void WriteBytes(const char* p, int n);
+  static void WriteString(const string& s);
+  static void WriteLine(const string& s);
+  static void BulkClear();
+  static void BulkInt(int v);
+  static void BulkWrite();
+  // -37171 when fewer than 4 bytes remain; 0 when no file is open.
+  static int ReadInt();
+  static int ReadByte();
+  static char* ReadString();
+  static string ReadLine();
+  static int FilePos();
+  static void FileSeek(int pos);
+  static void CloseFile();
+  // The folder that keeps the settings, save and screenshot files.
+  string SaveFolder();
 
   // ===== Online requests (TOLVCore_http.cpp) =====
+  // One blocking GET to "/" + path + the escaped data; the reply's framed data, or the previous
+  // reply when the request could not be made.
+  string GetURL(const string& host, const string& path, const string& data);
+  // The data as it travels in a request target: awkward bytes as "*!X!*", bytes above 127 dropped.
+  static string EscapeURLData(const string& data);
+  static string MyName();
+  static int OpenBrowser(const string& url);
 };

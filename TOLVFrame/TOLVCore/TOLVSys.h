@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,39 @@ public:
   int IsBut(int b) const { return Button[b]; }
 
   // ===== File layer (TOLVSys_files.cpp) =====
+  static constexpr int kOutBufSize = 20000;
+  // The bulk buffer takes another int only while it holds fewer bytes than this.
+  static constexpr int kOutBufLimit = 19991;
+  std::FILE* OpenFile = nullptr;
+  int FileWriting = 0;      // the open file is a temporary that replaces FileTarget on close
+  int FileWriteFailed = 0;  // a write went wrong: closing keeps the old file
+  int OutFill = 0;
+  std::string FileTarget, FileTemp;
+  std::string SaveFolderBase, SaveFolderPath;
+
+  int WriteFile_Sys(const char* path);
+  int ReadFile_Sys(const char* path);
+  // Closes the open file; a written one replaces its target. 0 when that failed.
+  int CloseFile_Sys();
+  void DropFile_Sys();
+  void WriteBytes_Sys(const char* p, int n);
+  void WriteInt_Sys(int v);
+  void BulkClear_Sys();
+  void BulkInt_Sys(int v);
+  void BulkWrite_Sys();
+  int ReadInt_Sys();
+  int ReadByte_Sys();
+  void ReadLine_Sys(char* line, int capacity);
+  int FilePos_Sys();
+  void FileSeek_Sys(int pos);
+  int SaveFolder_Sys(const char* baseDir);
 
   // ===== HTTP client (TOLVSys_http.cpp) =====
+  static constexpr int kWebBufferSize = 10000;
+  // The reply data of the last request that got through; kept when a request fails.
+  std::string URLResult;
+  // 1 when the request ran to its end (or the host did not resolve), 0 when it gave up.
+  int URLData(const std::string& host, const std::string& target);
 };
 
 extern TOLVSys ASys;
@@ -153,3 +185,10 @@ extern double DrawR[TOLVSys::kRenderRecords][TOLVSys::kRecordSlots];
 extern int DrawToRT;
 // 1 while the wireframe key is held; set by the input poll, read by the renderer.
 extern int Wireframe;
+
+// The HTTP client: connection time-out in seconds, the port requests go to, and the back-off
+// after a failed request (CanConnect 0 while ConnectRetry counts the skipped requests).
+extern int NETWORK_TIMEOUT;
+extern int NETWORK_PORT;
+extern int CanConnect;
+extern int ConnectRetry;
