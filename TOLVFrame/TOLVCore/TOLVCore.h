@@ -230,21 +230,71 @@ public:
   void PollInput(int invertY);
   float Joy(int k);
   int mdall();
+  // Draws frame `frame` of image `img` centred at (x, y) and returns the pointer slot + 1 while a
+  // pointer presses inside its square, else 0.
   int Button(int img, float x, float y, int frame);
   int PlayKey(int b);
+  int PlayKeyAll(int b);
   int SetKey(int k, int code);
   int KeyValue(int k, int slot);
   void FlushKeys();
+  float StickX();
+  float StickY();
+  int JoyDown(int b);
+  int JoyDown(int b, int pad);
+  float JoyAxis(int a);
+  float JoyAxis(int a, int pad);
+  float MouseX();
+  float MouseY();
+  float MouseX(int i);
+  float MouseY(int i);
+  float TouchX() { return MouseX(); }
+  float TouchY() { return MouseY(); }
+  float TouchX(int i) { return MouseX(i); }
+  float TouchY(int i) { return MouseY(i); }
+  int MouseDown();
+  int MouseDown(int i);
+  int TouchDown() { return MouseDown(); }
+  int TouchDown(int i) { return MouseDown(i); }
+  int MouseDown_Alt();
+  int MouseDown_Alt(int i);
+  int TouchDown_Alt() { return MouseDown_Alt(); }
+  int TouchDown_Alt(int i) { return MouseDown_Alt(i); }
+  int MouseHeld();
+  int MouseHeld(int i);
+  int TouchHeld() { return MouseHeld(); }
+  int TouchHeld(int i) { return MouseHeld(i); }
+  int MouseIn(float x, float y, float w, float h);
+  int MouseIn_Centered(float x, float y, float w, float h);
+  int MouseIn_Radius(float x, float y, float r);
+  void BumpCursor();
 
   // ===== Key capture and key names (TOLVCore_keynames.cpp) =====
+  void LockForGet();
+  int GetKey();
+  string KeyName(int code);
 
   // ===== Sound effects (TOLVCore_sound.cpp) =====
+  // True when name ends in ext in lower case, capitalised or upper case (".wav", ".Wav", ".WAV").
+  static bool HasAudioExtension(const string& name, const string& ext);
+  // Data-folder names may be written with backslashes; the file system wants slashes.
+  static string ForwardSlashes(string name);
+  void LoadSFX(int slot);
+  void LoadSFX(int slot, const string& name);
   void PlaySFX(int slot);
   void PlaySFX(int slot, float pitch);
+  void PlaySFX(int slot, float pitch, float vol);
+  void PlaySFX(int slot, float pitch, float vol, float pan);
+  void PlaySFX(int slot, float pitch, float vol, float pan, int loop);
 
   // ===== Music streaming (TOLVCore_music.cpp) =====
+  void PlayMusic(const string& name);
+  void PlayMusic(const string& name, int loop);
   void MusicHandler();
   void StopMusic();
+  void MusicPitch(float p);
+  void MusicPan(float p);
+  void MusicVolume(float v);
 
   // ===== Scrambling, checksums and compact encodings (TOLVCore_codecs.cpp) =====
   static constexpr int kKeySize = 1024;

@@ -119,6 +119,26 @@ public:
   // ===== Audio device, sound effects and music (TOLVSys_audio.cpp, TOLVSys_sound.cpp, TOLVSys_music.cpp) =====
   void OpenAudio_Sys();
   void CloseAudio_Sys();
+  static constexpr int kEffectSlots = 105;
+  static constexpr int kEffectVoices = 31;  // voices 0..30; voice 31 is the music voice
+  int ALChannel = 0;                         // the voice used last
+  int ALsourcebuffer[kEffectVoices + 1] = {};  // per voice, the effect slot it was last given
+  int ALbufferActive[kEffectSlots] = {};
+  // Per slot: data bytes, sample frames, channels, bytes per sample, sample rate.
+  int SFXData[kEffectSlots][10] = {};
+  void GetWAV(int slot, const char* path);
+  void PlayWAV(int slot, float pitch, float vol, float pan, int loop);
+  void ReleaseEffects_Sys();
+  int MusicMode = 0;  // 0 none, 1 WAV, 2 Ogg
+  int MusicLoop = 0;
+  int MusicBufferTo = 0;
+  float MusicPitchValue = 1, MusicVolumeValue = 1, MusicPanValue = 0, MusicMaster = 1;
+  void PlayMusic_Ogg_Sys(const char* path, int loop);
+  void PlayMusic_Wav_Sys(const char* path, int loop);
+  void BufferMusic_Ogg_Sys();
+  void BufferMusic_Wav_Sys();
+  void HandleMusicSys();
+  void StopMusicSys();
 
   // ===== Input tables (TOLVSys_input.cpp) =====
   static constexpr int kButtons = 128;
@@ -131,9 +151,50 @@ public:
   float Joy[kPads][100] = {};
   int redef[kBindingSlots][kVirtualKeys] = {};
   float Keyv[128] = {};
+  static constexpr int kPadEntries = 100;
+  static constexpr int kPadInputs = 64;  // axes or buttons kept per pad report
+  static constexpr int kKeyCodes = 350;  // keyboard codes 0..349
+  // One pad as the device reports it.
+  struct PadState {
+    int Present;
+    char Name[128];
+    int AxisCount, ButtonCount;
+    float Axes[kPadInputs];
+    unsigned char Buttons[kPadInputs];
+  };
+  // Everything the input logic reads from the devices, taken at one instant. ReadDevices fills it
+  // from GLFW; tests point ReadDevices at their own filler, so the logic runs without a window.
+  struct DeviceState {
+    unsigned char Keys[kKeyCodes];
+    int MouseButtons[2];
+    double CursorX, CursorY;
+    int WindowW, WindowH;
+    int Focused, CloseRequested;
+    int MonitorW, MonitorH;
+    PadState Pads[kPads];
+  };
+  static void ReadDevicesFromGlfw(DeviceState& d);
+  void (*ReadDevices)(DeviceState& d) = ReadDevicesFromGlfw;
+  DeviceState Devices = {};
   void PollInputB(int invertY);
   void FlushKeys();
   int IsBut(int b) const { return Button[b]; }
+  // A pad counts only while it has once been seen at rest and is connected now.
+  int PadUsable(int pad) const;
+  void PollRedef();
+  void DefineKey(int k, int code);
+  void ClearKeys();
+  float vKey(int k) const { return vKey(k, 0); }
+  float vKey(int k, int player) const;
+  void BumpCursorSys();
+  // Size of window preset `digit` (1..7) for a monitor of mw x mh; 0 for any other digit or
+  // when no monitor size is known.
+  static int PresetWindowSize(int digit, int mw, int mh, int& w, int& h);
+  // Key capture and key names (TOLVSys_keynames.cpp).
+  void FillKeyNames();
+  void LockAll();
+  int AnyKey();
+  std::string ButtonName(int code) const;
 
   // ===== File layer (TOLVSys_files.cpp) =====
   static constexpr int kOutBufSize = 20000;

@@ -14,8 +14,6 @@
 
 double DrawR[TOLVSys::kRenderRecords][TOLVSys::kRecordSlots];
 int DrawToRT = 0;
-int Wireframe = 0;
-float OverscanScaleX = 1, OverscanScaleY = 1;
 
 // Draw-state slots (numbered from 1).
 static constexpr int kClearNow = 22, kClearTarget = 25, kClearDivisor = 28;
