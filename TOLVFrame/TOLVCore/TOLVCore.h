@@ -122,15 +122,67 @@ public:
   static string DateTime_fileb();
 
   // ===== Draw state and draw list (TOLVCore_draw_state.cpp, TOLVCore_draw_list.cpp) =====
+  // Colours are 0..255 and alphas 0..1 at the calls; sizes are factors, angles degrees.
   void ResetDraw();
   void SetSize(float s);
   void SetSize(float sx, float sy);
   void SetRot(float deg);
+  void SetLineThickness(float t);
+  void Thick(float t) { SetLineThickness(t); }
+  void Width(float t) { SetLineThickness(t); }
+  void SetLineWidth(float t) { SetLineThickness(t); }
+  void SetLineThick(float t) { SetLineThickness(t); }
   void SetCol(float r, float g, float b);
   void SetCol(float r, float g, float b, float a);
+  // The first colour is the top one (colour B), the second the bottom one (colour A).
+  void SetGradient(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2);
+  void SetAlpha(float a);
+  void Alpha(float a) { SetAlpha(a); }
+  void Ink(int n);
+  void InkRot(float h) { HSV2RGB(h, 1, 1); }
+  void InkRot(float h, float s) { HSV2RGB(h, s, 1); }
+  void InkRot(float h, float s, float v) { HSV2RGB(h, s, v); }
+  void HSV2RGB(double h, double s, double v);
+  float GetCol(int i) const;
+  void SetDepth(float d) { SetDepth(d, d); }
+  void Depth(float d) { SetDepth(d, d); }
+  void SetDepth(float dx, float dy);
+  void SetBlend(int mode);
+  void Smooth(int n);
+  void SetSmooth(int n) { Smooth(n); }
+  void SetFont(int slot);
+  void CLS(float r, float g, float b);
+  void SetCLS(float r, float g, float b) { CLS(r, g, b); }
+  void FadeCLS(float r, float g, float b, float speed);
+  void SetCLSRot(float deg, float lo, float hi);
+  void CLSGradient(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2);
+
   void Rect(float x, float y, float w, float h);
   void Rect(float x, float y, float size);
+  void Plot(float x, float y) { Rect(x, y, 1, 1); }
+  void Rect_UL(float x, float y, float size) { Rect_UL(x, y, size, size); }
+  void Rect_UL(float x, float y, float w, float h) { Rect(x + w / 2, y + h / 2, w, h); }
+  void Quad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+  void Oval(float x, float y, float w, float h);
+  void Oval(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
+  void Circle(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
+  void Circle(float x, float y, float w, float h) { Oval(x, y, w, h); }
+  void Oval_UL(float x, float y, float w, float h) { Oval(x + w / 2, y + h / 2, w, h); }
+  void Oval_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
+  void Circle_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
+  void FullTri(float x1, float y1, float x2, float y2, float x3, float y3);
+  void Tri(float x, float y, float w, float h);
+  void Tri_Fix(float x, float y, float w, float h, float k);
+  void Fan(float x, float y, float r);
+  void Line(float x1, float y1, float x2, float y2);
+  void DrawImg(int slot, float x, float y) { DrawImg(slot, x, y, 0); }
   void DrawImg(int slot, float x, float y, int frame);
+  void DrawImg(int slot, float x, float y, int frame, int) { DrawImg(slot, x, y, frame); }
+  void DrawBlur(int slot, float x, float y) { DrawBlur(slot, x, y, 0); }
+  void DrawBlur(int slot, float x, float y, int frame);
+  void QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+               float y4, int frame);
+  void DrawBuffer();
 
   // ===== Frame hand-over and renderer (TOLVCore_render.cpp) =====
   int UpdateFPS = 0, RenderFPS = 0, PolyStat = 0;
@@ -141,9 +193,35 @@ public:
   void RenderGame(float& w, float& h);
 
   // ===== Images, sprite sheets, font and text (TOLVCore_images.cpp, TOLVCore_text.cpp) =====
-  void Text(const string& s, float x, float y, int align);
+  void LoadImg(int slot, const string& name, int frameSize);
+  void LoadImgFull(int slot, const string& name, int frameSize) { LoadImg(slot, name, frameSize); }
+  void LoadFont(int slot, const string& name);
+  // align: 0 starts the text at x, 1 centres it on x, 2 ends it at x. The last argument of the
+  // long forms is accepted and ignored.
+  void Text(float x, float y, const string& s, float align = 0);
+  void Text(float x, float y, const string& s, float align, float) { Text(x, y, s, align); }
+  void Text(float x, float y, int n, float align = 0);
+  void Text(float x, float y, int n, float align, float) { Text(x, y, n, align); }
+  void Text(float x, float y, float f, float align = 0);
+  void Text(float x, float y, float f, float align, float) { Text(x, y, f, align); }
+  // Draws one character and returns its advance in font pixels.
+  int Text(float x, float y, char c, float align = 1);
+  int Text(float x, float y, char c, float align, float) { return Text(x, y, c, align); }
+  float StringWidth(const string& s) const;
+  float StringWidth(char c) const;
+  float CharWidth(char c) const { return StringWidth(c); }
 
   // ===== Pixel buffers and screenshots (TOLVCore_buffers.cpp) =====
+  void CreateBuffer(int slot, int size);
+  void BufferCLS(int slot);
+  void BufferFill(int slot, int r, int g, int b, int a);
+  // Line and plot paint with colour A of the draw state.
+  void BufferLine(int slot, float x1, float y1, float x2, float y2);
+  void BufferPlot(int slot, float x, float y);
+  void BufferTile(int dst, int src, float x, float y, int frame);
+  void TakeScreenshot();
+  void CopyBuffer();
+  void SetWindow(int w, int h);
 
   // ===== Input polling and virtual keys (TOLVCore_input.cpp) =====
   int F1Latch = 0, F2Latch = 0, F2Toggle = 0;

@@ -4,8 +4,10 @@
 // the TOLVSys_*.cpp files include.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class TOLVSys {
 public:
@@ -19,6 +21,18 @@ public:
   int CurBlend = 0;
   int FontSlot = 0;
   float HalfCanvasW = 0, HalfCanvasH = 0;
+  // Record kinds (slot 0 of a record). Kind 4 exists in the format but nothing queues it.
+  enum RecordKind {
+    kKindRect = 1,
+    kKindQuad = 2,
+    kKindOval = 3,
+    kKindFan = 5,
+    kKindTri = 6,
+    kKindImage = 11,
+    kKindQuadImage = 12,
+    kKindImageBlur = 13,
+    kKindBlend = 50,
+  };
 
   // ===== Short texts of the platform layer (TOLVSys_window.cpp) =====
   static constexpr int kTempSysSize = 1024;
@@ -42,16 +56,65 @@ public:
   int HasWindow() const;
 
   // ===== Renderer (TOLVSys_render.cpp) =====
+  static constexpr int kRenderRecords = 50000;
+  // Each image slot keeps its own GPU texture, uploaded when the slot changes. Set to 1, the
+  // renderer instead re-specifies texture 0 at every change of texture, which the render
+  // benchmark measures against.
+  int RespecifyTextures = 0;
   void RenderSys(float overscan);
   void RenderBuffer();
+  void RenderRect(const double* rec);
+  void RenderQuad(const double* rec);
+  void RenderTri(const double* rec);
+  void RenderOval(const double* rec);
+  void RenderFan(const double* rec);
+  void RenderImage(const double* rec);
+  void RenderImageBlur(const double* rec);
+  void RenderQuadImage(const double* rec);
 
   // ===== Images and sprite sheets (TOLVSys_images.cpp) =====
+  // Slots 0..99 hold pictures and sheets, 100 the upright screenshot, 101 the raw framebuffer
+  // read-back, 102 the screen copy; 103 and 104 are spare.
   static constexpr int kImageSlots = 105;
-  int ImgPixels[kImageSlots] = {};  // frame size asked for at load time
+  static constexpr int kLoadableSlots = 100;
+  static constexpr int kScreenshotSlot = 100;
+  static constexpr int kReadbackSlot = 101;
+  static constexpr int kScreenCopySlot = 102;
+  static constexpr std::array<int, kImageSlots> kNoFrames = [] {
+    std::array<int, kImageSlots> frames{};
+    for (int& f : frames) f = -1;
+    return frames;
+  }();
+  // Per slot: the square RGBA texture (iSize x iSize, rows top to bottom) and its frame table.
+  std::vector<unsigned char> Image[kImageSlots];
+  std::vector<unsigned char> ImageBlur[kImageSlots];
+  std::array<int, kImageSlots> ImgFrames = kNoFrames;  // -1 = empty slot
+  int iFramesW[kImageSlots] = {};                       // frame cells per texture row
+  float iFramesWz[kImageSlots] = {};                    // cell side / texture side
+  int iSize[kImageSlots] = {};                          // texture side in pixels
+  int ImgPixels[kImageSlots] = {};                      // frame size asked for at load time
+  float ImgScale[kImageSlots] = {};                     // draw scale: cell pixels / ViewWidth
+  // Bumped on every change of a slot's pixels, so the renderer knows to upload it again.
+  unsigned ImgVersion[kImageSlots] = {};
+  void GetPNG(int slot, const char* path, unsigned frameSize);
+  // 1 when the slot holds a drawable square texture with the pixels its size promises.
+  int ImageReady(int slot) const;
+  void MarkImageEmpty(int slot);
 
   // ===== Pixel buffers and screenshots (TOLVSys_buffers.cpp) =====
   static constexpr int kScreenshotNameSize = 128;
+  static constexpr int kMaxTextureSide = 4096;
   char ScreenshotName[kScreenshotNameSize] = {};
+  void Buffer_Create(int slot, int size);
+  void Buffer_Fill(int slot, int r, int g, int b, int a);
+  void Buffer_Line(int slot, float x1, float y1, float x2, float y2, int r, int g, int b, int a);
+  void Buffer_Plot(int slot, float x, float y, int r, int g, int b, int a);
+  void Buffer_Tile(int dst, int src, float x, float y, int frame);
+  // Saves the frame on screen to ScreenshotName (slot 100 keeps the upright copy).
+  void Screenshot();
+  void SavePNG(const char* path, int slot, unsigned w, unsigned h);
+  // Copies the frame on screen into the centre of slot 102, for DrawBuffer.
+  void GrabBuffer();
 
   // ===== Audio device, sound effects and music (TOLVSys_audio.cpp, TOLVSys_sound.cpp, TOLVSys_music.cpp) =====
   void OpenAudio_Sys();
@@ -177,6 +240,12 @@ extern float ViewScale;
 extern int iBump;
 extern float OverscanScaleX, OverscanScaleY;
 extern int AudioEnabled;
+
+// The render-side copy of the draw list, drawn by every render until the next hand-over.
+extern double DrawR[TOLVSys::kRenderRecords][TOLVSys::kRecordSlots];
+extern int DrawToRT;
+// 1 while the wireframe key is held; set by the input poll, read by the renderer.
+extern int Wireframe;
 
 // The HTTP client: connection time-out in seconds, the port requests go to, and the back-off
 // after a failed request (CanConnect 0 while ConnectRetry counts the skipped requests).
