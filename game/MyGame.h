@@ -90,8 +90,9 @@ public:
   // Points of one level for the total: a stage each, four for a completed level.
   static int LevelPoints(int progress);
 
-  // ===== Asset loader (loader.cpp) =====
+  // ===== Asset loader and loading screen (loader.cpp, loading_screen.cpp) =====
   void Loader();
+  void LoadingScreen();
 
   // ===== Puzzle: level data, board, push rule and undo (level_data.cpp, board.cpp, undo.cpp) =====
   void GetLev(int stage, int withMusic);
@@ -99,9 +100,16 @@ public:
   // ===== Play turn (play.cpp) =====
   void DoGame();
 
-  // ===== Title menu and level grid (title.cpp, level_grid.cpp) =====
+  // ===== Title menu and its widgets (title.cpp) =====
   void Menu_Background();
   void Menu_Start();
+  int MainMenuOpt(int index, const std::string& label, float y);
+
+  // ===== Shared tile backdrop of the overlay screens (backdrop.cpp) =====
+  void MakePlatBG();
+  void AddPlatBG();
+
+  // ===== Level-select grid (level_grid.cpp) =====
   void Menu_Grid_576(int columns, int rows);
 
   // ===== Pause menu (pause_menu.cpp) =====
