@@ -16,6 +16,7 @@ static constexpr float kAnchorX = 0.5f;
 static constexpr float kAnchorXBesideScores = 0.4f;
 static constexpr float kAnchorY = 0.65f;
 static constexpr float kBackX = 32, kBackY = 32, kBackBox = 64, kBackSize = 2;
+static constexpr float kTileLineSize = 0.75f;
 
 static constexpr int kTileSheet = 61;
 static constexpr int kOptionsSheet = 52;
@@ -213,7 +214,9 @@ static void DrawGridLabels(MyGame& game, int level, int open) {
   game.SetSize(kBackSize);
   game.SetCol(255, 200, 200, 0.75f);
   game.DrawImg(kOptionsSheet, kBackX, kBackY, kBackFrame);
+  // Smaller than the total above it, so that it fits a portrait screen beside the tiles.
   game.ResetDraw();
+  game.SetSize(kTileLineSize);
   game.Text(game.ScreenW - 8, game.ScreenH - 16, SelectedTileLine(game, level, open), 2);
   game.ResetDraw();
   game.Text(game.ScreenW - 16, 16, game.fstr("Levels Complete : %i", game.StagesCleared()), 2);
