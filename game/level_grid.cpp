@@ -26,8 +26,11 @@ static constexpr int kCompleteFace = 6;
 static constexpr int kSoundSelect = 98;
 static constexpr int kSoundMove = 99;
 
-// Progress 4 and above shows the completed face.
-static constexpr int kProgressComplete = 4;
+// Play marks a finished level 5, and its face shows once the tile is open. Progress 4 (four
+// stages reached) shows the finished face always and opens its own tile.
+static constexpr int kProgressFourStages = 4;
+static constexpr int kStagesInLevel = 4;
+static constexpr int kModeStartingLevel = 11;
 
 // ===== Input: virtual keys, the Escape button and the latch cells this page uses =====
 
@@ -56,7 +59,7 @@ int MyGame::GridProgress(int level) {
 int MyGame::GridTileOpen(int column, int row, int columns, int rows) {
   const int level = SpiralAt(column, row, columns, rows);
   if (level == 0) return 0;
-  if (level == 1 || GridProgress(level) == kProgressComplete) return 1;
+  if (level == 1 || GridProgress(level) == kProgressFourStages) return 1;
   const int beside[4][2] = {{column, row + 1}, {column, row - 1}, {column + 1, row}, {column - 1, row}};
   for (const auto& tile : beside)
     if (GridProgress(SpiralAt(tile[0], tile[1], columns, rows)) > 0) return 1;
@@ -64,7 +67,7 @@ int MyGame::GridTileOpen(int column, int row, int columns, int rows) {
 }
 
 int MyGame::GridTileFace(int progress, int open) {
-  if (progress == kProgressComplete) return kCompleteFace;
+  if (progress == kProgressFourStages) return kCompleteFace;
   return open ? progress + 1 : kLockedFace;
 }
 
@@ -150,7 +153,7 @@ static void GridCursorKeys(MyGame& game, int columns, int rows) {
 // sight in play; one chosen by pointer keeps both.
 static void StartSelectedLevel(MyGame& game) {
   game.PlaySFX(kSoundSelect, 1);
-  game.GameMode = 11;
+  game.GameMode = kModeStartingLevel;
   game.CurrentLevel = game.Settings[MyGame::kSelectedLevelSetting];
   game.PointerStarted = 1;
   if (game.Joy(kButton1) > kPressed || game.Joy(kStart) > kPressed) {
@@ -204,9 +207,9 @@ static string SelectedTileLine(MyGame& game, int level, int open) {
   if (level == 0) return "";
   const int progress = game.GridProgress(level);
   if (!open) return game.fstr("Level %i - Locked", level);
-  if (progress >= kProgressComplete) return game.fstr("Level %i - Complete", level);
+  if (progress >= kProgressFourStages) return game.fstr("Level %i - Complete", level);
   if (progress == 0) return game.fstr("Level %i", level);
-  return game.fstr("Level %i - %i of 4 Stages", level, progress);
+  return game.fstr("Level %i - %i of %i Stages", level, progress, kStagesInLevel);
 }
 
 static void DrawGridLabels(MyGame& game, int level, int open) {

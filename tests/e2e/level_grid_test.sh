@@ -22,20 +22,20 @@ ln -s "$GAME" "$WORK/plintor2"
 RING_POINTS="444 390 356 390 400 346 400 434"
 FACE_POINT="376 372"
 
-# shoot NAME: holds F10 until the game reports the screenshot, and leaves its path in SHOT.
-SHOTS=0
+# shoot NAME: holds F10 until the game has saved a screenshot (it saves one per frame while the
+# key is down), and leaves a copy of the newest in SHOT.
 shoot() {
-  SHOTS=$((SHOTS + 1))
+  local before
+  before=$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")
   press_key "$ID" F10
-  wait_for_log "$LOG" "Saving Image - 800x600  to $WORK/Screenshot_576_" 5 || fail "no screenshot ($1)"
   for _ in $(seq 50); do
-    [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -ge "$SHOTS" ] && break
+    [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] && break
     sleep 0.1
   done
+  [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] || fail "no screenshot ($1)"
   sleep 0.3
-  SHOT=$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)
-  cp "$SHOT" "$WORK/$1.png"
   SHOT=$WORK/$1.png
+  cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
 }
 
 # Colour tests on "r g b" lines.
