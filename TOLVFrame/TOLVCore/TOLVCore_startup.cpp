@@ -1,0 +1,92 @@
+// Engine start-up and shutdown, the wall clock and the title. Begin prints the banner and brings
+// the platform layer up; Terminate releases it and reports the run time. The clock counts
+// milliseconds from Begin in 32-bit arithmetic, so it wraps after 24 days like the original.
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "TOLVCore.h"
+#include "TOLVSys.h"
+
+static timeval starttick = {};
+static timeval curtick = {};
+static clock_t GameStartTime = 0;
+
+static void CopyText(char* dst, size_t size, const char* src) {
+  snprintf(dst, size, "%s", src);
+}
+
+int TOLVCore::Begin(int gameNum, const string& title) {
+  // The log is read live by whoever watches the game, so every line goes out as it is written.
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  printf("\n-=-=-=-=-=-=-=-=-\n");
+  printf("TOLVFrame - v0.95\n");
+  GameStartTime = clock();
+  gettimeofday(&starttick, nullptr);
+  Active = 1;
+  GameNum = gameNum;
+  DebugMode = 1;
+  PadNavigation = 1;
+  F1Latch = F2Latch = F2Toggle = 0;
+  CopyText(GameTitle, sizeof GameTitle, title.c_str());
+  ASys.SysInit(title.c_str());
+  SeedRnd();
+  if (!ASys.HasWindow()) {
+    fprintf(stderr, "%s cannot start: no window could be opened (is a display available?)\n",
+            GameTitle);
+    ASys.Close();
+    return 0;
+  }
+  return 1;
+}
+
+int TOLVCore::Terminate() {
+  ASys.Close();
+  const int s = Mills() / 1000;
+  printf("Runtime : %d:%02d\n", s / 60, s % 60);
+  printf("Farewell happy gamer\n");
+  printf("-=-=-=-=-=-=-=-=-\n\n");
+  fflush(stdout);
+  return 0;
+}
+
+int TOLVCore::Mills() {
+  gettimeofday(&curtick, nullptr);
+  const int64_t now = int64_t(curtick.tv_sec) * 1000 + curtick.tv_usec / 1000;
+  const int64_t start = int64_t(starttick.tv_sec) * 1000 + starttick.tv_usec / 1000;
+  return int32_t(uint32_t(now - start));
+}
+
+int TOLVCore::StartTick() { return int(GameStartTime); }
+
+void TOLVCore::Rest(int ms) {
+  if (ms > 0) usleep(useconds_t(ms) * 1000);
+}
+
+void TOLVCore::SetTitle(const string& title) {
+  CopyText(GameTitle, sizeof GameTitle, title.c_str());
+  Rescramble();
+}
+
+string TOLVCore::GetTitle() const { return GameTitle; }
+
+void TOLVCore::FlipFullscreen() { ASys.FlipFull(); }
+
+void TOLVCore::SetBaseDir(const char* programPath) {
+  const char* slash = strrchr(programPath, '/');
+  const char* backslash = strrchr(programPath, '\\');
+  const char* cut = slash > backslash ? slash : backslash;
+  if (!cut) {
+    CopyText(BaseDir, sizeof BaseDir, ".");
+    return;
+  }
+  // A directory part longer than the buffer is cut short rather than written past its end.
+  const size_t length = size_t(cut - programPath);
+  const size_t kept = length < sizeof BaseDir - 1 ? length : sizeof BaseDir - 1;
+  memcpy(BaseDir, programPath, kept);
+  BaseDir[kept] = 0;
+}

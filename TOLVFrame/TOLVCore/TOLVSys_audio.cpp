@@ -1,0 +1,50 @@
+// The OpenAL device: 32 voices (0..30 for effects, 31 for music) and the four music buffers.
+// When any step fails audio stays off and every sound and music call is silent.
+#include "TOLVCore.h"
+#include "TOLVSys_platform.h"
+
+ALCdevice* ALdev = nullptr;
+ALCcontext* ALctx = nullptr;
+ALuint ALsource[kVoices] = {};
+ALuint MusicBuffer[kMusicBuffers] = {};
+int AudioEnabled = 0;
+
+void TOLVSys::OpenAudio_Sys() {
+  AudioEnabled = 0;
+  ALdev = alcOpenDevice(nullptr);
+  if (!ALdev) {
+    TOLVCore::Debuglog("Audio Device Error");
+    return;
+  }
+  ALctx = alcCreateContext(ALdev, nullptr);
+  if (!ALctx || !alcMakeContextCurrent(ALctx)) {
+    TOLVCore::Debuglog("Audio Context Issue");
+    return;
+  }
+  TOLVCore::Debuglog("OpenAL Audio Engaged!");
+  AudioEnabled = 1;
+  alGetError();
+  alGenSources(kVoices, ALsource);
+  for (ALuint& buffer : MusicBuffer) alGenBuffers(1, &buffer);
+  if (alGetError() != AL_NO_ERROR) {
+    TOLVCore::Debuglog("Error with Audio Buffers");
+    AudioEnabled = 0;
+  }
+  const ALfloat orientation[6] = {0, 0, 1, 0, 1, 0};
+  alListener3f(AL_POSITION, 0, 0, 1);
+  alListener3f(AL_VELOCITY, 0, 0, 0);
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void TOLVSys::CloseAudio_Sys() {
+  TOLVCore::Debuglog("Closing OpenAL Audio");
+  if (ALctx) {
+    alDeleteSources(kVoices, ALsource);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(ALctx);
+  }
+  if (ALdev) alcCloseDevice(ALdev);
+  ALctx = nullptr;
+  ALdev = nullptr;
+  AudioEnabled = 0;
+}

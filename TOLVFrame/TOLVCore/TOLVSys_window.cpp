@@ -1,0 +1,92 @@
+// Platform start-up, the window and shutdown. The window is the only GLFW object; it is replaced
+// whole on every size or fullscreen change, which costs nothing since the renderer re-creates
+// whatever GL state it needs. Without a display every step logs and carries on.
+#include <cstdio>
+#include <cstring>
+
+#include "TOLVCore.h"
+#include "TOLVSys_platform.h"
+
+TOLVSys ASys;
+GLFWwindow* window = nullptr;
+int isFullscreen = 0;
+char GameTitleSys[1024] = {};
+unsigned char WhiteBlock[256] = {};
+static int GlfwUp = 0;
+
+static void error_callback(int, const char* text) { fprintf(stderr, "Error: %s\n", text); }
+
+void TOLVSys::SysInit(const char* title) {
+  snprintf(GameTitleSys, sizeof GameTitleSys, "%s", title);
+  FlushKeys();
+  ViewWidth = 800.0f;
+  ImageScale = 1.0f;
+  glfwSetErrorCallback(error_callback);
+  GlfwUp = glfwInit();
+  if (!GlfwUp) TOLVCore::Debuglog("Initialisation Failed");
+  memset(WhiteBlock, 255, sizeof WhiteBlock);
+  memset(DrawSet, 0, sizeof DrawSet);
+  DrawSet[28] = 1.0f;
+  memset(Button, 0, sizeof Button);
+  memset(Touch, 0, sizeof Touch);
+  memset(Joy, 0, sizeof Joy);
+  isFullscreen = 0;
+  OpenAudio_Sys();
+  SetScreen(800, 600);
+  // The first update lays out before any render has measured the canvas.
+  ViewScale = 2.0f / ViewWidth;
+  rw2 = int(ViewWidth / 2);
+  rh2 = int(ViewWidth / Aspect / 2);
+}
+
+int TOLVSys::HasWindow() const { return window != nullptr; }
+
+void TOLVSys::SetScreen(int w, int h) {
+  if (!GlfwUp) {
+    TOLVCore::Debuglog("ERRORRZ");
+    return;
+  }
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  if (window) glfwDestroyWindow(window);
+  window = nullptr;
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  if (isFullscreen == 0 || !mode) {
+    window = glfwCreateWindow(w, h, GameTitleSys, nullptr, nullptr);
+    if (window && mode) glfwSetWindowPos(window, mode->width / 2 - w / 2, mode->height / 2 - h / 2);
+    if (window) TOLVCore::Debuglog("Opened Window");
+  } else {
+    window = glfwCreateWindow(mode->width, mode->height, GameTitleSys, monitor, nullptr);
+    if (window) TOLVCore::Debuglog("Opened Fullscreen");
+  }
+  FramebufferW = w;
+  FramebufferH = h;
+  if (!window) {
+    TOLVCore::Debuglog("ERRORRZ");
+    return;
+  }
+  glfwMakeContextCurrent(window);
+  glViewport(0, 0, w, h);
+  glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+  glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
+  glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);
+}
+
+void TOLVSys::FlipFull() {
+  isFullscreen = 1 - isFullscreen;
+  SetScreen(800, 600);
+}
+
+void TOLVSys::HiResRender() {
+  if (window) glfwMakeContextCurrent(window);
+}
+
+void TOLVSys::Close() {
+  CloseAudio_Sys();
+  TOLVCore::Debuglog("Closing OpenGL Window");
+  if (window) glfwDestroyWindow(window);
+  window = nullptr;
+  if (GlfwUp) glfwTerminate();
+  GlfwUp = 0;
+}

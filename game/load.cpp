@@ -1,0 +1,4 @@
+// Loading the settings file and the save file at start-up.
+#include "MyGame.h"
+
+void MyGame::Load() {}

@@ -1,0 +1,130 @@
+// One update and the top-level state machine: measure the frame, poll, run the loader until it
+// is done, then dispatch to exactly one screen by GameMode, SubScreen and Paused. Screens are
+// immediate-mode: each reads input, changes state and queues its drawing in the same call.
+#include "MyGame.h"
+
+// Modes of GameMode.
+static constexpr int kModeMenus = 0;
+static constexpr int kModeLeavingPlay = 1;
+static constexpr int kModePlaying = 10;
+static constexpr int kModeStartingLevel = 11;
+
+static constexpr float kMinFrameMs = 5;
+static constexpr float kMaxFrameMs = 128;
+static constexpr double kFrameMs = 1000.0 / 60.0;
+static constexpr float kLogoZoomStep = 0.1f;
+static constexpr float kReducedMotionZoomStep = 5;
+
+// Enter must be seen released before Escape or Start can pause play.
+static constexpr int kEnterButton = 98;
+static constexpr int kEscapeButton = 99;
+static constexpr int kStartKey = 8;
+static constexpr int kPauseLatch = 98;
+static constexpr int kIconSheet = 50;
+
+float MyGame::FrameScaleFor(int elapsedMs) {
+  float elapsed = float(elapsedMs);
+  if (elapsed > kMaxFrameMs) elapsed = kMaxFrameMs;
+  if (elapsed < kMinFrameMs) elapsed = kMinFrameMs;
+  return float(elapsed / kFrameMs);
+}
+
+void MyGame::Update() {
+  AnyPointerDown = mdall();
+  LastTick = ThisTick;
+  ThisTick = Mills();
+  FrameScale = FrameScaleFor(ThisTick - LastTick);
+  PollInput(Settings[10]);
+  ResetDraw();
+  if (LoadTo >= 1) {
+    Loader();
+    BufferGame();
+    return;
+  }
+  LoopTarget();
+  SaveBit();
+  if (EndBannerStep()) DrawEndBanner();
+  BufferGame();
+}
+
+void MyGame::LoopTarget() {
+  if (SubScreen == 0) {
+    switch (GameMode) {
+      case kModeMenus: DoMenu(); break;
+      case kModeLeavingPlay: LoadMenu(); break;
+      case kModePlaying:
+        if (Paused == 0) {
+          DoGame();
+          Ingame();
+        } else if (Paused == 1) {
+          PauseMenu();
+        }
+        break;
+      case kModeStartingLevel: LoadGame(); break;
+      default: break;
+    }
+  }
+  switch (SubScreen) {
+    case 1: Options(); break;
+    case 2: Credits(); break;
+    case 3: RedefineKeys(); break;
+    case 4: EnterYourName(); break;
+    default: break;
+  }
+}
+
+void MyGame::DoMenu() {
+  const float zoomStep = kLogoZoomStep + (Settings[23] == 1 ? kReducedMotionZoomStep : 0);
+  Menu_Background();
+  if (MenuPage == 0) {
+    LogoZoom -= zoomStep;
+    Menu_Start();
+  }
+  // Tested again: in the frame the title hands over to the grid, both run.
+  if (MenuPage == 1) {
+    LogoZoom += zoomStep;
+    Menu_Grid_576(12, 12);
+  }
+}
+
+int MyGame::LevelPoints(int progress) {
+  if (progress > 3) return 4;
+  return progress > 0 ? progress : 0;
+}
+
+void MyGame::LoadMenu() {
+  int total = 0;
+  for (int level = 0; level < kLevelRecordCount; ++level) total += LevelPoints(Record(level).Progress);
+  StagesCleared() = total;
+  Save();
+  StopMusic();
+  PlaySFX(95, 1);
+  EndKind = 0;
+  GameMode = kModeMenus;
+}
+
+void MyGame::LoadGame() {
+  FlushGame();
+  Settings[100] += 1;
+  GetLev((CurrentLevel - 1) * 4, 1);
+  GameMode = kModePlaying;
+}
+
+void MyGame::Ingame() {
+  ResetDraw();
+  SetSize(1);
+  // A level started from the keyboard or pad keeps the pause button out of sight, but it still
+  // answers the pointer.
+  SetCol(255, 255, 255, PointerStarted == 0 ? 0 : 0.4f);
+  if (Button(kIconSheet, 32, 32, 0)) {
+    Paused = 1;
+    LockKeys();
+    PauseCursor = 1;
+  }
+  if (PlayKey(kEnterButton) == 0 && Joy(kStartKey) < 0.3f) KeyLatch[kPauseLatch] = 0;
+  if ((PlayKey(kEscapeButton) == 1 || Joy(kStartKey) > 0.5f) && KeyLatch[kPauseLatch] == 0) {
+    Paused = 1;
+    PauseCursor = 1;
+    LockKeys();
+  }
+}
