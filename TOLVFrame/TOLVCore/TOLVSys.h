@@ -19,6 +19,11 @@ public:
   int FontSlot = 0;
   float HalfCanvasW = 0, HalfCanvasH = 0;
 
+  // ===== Short texts of the platform layer (TOLVSys_window.cpp) =====
+  static constexpr int kTempSysSize = 1024;
+  // Formats into the layer's one 1 KiB buffer, valid until the next call.
+  static char* fstrSys(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
   // ===== Window and frame (TOLVSys_window.cpp) =====
   int FramebufferW = 0, FramebufferH = 0;
   int PolyCounter = 0, ObjCounter = 0;

@@ -1,6 +1,7 @@
 // Platform start-up, the window and shutdown. The window is the only GLFW object; it is replaced
 // whole on every size or fullscreen change, which costs nothing since the renderer re-creates
 // whatever GL state it needs. Without a display every step logs and carries on.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,15 @@ int isFullscreen = 0;
 char GameTitleSys[1024] = {};
 unsigned char WhiteBlock[256] = {};
 static int GlfwUp = 0;
+static char TempstrSys[TOLVSys::kTempSysSize];
+
+char* TOLVSys::fstrSys(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  vsnprintf(TempstrSys, sizeof TempstrSys, fmt, args);
+  va_end(args);
+  return TempstrSys;
+}
 
 static void error_callback(int, const char* text) { fprintf(stderr, "Error: %s\n", text); }
 

@@ -1,0 +1,184 @@
+// The game shell without a window: frame timing, the base directory, the state machine's
+// dispatch and the end-of-play banner with its once-per-run name offer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MyGame.h"
+
+TEST(FrameScale, ElapsedTimeIsClampedTo5To128Milliseconds) {
+  const struct { int ms; float scale; } cases[] = {
+      {1000, 7.68f}, {128, 7.68f}, {16, 0.96f}, {1, 0.3f}, {0, 0.3f}, {-50, 0.3f}, {50, 3.0f},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(MyGame::FrameScaleFor(c.ms), c.scale, 1e-5) << c.ms;
+}
+
+namespace {
+
+// ThisGame is the one game object, as in the program; each test starts it from a known state.
+struct Shell : testing::Test {
+  MyGame& game = ThisGame;
+  void SetUp() override {
+    game.GameMode = 0;
+    game.SubScreen = 0;
+    game.MenuPage = 0;
+    game.EndKind = game.EndBanner = 0;
+    game.EndTimer = 0;
+    game.FrameScale = 1;
+    game.NameFromTitle = 1;
+    game.NameCheckDone = 0;
+    for (int& s : game.Settings) s = 0;
+    for (int& p : game.ProgressTable) p = 0;
+  }
+  // Runs banner steps until the banner is gone; returns how many it took.
+  int RunBannerOut(int limit = 1000) {
+    int steps = 0;
+    while (steps < limit && (game.EndKind != 0 || game.EndTimer > 0)) {
+      game.EndBannerStep();
+      if (game.GameMode == 1) game.LoadMenu();
+      ++steps;
+    }
+    return steps;
+  }
+};
+
+TEST(BaseDir, IsThePartBeforeTheLastSeparatorOrDot) {
+  TOLVCore core;
+  const struct { std::string path, dir; } cases[] = {
+      {"/opt/game/run", "/opt/game"},
+      {"run", "."},
+      {"", "."},
+      {"C:\\Games\\Plintor\\plintor2.exe", "C:\\Games\\Plintor"},
+      {"/mixed\\dir/bin\\game", "/mixed\\dir/bin"},
+      {"/plintor2", ""},
+  };
+  for (const auto& c : cases) {
+    core.SetBaseDir(c.path.c_str());
+    EXPECT_EQ(std::string(core.BaseDir), c.dir) << c.path;
+  }
+}
+
+TEST(BaseDir, AnOverlongPathIsCutToTheBufferNeverWrittenPastIt) {
+  TOLVCore core;
+  const std::string path = "/" + std::string(3 * TOLVCore::kBaseDirSize, 'd') + "/game";
+  core.SetBaseDir(path.c_str());
+  EXPECT_EQ(std::string(core.BaseDir).size(), size_t(TOLVCore::kBaseDirSize - 1));
+}
+
+TEST_F(Shell, TheBannerHoldsAboutTwoSecondsThenLeavesPlayForTheMenus) {
+  game.GameMode = 10;
+  game.EndGame(3);
+  for (int frame = 1; frame <= 120; ++frame) {
+    game.EndBannerStep();
+    ASSERT_EQ(game.GameMode, 10) << "left play early, at frame " << frame;
+  }
+  game.EndBannerStep();
+  EXPECT_EQ(game.GameMode, 1);
+  game.LoadMenu();
+  EXPECT_EQ(game.GameMode, 0);
+  EXPECT_EQ(game.EndKind, 0);
+  EXPECT_GT(game.EndTimer, 120);
+}
+
+TEST_F(Shell, RepeatedEndGameCallsDoNotRestartTheBanner) {
+  game.EndGame(3);
+  for (int i = 0; i < 30; ++i) game.EndBannerStep();
+  game.EndGame(-1);
+  EXPECT_EQ(game.EndBanner, 3);
+  EXPECT_FLOAT_EQ(game.EndTimer, 30);
+}
+
+TEST_F(Shell, TheBannerClockRunsOnRealTimeNotFrames) {
+  game.GameMode = 10;
+  game.EndGame(-1);
+  game.FrameScale = MyGame::FrameScaleFor(1000);  // a long stall counts as 7.68 frames
+  int steps = 0;
+  while (game.GameMode == 10 && steps < 100) {
+    game.EndBannerStep();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 16);
+}
+
+TEST_F(Shell, ThePlayerWithoutANameIsOfferedTheNameEntryOncePerRun) {
+  game.EndGame(3);
+  RunBannerOut();
+  EXPECT_EQ(game.SubScreen, 4);
+  EXPECT_EQ(game.NameCheckDone, 1);
+  game.SubScreen = 0;
+  game.EndGame(-1);
+  RunBannerOut();
+  EXPECT_EQ(game.SubScreen, 0) << "the offer came a second time";
+}
+
+TEST_F(Shell, APlayerWithANameIsNotOfferedTheNameEntry) {
+  game.Settings[50] = 12;  // "A" in the first name slot
+  EXPECT_EQ(game.ShowName(), "A           ");
+  game.EndGame(3);
+  RunBannerOut();
+  EXPECT_EQ(game.SubScreen, 0);
+  EXPECT_EQ(game.NameFromTitle, 0);
+  EXPECT_EQ(game.NameCheckDone, 1);
+}
+
+TEST_F(Shell, LeavingPlayTotalsThePointsOfEveryLevel) {
+  const struct { int level, progress; } records[] = {{0, 1}, {1, 5}, {2, 3}, {145, 4}, {146, 5}};
+  for (const auto& r : records) game.Record(r.level).Progress = r.progress;
+  game.GameMode = 1;
+  game.LoadMenu();
+  // Level 146 lies outside the grid's records and is not counted.
+  EXPECT_EQ(game.StagesCleared(), 1 + 4 + 3 + 4);
+  EXPECT_EQ(game.ProgressTable[20], game.StagesCleared());
+  EXPECT_EQ(game.SavePending, 1);
+}
+
+TEST_F(Shell, AnOverlayScreenFreezesPlayAndThePauseMenu) {
+  game.GameMode = 10;
+  game.Paused = 0;
+  game.SubScreen = 1;
+  game.EndGame(3);
+  const float before = game.EndTimer;
+  game.LoopTarget();
+  EXPECT_EQ(game.GameMode, 10);
+  EXPECT_EQ(game.EndTimer, before);
+}
+
+}  // namespace
+
+namespace {
+
+// The paced loop against the real clock, without a window: a deadline far in the future means the
+// clock went back, and the loop re-bases instead of waiting for it.
+struct Pacing : testing::Test {
+  MyGame& game = ThisGame;
+  void SetUp() override {
+    game.Active = 1;
+    game.LoadTo = 0;
+    game.Paused = 0;
+  }
+};
+
+TEST_F(Pacing, AClockThatWentBackTwentySecondsDoesNotStallUpdates) {
+  game.NextUpdate = MyGame::Mills() + 20000;
+  game.KeepAlive();
+  EXPECT_LE(game.NextUpdate, MyGame::Mills() + MyGame::kFocusedTickMs);
+}
+
+TEST_F(Pacing, AClockThatWentBackFiveSecondsWaitsForTheOldDeadline) {
+  const int deadline = MyGame::Mills() + 5000;
+  game.NextUpdate = deadline;
+  game.KeepAlive();
+  EXPECT_EQ(game.NextUpdate, deadline);
+}
+
+TEST_F(Pacing, WithoutFocusTheGameIsNotUpdatedAndTheLoopSleeps) {
+  game.Active = -1;
+  game.NextUpdate = MyGame::Mills() - 1;
+  const int tick = game.ThisTick;
+  const int start = MyGame::Mills();
+  game.KeepAlive();
+  EXPECT_EQ(game.ThisTick, tick) << "an unfocused pass ran an update";
+  EXPECT_GE(MyGame::Mills() - start, MyGame::kUnfocusedTickMs - 1);
+}
+
+}  // namespace
