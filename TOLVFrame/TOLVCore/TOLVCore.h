@@ -164,6 +164,8 @@ public:
   // ===== Music streaming (TOLVCore_music.cpp) =====
   void MusicHandler();
   void StopMusic();
+  void PlayMusic(const string& name);
+  void PlayMusic(const string& name, int loop);
 
   // ===== Scrambling, checksums and compact encodings (TOLVCore_codecs.cpp) =====
   void SetKeyword(const string& k);

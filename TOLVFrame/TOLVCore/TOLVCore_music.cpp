@@ -4,3 +4,7 @@
 void TOLVCore::MusicHandler() {}
 
 void TOLVCore::StopMusic() {}
+
+void TOLVCore::PlayMusic(const string& name) { PlayMusic(name, 1); }
+
+void TOLVCore::PlayMusic(const string&, int) {}

@@ -82,11 +82,19 @@ class StateTable {
 
 class Workspace {
  public:
-  explicit Workspace(const Stage& stage) : St(stage) {
+  explicit Workspace(const Stage& stage) {
     BlockMark.fill(0);
-    RegionMark.fill(0);
-    LabelMark.fill(0);
-    EmitMark.fill(0);
+    FloodMark.fill(0);
+    // Open sides of every cell the player may stand on, so floods skip walls and holes early.
+    for (int cell = 0; cell < kPadCells; ++cell) {
+      OpenSides[cell] = 0;
+      const int x = CellX(cell), y = CellY(cell);
+      if (x < 0 || y < 0 || x >= kBoardW || y >= kBoardH) continue;
+      for (int d = 0; d < 4; ++d) {
+        const int next = cell + kDirStep[d];
+        if (!stage.Wall[next] && !stage.Hole[next]) OpenSides[cell] |= 1 << d;
+      }
+    }
     Stack.reserve(kPadCells);
   }
 
@@ -95,81 +103,38 @@ class Workspace {
     for (int i = 0; i < kBlockCount; ++i) BlockMark[blocks[i]] = BlockGen;
   }
   bool HasBlock(int cell) const { return BlockMark[cell] == BlockGen; }
-  bool Walkable(int cell) const { return !St.Wall[cell] && !St.Hole[cell] && !HasBlock(cell); }
+  bool Flooded(int cell) const { return FloodMark[cell] == FloodGen; }
 
-  // Collects the player's walking region from `from` (which is always part of it) into Region
-  // and returns its lowest cell.
-  int FloodRegion(int from) {
-    ++RegionGen;
-    Region.clear();
+  // Marks the player's walking region around `from` (which is always part of it) on the current
+  // block marks, and returns its lowest cell, which names the region.
+  int Flood(int from) {
+    ++FloodGen;
     Stack.clear();
     Stack.push_back(from);
-    RegionMark[from] = RegionGen;
+    FloodMark[from] = FloodGen;
     int lowest = from;
     while (!Stack.empty()) {
       const int cell = Stack.back();
       Stack.pop_back();
-      Region.push_back(cell);
       lowest = std::min(lowest, cell);
-      for (int d = 0; d < 4; ++d) {
-        const int next = cell + kDirStep[d];
-        if (RegionMark[next] != RegionGen && Walkable(next)) {
-          RegionMark[next] = RegionGen;
+      for (int sides = OpenSides[cell]; sides != 0; sides &= sides - 1) {
+        const int next = cell + kDirStep[__builtin_ctz(sides)];
+        if (FloodMark[next] != FloodGen && BlockMark[next] != BlockGen) {
+          FloodMark[next] = FloodGen;
           Stack.push_back(next);
         }
       }
     }
     return lowest;
   }
-
-  // Lowest cell of the region around `cell` on the current block marks; regions already found
-  // since the last NewLabels() are remembered, so pushes that end in one region flood it once.
-  int RegionLabel(int cell) {
-    if (LabelMark[cell] == LabelGen) return Label[cell];
-    Stack.clear();
-    Members.clear();
-    Stack.push_back(cell);
-    LabelMark[cell] = LabelGen;
-    int lowest = cell;
-    while (!Stack.empty()) {
-      const int c = Stack.back();
-      Stack.pop_back();
-      Members.push_back(c);
-      lowest = std::min(lowest, c);
-      for (int d = 0; d < 4; ++d) {
-        const int next = c + kDirStep[d];
-        if (LabelMark[next] != LabelGen && Walkable(next)) {
-          LabelMark[next] = LabelGen;
-          Stack.push_back(next);
-        }
-      }
-    }
-    for (const int c : Members) Label[c] = static_cast<uint16_t>(lowest);
-    return lowest;
-  }
-  void NewLabels() { ++LabelGen; }
-
-  // True the first time a region label is seen since the last NewLabels().
-  bool FirstEmit(int label) {
-    if (EmitMark[label] == LabelGen) return false;
-    EmitMark[label] = LabelGen;
-    return true;
-  }
-
-  std::vector<int> Region;
 
  private:
-  const Stage& St;
   std::array<uint32_t, kPadCells> BlockMark;
-  std::array<uint32_t, kPadCells> RegionMark;
-  std::array<uint32_t, kPadCells> LabelMark;
-  std::array<uint32_t, kPadCells> EmitMark;
-  std::array<uint16_t, kPadCells> Label{};
+  std::array<uint32_t, kPadCells> FloodMark;
+  std::array<uint8_t, kPadCells> OpenSides;
   uint32_t BlockGen = 0;
-  uint32_t RegionGen = 0;
-  uint32_t LabelGen = 0;
+  uint32_t FloodGen = 0;
   std::vector<int> Stack;
-  std::vector<int> Members;
 };
 
 uint64_t PackKey(const int* sortedBlocks, int playerLabel) {
@@ -292,7 +257,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   std::copy(stage.Blocks.begin(), stage.Blocks.begin() + kBlockCount, blocks);
   std::sort(blocks, blocks + kBlockCount);
   ws.MarkBlocks(blocks);
-  const uint64_t startKey = PackKey(blocks, ws.FloodRegion(stage.Player));
+  const uint64_t startKey = PackKey(blocks, ws.Flood(stage.Player));
   bool inserted = false;
   table.FindOrInsert(startKey, 0, inserted);
   ex.Keys.push_back(startKey);
@@ -305,35 +270,49 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   }
 
   int moved[kBlockCount] = {};
-  std::vector<int> starts;
-  starts.reserve(kPadCells);
+  int starts[kBlockCount] = {};
+  int labels[kBlockCount] = {};
   for (size_t at = 0; at < ex.Keys.size(); ++at) {
     const int depth = ex.Depth[at];
     if (depth >= limits.MaxPushes) continue;
     int label = 0;
     UnpackKey(ex.Keys[at], blocks, label);
     ws.MarkBlocks(blocks);
-    ws.FloodRegion(label);
+    ws.Flood(label);
+    // Where a push can start in each direction, found while the region is still marked: a push
+    // needs a block beside the player with room behind it, and a block on a hole is never pushed
+    // by hand, because the player would follow it onto the hole.
+    int startCount[4] = {};
+    int startCells[4][kBlockCount] = {};
     for (int dir = 0; dir < 4; ++dir) {
       const int step = kDirStep[dir];
-      // A push needs a block beside the player with room behind it; a block on a hole is never
-      // pushed by hand, because the player would follow it onto the hole.
-      starts.clear();
-      for (const int from : ws.Region) {
-        const int front = from + step;
+      for (int b = 0; b < kBlockCount; ++b) {
+        const int front = blocks[b];
         const int behind = front + step;
-        if (!ws.HasBlock(front) || stage.Hole[front]) continue;
+        if (!ws.Flooded(front - step) || stage.Hole[front]) continue;
         if (stage.Wall[behind] || ws.HasBlock(behind)) continue;
-        starts.push_back(from);
+        startCells[dir][startCount[dir]++] = front - step;
       }
-      if (starts.empty()) continue;
+    }
+    for (int dir = 0; dir < 4; ++dir) {
+      const int count = startCount[dir];
+      if (count == 0) continue;
+      const int step = kDirStep[dir];
       MoveMarkedBlocks(stage, ws, blocks, dir, moved);
       ws.MarkBlocks(moved);
-      ws.NewLabels();
-      for (const int from : starts) {
-        const int newLabel = ws.RegionLabel(from + step);
-        if (!ws.FirstEmit(newLabel)) continue;
-        const uint64_t key = PackKey(moved, newLabel);
+      // The player ends where the pushed block stood; starts that end in one region give one
+      // state, so each region is flooded once.
+      for (int i = 0; i < count; ++i) {
+        starts[i] = startCells[dir][i];
+        labels[i] = -1;
+      }
+      for (int i = 0; i < count; ++i) {
+        if (labels[i] >= 0) continue;
+        labels[i] = ws.Flood(starts[i] + step);
+        for (int j = i + 1; j < count; ++j) {
+          if (labels[j] < 0 && ws.Flooded(starts[j] + step)) labels[j] = labels[i];
+        }
+        const uint64_t key = PackKey(moved, labels[i]);
         const uint32_t index = static_cast<uint32_t>(ex.Keys.size());
         const uint32_t found = table.FindOrInsert(key, index, inserted);
         if (limits.KeepEdges) ex.Edges.emplace_back(static_cast<uint32_t>(at), found);
@@ -341,7 +320,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
         ex.Keys.push_back(key);
         ex.Depth.push_back(static_cast<uint8_t>(depth + 1));
         ex.Parent.push_back(static_cast<uint32_t>(at));
-        ex.Via.push_back(PushStep{CellX(from), CellY(from), dir});
+        ex.Via.push_back(PushStep{CellX(starts[i]), CellY(starts[i]), dir});
         if ((key & kBlocksMask) == goalKey && ex.GoalIndex < 0) {
           ex.GoalIndex = index;
           if (limits.StopAtGoal) return ex;
