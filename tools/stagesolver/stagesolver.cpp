@@ -270,7 +270,6 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   }
 
   int moved[kBlockCount] = {};
-  int starts[kBlockCount] = {};
   int labels[kBlockCount] = {};
   for (size_t at = 0; at < ex.Keys.size(); ++at) {
     const int depth = ex.Depth[at];
@@ -302,10 +301,8 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
       ws.MarkBlocks(moved);
       // The player ends where the pushed block stood; starts that end in one region give one
       // state, so each region is flooded once.
-      for (int i = 0; i < count; ++i) {
-        starts[i] = startCells[dir][i];
-        labels[i] = -1;
-      }
+      const int* starts = startCells[dir];
+      for (int i = 0; i < count; ++i) labels[i] = -1;
       for (int i = 0; i < count; ++i) {
         if (labels[i] >= 0) continue;
         labels[i] = ws.Flood(starts[i] + step);

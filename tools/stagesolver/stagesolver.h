@@ -72,7 +72,7 @@ constexpr uint64_t kBlocksMask = (uint64_t{1} << (kCellBits * kBlockCount)) - 1;
 
 struct SearchLimits {
   int MaxPushes = kMaxAllowance;
-  size_t MaxStates = 20000000;
+  size_t MaxStates = 8000000;
   bool StopAtGoal = true;  // stop at the first solved state (needs targets)
   bool KeepEdges = false;  // record every push between states, for analysis
 };
