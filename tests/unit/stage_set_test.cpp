@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kLevelGridLevels = 121;
-
 int LevelOf(int stage) { return stage / 4 + 1; }
 
 // Walks the player to (x, y) one cell at a time by the game's rule (into cells that are not solid)
@@ -91,9 +89,13 @@ TEST(StageSet, EverySolutionReplaysThroughTheGameWithinItsAllowance) {
     // The difficulty the levels promise: a gentle start and tight, long stages at the end.
     const int level = LevelOf(s);
     const int spare = kStageTable[s].Allowance - solution.MinPushes;
-    if (level <= 10) EXPECT_LE(solution.MinPushes, 6) << "stage " << s;
-    if (level >= 81) EXPECT_GE(solution.MinPushes, 12) << "stage " << s;
-    if (level >= 81 && level <= kLevelGridLevels) EXPECT_LE(spare, 1) << "stage " << s;
+    if (level <= 10) {
+      EXPECT_LE(solution.MinPushes, 6) << "stage " << s;
+    }
+    if (level >= 81) {
+      EXPECT_GE(solution.MinPushes, 12) << "stage " << s;
+      EXPECT_LE(spare, 1) << "stage " << s;
+    }
 
     game.GetLev(s, 0);
     for (const StageSolver::PushStep& p : solution.Pushes) {
