@@ -510,7 +510,7 @@ int main(int argc, char** argv) {
   std::map<std::pair<int, bool>, size_t> next;
   std::vector<int> allowance{kStageZeroAllowance};
   std::vector<std::string> layout{kStageZeroLayout};
-  std::printf("stage level least allowance visited reachable dead holds held ways holes\n");
+  std::printf("stage level least allowance visited reachable dead traps holds held ways holes\n");
   int missing = 0;
   for (int s = 1; s < kStageCount; ++s) {
     const auto band = std::make_pair(PlannedPushes(s), PlannedHoles(s));
@@ -522,9 +522,10 @@ int main(int argc, char** argv) {
     const Candidate& c = list[next[band]++];
     allowance.push_back(std::min(kMaxAllowance, c.M.Pushes + PlannedSlack(s)));
     layout.push_back(c.Layout);
-    std::printf("%5d %5d %5d %9d %7zu %9zu %4zu %5d %4d %4.0f %5s\n", s, LevelOf(s), c.M.Pushes,
-                allowance.back(), c.M.Visited, c.M.Reachable, c.M.DeadEnds, c.M.HoldPushes,
-                c.M.HeldBlocks, c.M.BestWays, c.Holes ? "yes" : "no");
+    std::printf("%5d %5d %5d %9d %7zu %9zu %4zu %5.2f %5d %4d %4.0f %5s\n", s, LevelOf(s),
+                c.M.Pushes, allowance.back(), c.M.Visited, c.M.Reachable, c.M.DeadEnds,
+                c.M.TrapShare, c.M.HoldPushes, c.M.HeldBlocks, c.M.BestWays,
+                c.Holes ? "yes" : "no");
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
