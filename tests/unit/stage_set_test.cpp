@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -76,11 +77,22 @@ TEST(StageSet, EveryStageKeepsTheFormatAndIsUnique) {
   }
 }
 
-TEST(StageSet, EverySolutionReplaysThroughTheGameWithinItsAllowance) {
+// The stages are proven in a few slices, so a parallel test run shares the work.
+struct StageSlice {
+  int First, Last;
+};
+
+void PrintTo(const StageSlice& slice, std::ostream* os) {
+  *os << "stages " << slice.First << " to " << slice.Last;
+}
+
+class StageSetReplay : public testing::TestWithParam<StageSlice> {};
+
+TEST_P(StageSetReplay, EverySolutionReplaysThroughTheGameWithinItsAllowance) {
   MyGame& game = ThisGame;
   game.GameNum = MyGame::kGameNumber;
   game.SolvedTimer = 0;
-  for (int s = 0; s < kStageCount; ++s) {
+  for (int s = GetParam().First; s <= GetParam().Last; ++s) {
     StageSolver::Stage stage;
     ASSERT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr)) << s;
     const StageSolver::Solution solution = StageSolver::Solve(stage, kStageTable[s].Allowance);
@@ -115,5 +127,13 @@ TEST(StageSet, EverySolutionReplaysThroughTheGameWithinItsAllowance) {
     EXPECT_GE(game.PushesLeft, 0) << "stage " << s;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageSetReplay,
+                         testing::Values(StageSlice{0, 239}, StageSlice{240, 359},
+                                         StageSlice{360, 479}, StageSlice{480, kStageCount - 1}),
+                         [](const testing::TestParamInfo<StageSlice>& info) {
+                           return "Stages" + std::to_string(info.param.First) + "To" +
+                                  std::to_string(info.param.Last);
+                         });
 
 }  // namespace
