@@ -90,8 +90,9 @@ public:
   // Points of one level for the total: a stage each, four for a completed level.
   static int LevelPoints(int progress);
 
-  // ===== Asset loader (loader.cpp) =====
+  // ===== Asset loader and loading screen (loader.cpp, loading_screen.cpp) =====
   void Loader();
+  void LoadingScreen();
 
   // ===== Puzzle: level data, board, push rule and undo (level_data.cpp, board.cpp, undo.cpp) =====
   // The board store keeps rows of 50 cells whatever the board's width, four floats per cell.
@@ -145,9 +146,16 @@ public:
   float SolvedTimer = 0;   // frames since the stage was seen solved; 0 while unsolved
   void DoGame();
 
-  // ===== Title menu and level grid (title.cpp, level_grid.cpp) =====
+  // ===== Title menu and its widgets (title.cpp) =====
   void Menu_Background();
   void Menu_Start();
+  int MainMenuOpt(int index, const std::string& label, float y);
+
+  // ===== Shared tile backdrop of the overlay screens (backdrop.cpp) =====
+  void MakePlatBG();
+  void AddPlatBG();
+
+  // ===== Level-select grid (level_grid.cpp) =====
   void Menu_Grid_576(int columns, int rows);
 
   // ===== Pause menu (pause_menu.cpp) =====
@@ -170,13 +178,39 @@ public:
   void EnterYourName();
   std::string ShowName();
 
-  // ===== Save and load (save.cpp, load.cpp) =====
+  // ===== Save and load (save.cpp, load.cpp, user_identity.cpp) =====
+  // The running checksum of the save being written; 0 between saves.
+  int SaveChecksum = 0;
+
   void SaveBit();
+  void DrawSaveIndicator(int c);
   void Load();
+  void LoadSettingsFile();
+  // Returns 1 when a progress group failed its checksum.
+  int LoadSaveFile();
+  // "Save_576_Plintor_2.sav": the game number and the title made safe for a file name.
+  string SaveFileName() const;
+  // Makes a new user identity from the date, the time and a random number.
+  void NewUser();
+  // The 18-letter user ID text.
+  string UserIdText() const;
 
   // ===== Online scores (scores.cpp) =====
+  static constexpr int kMaxScoreTables = 9;
+  static constexpr int kOnlineRanks = 5;
+  // Slot 20 r + k holds rank k of score record r (from 1).
+  static constexpr int kOnlineSlots = 20 * (kMaxScoreTables + 1);
+  static constexpr int kOnlineNameSize = 16;
+  // The score server's host name; a build setting, kept here so a test can aim elsewhere.
+  static string ScoreHost;
   int ScoreTables = 0;
   int OnlineScoresLoaded = 0;
+  int OnlineScore[kOnlineSlots] = {};
+  char OnlineName[kOnlineSlots][kOnlineNameSize] = {};
+
+  void SendScores(int n);
+  // The plain score record, before scrambling.
+  string ScoreRecord(int n);
 };
 
 extern MyGame ThisGame;

@@ -78,6 +78,6 @@ void MyGame::DrawEndBanner() {
   ResetDraw();
   SetSize(1.5f);
   const float slide = reducedMotion ? 0 : std::min((EndTimer - kWordsFlyFrames) * kWordsFlySpeed, 0.0f);
-  Text(first, ScreenW * 0.4f - slide, ScreenH / 2 - 24, 1);
-  Text(second, slide + ScreenW * 0.6f, ScreenH / 2 + 24, 1);
+  Text(ScreenW * 0.4f - slide, ScreenH / 2 - 24, first, 1);
+  Text(slide + ScreenW * 0.6f, ScreenH / 2 + 24, second, 1);
 }

@@ -4,11 +4,9 @@
 #include <cstring>
 
 #include "MyGame.h"
+#include "ScoreProtocol.h"
 
 MyGame ThisGame;
-
-static const char* const kScrambleKeyword =
-    "My p1ans w3re gr4nd bUT tHE CL0CK ran fAST and NOw I sle3p";
 
 // Defaults that hold until the saved files say otherwise.
 static constexpr int kDefaultVolume = 7;
@@ -19,7 +17,7 @@ int MyGame::Launch(const char* path) {
   if (!Begin(kGameNumber, "Plintor 2")) return 1;
   GameVersion = 1;
   ScoreTables = 1;
-  SetKeyword(kScrambleKeyword);
+  SetKeyword(ScoreProtocol::kKeyword);
   memset(Settings, 0, sizeof Settings);
   Settings[0] = kDefaultVolume;
   Settings[1] = kDefaultVolume;

@@ -31,6 +31,8 @@ public:
   int Terminate();
   static int Mills();
   static int StartTick();
+  // Takes the processor clock anew as the mark StartTick returns.
+  static void RestartTick();
   static void Rest(int ms);
   void SetTitle(const string& title);
   string GetTitle() const;
@@ -120,14 +122,67 @@ public:
   static string DateTime_fileb();
 
   // ===== Draw state and draw list (TOLVCore_draw_state.cpp, TOLVCore_draw_list.cpp) =====
+  // Colours are 0..255 and alphas 0..1 at the calls; sizes are factors, angles degrees.
   void ResetDraw();
   void SetSize(float s);
   void SetSize(float sx, float sy);
   void SetRot(float deg);
+  void SetLineThickness(float t);
+  void Thick(float t) { SetLineThickness(t); }
+  void Width(float t) { SetLineThickness(t); }
+  void SetLineWidth(float t) { SetLineThickness(t); }
+  void SetLineThick(float t) { SetLineThickness(t); }
   void SetCol(float r, float g, float b);
   void SetCol(float r, float g, float b, float a);
+  // The first colour is the top one (colour B), the second the bottom one (colour A).
+  void SetGradient(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2);
+  void SetAlpha(float a);
+  void Alpha(float a) { SetAlpha(a); }
+  void Ink(int n);
+  void InkRot(float h) { HSV2RGB(h, 1, 1); }
+  void InkRot(float h, float s) { HSV2RGB(h, s, 1); }
+  void InkRot(float h, float s, float v) { HSV2RGB(h, s, v); }
+  void HSV2RGB(double h, double s, double v);
+  float GetCol(int i) const;
+  void SetDepth(float d) { SetDepth(d, d); }
+  void Depth(float d) { SetDepth(d, d); }
+  void SetDepth(float dx, float dy);
+  void SetBlend(int mode);
+  void Smooth(int n);
+  void SetSmooth(int n) { Smooth(n); }
+  void SetFont(int slot);
+  void CLS(float r, float g, float b);
+  void SetCLS(float r, float g, float b) { CLS(r, g, b); }
+  void FadeCLS(float r, float g, float b, float speed);
+  void SetCLSRot(float deg, float lo, float hi);
+  void CLSGradient(float r1, float g1, float b1, float a1, float r2, float g2, float b2, float a2);
+
   void Rect(float x, float y, float w, float h);
   void Rect(float x, float y, float size);
+  void Plot(float x, float y) { Rect(x, y, 1, 1); }
+  void Rect_UL(float x, float y, float size) { Rect_UL(x, y, size, size); }
+  void Rect_UL(float x, float y, float w, float h) { Rect(x + w / 2, y + h / 2, w, h); }
+  void Quad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
+  void Oval(float x, float y, float w, float h);
+  void Oval(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
+  void Circle(float x, float y, float r) { Oval(x, y, 2 * r, 2 * r); }
+  void Circle(float x, float y, float w, float h) { Oval(x, y, w, h); }
+  void Oval_UL(float x, float y, float w, float h) { Oval(x + w / 2, y + h / 2, w, h); }
+  void Oval_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
+  void Circle_UL(float x, float y, float r) { Oval(x + r, y + r, 2 * r, 2 * r); }
+  void FullTri(float x1, float y1, float x2, float y2, float x3, float y3);
+  void Tri(float x, float y, float w, float h);
+  void Tri_Fix(float x, float y, float w, float h, float k);
+  void Fan(float x, float y, float r);
+  void Line(float x1, float y1, float x2, float y2);
+  void DrawImg(int slot, float x, float y) { DrawImg(slot, x, y, 0); }
+  void DrawImg(int slot, float x, float y, int frame);
+  void DrawImg(int slot, float x, float y, int frame, int) { DrawImg(slot, x, y, frame); }
+  void DrawBlur(int slot, float x, float y) { DrawBlur(slot, x, y, 0); }
+  void DrawBlur(int slot, float x, float y, int frame);
+  void QuadImg(int slot, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+               float y4, int frame);
+  void DrawBuffer();
 
   // ===== Frame hand-over and renderer (TOLVCore_render.cpp) =====
   int UpdateFPS = 0, RenderFPS = 0, PolyStat = 0;
@@ -138,9 +193,35 @@ public:
   void RenderGame(float& w, float& h);
 
   // ===== Images, sprite sheets, font and text (TOLVCore_images.cpp, TOLVCore_text.cpp) =====
-  void Text(const string& s, float x, float y, int align);
+  void LoadImg(int slot, const string& name, int frameSize);
+  void LoadImgFull(int slot, const string& name, int frameSize) { LoadImg(slot, name, frameSize); }
+  void LoadFont(int slot, const string& name);
+  // align: 0 starts the text at x, 1 centres it on x, 2 ends it at x. The last argument of the
+  // long forms is accepted and ignored.
+  void Text(float x, float y, const string& s, float align = 0);
+  void Text(float x, float y, const string& s, float align, float) { Text(x, y, s, align); }
+  void Text(float x, float y, int n, float align = 0);
+  void Text(float x, float y, int n, float align, float) { Text(x, y, n, align); }
+  void Text(float x, float y, float f, float align = 0);
+  void Text(float x, float y, float f, float align, float) { Text(x, y, f, align); }
+  // Draws one character and returns its advance in font pixels.
+  int Text(float x, float y, char c, float align = 1);
+  int Text(float x, float y, char c, float align, float) { return Text(x, y, c, align); }
+  float StringWidth(const string& s) const;
+  float StringWidth(char c) const;
+  float CharWidth(char c) const { return StringWidth(c); }
 
   // ===== Pixel buffers and screenshots (TOLVCore_buffers.cpp) =====
+  void CreateBuffer(int slot, int size);
+  void BufferCLS(int slot);
+  void BufferFill(int slot, int r, int g, int b, int a);
+  // Line and plot paint with colour A of the draw state.
+  void BufferLine(int slot, float x1, float y1, float x2, float y2);
+  void BufferPlot(int slot, float x, float y);
+  void BufferTile(int dst, int src, float x, float y, int frame);
+  void TakeScreenshot();
+  void CopyBuffer();
+  void SetWindow(int w, int h);
 
   // ===== Input polling and virtual keys (TOLVCore_input.cpp) =====
   int F1Latch = 0, F2Latch = 0, F2Toggle = 0;
@@ -149,29 +230,140 @@ public:
   void PollInput(int invertY);
   float Joy(int k);
   int mdall();
+  // Draws frame `frame` of image `img` centred at (x, y) and returns the pointer slot + 1 while a
+  // pointer presses inside its square, else 0.
   int Button(int img, float x, float y, int frame);
   int PlayKey(int b);
+  int PlayKeyAll(int b);
   int SetKey(int k, int code);
   int KeyValue(int k, int slot);
   void FlushKeys();
+  float StickX();
+  float StickY();
+  int JoyDown(int b);
+  int JoyDown(int b, int pad);
+  float JoyAxis(int a);
+  float JoyAxis(int a, int pad);
+  float MouseX();
+  float MouseY();
+  float MouseX(int i);
+  float MouseY(int i);
+  float TouchX() { return MouseX(); }
+  float TouchY() { return MouseY(); }
+  float TouchX(int i) { return MouseX(i); }
+  float TouchY(int i) { return MouseY(i); }
+  int MouseDown();
+  int MouseDown(int i);
+  int TouchDown() { return MouseDown(); }
+  int TouchDown(int i) { return MouseDown(i); }
+  int MouseDown_Alt();
+  int MouseDown_Alt(int i);
+  int TouchDown_Alt() { return MouseDown_Alt(); }
+  int TouchDown_Alt(int i) { return MouseDown_Alt(i); }
+  int MouseHeld();
+  int MouseHeld(int i);
+  int TouchHeld() { return MouseHeld(); }
+  int TouchHeld(int i) { return MouseHeld(i); }
+  int MouseIn(float x, float y, float w, float h);
+  int MouseIn_Centered(float x, float y, float w, float h);
+  int MouseIn_Radius(float x, float y, float r);
+  void BumpCursor();
 
   // ===== Key capture and key names (TOLVCore_keynames.cpp) =====
+  void LockForGet();
+  int GetKey();
+  string KeyName(int code);
 
   // ===== Sound effects (TOLVCore_sound.cpp) =====
+  // True when name ends in ext in lower case, capitalised or upper case (".wav", ".Wav", ".WAV").
+  static bool HasAudioExtension(const string& name, const string& ext);
+  // Data-folder names may be written with backslashes; the file system wants slashes.
+  static string ForwardSlashes(string name);
+  void LoadSFX(int slot);
+  void LoadSFX(int slot, const string& name);
   void PlaySFX(int slot);
   void PlaySFX(int slot, float pitch);
+  void PlaySFX(int slot, float pitch, float vol);
+  void PlaySFX(int slot, float pitch, float vol, float pan);
+  void PlaySFX(int slot, float pitch, float vol, float pan, int loop);
 
   // ===== Music streaming (TOLVCore_music.cpp) =====
-  void MusicHandler();
-  void StopMusic();
   void PlayMusic(const string& name);
   void PlayMusic(const string& name, int loop);
+  void MusicHandler();
+  void StopMusic();
+  void MusicPitch(float p);
+  void MusicPan(float p);
+  void MusicVolume(float v);
 
   // ===== Scrambling, checksums and compact encodings (TOLVCore_codecs.cpp) =====
+  static constexpr int kKeySize = 1024;
+  static constexpr int kScrambleTableSize = 64;
+  char GameKey[kKeySize] = {};
+  // Stays zero, so scrambling only shifts by 0, until a keyword is set with a positive GameNum.
+  signed char GameScramble[kScrambleTableSize] = {};
+
   void SetKeyword(const string& k);
+  void SetNum(int n);
+  int GetNum() const;
   void Rescramble();
+  // Same length as s, every character 32..123; characters outside space..'{' count as spaces.
+  string ScrambleTxt(const string& s) const;
+  static string UnscrambleTxt(const string& s);
+  // 0..3716.
+  static int Checksum(const string& s, int k);
+  int Checksum(const string& s) const;
+  // Digits 0..63 as _ - 0-9 A-Z a-z (Char64b: a space for 0); values wrap modulo 64.
+  static string Char64(int v);
+  static string Char64b(int v);
+  static int Int64(char c);
+  // Four digits, least significant first; 0..16,777,215 come back unchanged.
+  static string Char64x4(long v);
+  static long Int64x4(const char* s);
+  // Bits 29..0 in six five-bit groups, each a capital (1..26) or a space.
+  static string SixDigitString(long a);
+  static string SixDigitString(long a, long b);
+  static string SixDigitString(long a, long b, long c);
+  static int SixDigitString(const string& s);
+  static string JNKrunch(const string& s);
+  static string JuNKrunch(const string& s);
+  // Field n (from 1) of s, or "-=+=-" when there is none.
+  static string Split(const string& s, char sep, int n);
+  static int SplitCount(const string& s, char sep);
 
   // ===== Files (TOLVCore_files.cpp) =====
+  // What an int read past the end of a file gives: the engine's mark for a missing value.
+  static constexpr int kNoValue = -37171;
+  // One file open at a time. Names are relative to the save folder: BaseDir, or the user's data
+  // folder when BaseDir cannot be written to. A written file replaces the old one only when it
+  // is closed, so an unfinished write never damages what was there.
+  int WriteFile(const string& name);
+  int ReadFile(const string& name);
+  static void WriteInt(int v);
+  static void WriteByte(char c);
+  static void WriteBytes(const char* p, int n);
+  static void WriteString(const string& s);
+  static void WriteLine(const string& s);
+  static void BulkClear();
+  static void BulkInt(int v);
+  static void BulkWrite();
+  // -37171 when fewer than 4 bytes remain; 0 when no file is open.
+  static int ReadInt();
+  static int ReadByte();
+  static char* ReadString();
+  static string ReadLine();
+  static int FilePos();
+  static void FileSeek(int pos);
+  static void CloseFile();
+  // The folder that keeps the settings, save and screenshot files.
+  string SaveFolder();
 
   // ===== Online requests (TOLVCore_http.cpp) =====
+  // One blocking GET to "/" + path + the escaped data; the reply's framed data, or the previous
+  // reply when the request could not be made.
+  string GetURL(const string& host, const string& path, const string& data);
+  // The data as it travels in a request target: awkward bytes as "*!X!*", bytes above 127 dropped.
+  static string EscapeURLData(const string& data);
+  static string MyName();
+  static int OpenBrowser(const string& url);
 };

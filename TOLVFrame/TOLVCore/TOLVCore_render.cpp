@@ -20,7 +20,7 @@ void TOLVCore::BufferGame() {
     const int renders = RenderFPS == 59 ? 60 : RenderFPS;
     const float height = ASys.ViewWidth / ASys.Aspect;
     const float y = iBump == 1 ? height - 40 : height - 8;
-    Text(fstr("Update %ifps - Render %ifps - Polys %i", updates, renders, PolyStat), 8, y, 0);
+    Text(8, y, fstr("Update %ifps - Render %ifps - Polys %i", updates, renders, PolyStat), 0);
   }
   ASys.RenderBuffer();
   PolyStat = ASys.PolyCounter;

@@ -63,6 +63,8 @@ int TOLVCore::Mills() {
 
 int TOLVCore::StartTick() { return int(GameStartTime); }
 
+void TOLVCore::RestartTick() { GameStartTime = clock(); }
+
 void TOLVCore::Rest(int ms) {
   if (ms > 0) usleep(useconds_t(ms) * 1000);
 }

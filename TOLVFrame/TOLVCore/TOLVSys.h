@@ -4,7 +4,10 @@
 // the TOLVSys_*.cpp files include.
 #pragma once
 
+#include <array>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 class TOLVSys {
 public:
@@ -18,6 +21,18 @@ public:
   int CurBlend = 0;
   int FontSlot = 0;
   float HalfCanvasW = 0, HalfCanvasH = 0;
+  // Record kinds (slot 0 of a record). Kind 4 exists in the format but nothing queues it.
+  enum RecordKind {
+    kKindRect = 1,
+    kKindQuad = 2,
+    kKindOval = 3,
+    kKindFan = 5,
+    kKindTri = 6,
+    kKindImage = 11,
+    kKindQuadImage = 12,
+    kKindImageBlur = 13,
+    kKindBlend = 50,
+  };
 
   // ===== Short texts of the platform layer (TOLVSys_window.cpp) =====
   static constexpr int kTempSysSize = 1024;
@@ -29,7 +44,7 @@ public:
   int PolyCounter = 0, ObjCounter = 0;
   float ViewWidth = 800, ImageScale = 1, Aspect = 800.0f / 600.0f;
 
-  // Opens GLFW, the provisional window, the audio device and the real window.
+  // Opens GLFW, the audio device and the 800 x 600 window.
   void SysInit(const char* title);
   // Replaces the window with a new one of w x h pixels (or the monitor's size when fullscreen).
   void SetScreen(int w, int h);
@@ -41,18 +56,89 @@ public:
   int HasWindow() const;
 
   // ===== Renderer (TOLVSys_render.cpp) =====
+  static constexpr int kRenderRecords = 50000;
+  // Each image slot keeps its own GPU texture, uploaded when the slot changes. Set to 1, the
+  // renderer instead re-specifies texture 0 at every change of texture, which the render
+  // benchmark measures against.
+  int RespecifyTextures = 0;
   void RenderSys(float overscan);
   void RenderBuffer();
+  void RenderRect(const double* rec);
+  void RenderQuad(const double* rec);
+  void RenderTri(const double* rec);
+  void RenderOval(const double* rec);
+  void RenderFan(const double* rec);
+  void RenderImage(const double* rec);
+  void RenderImageBlur(const double* rec);
+  void RenderQuadImage(const double* rec);
 
   // ===== Images and sprite sheets (TOLVSys_images.cpp) =====
+  // Slots 0..99 hold pictures and sheets, 100 the upright screenshot, 101 the raw framebuffer
+  // read-back, 102 the screen copy; 103 and 104 are spare.
+  static constexpr int kImageSlots = 105;
+  static constexpr int kLoadableSlots = 100;
+  static constexpr int kScreenshotSlot = 100;
+  static constexpr int kReadbackSlot = 101;
+  static constexpr int kScreenCopySlot = 102;
+  static constexpr std::array<int, kImageSlots> kNoFrames = [] {
+    std::array<int, kImageSlots> frames{};
+    for (int& f : frames) f = -1;
+    return frames;
+  }();
+  // Per slot: the square RGBA texture (iSize x iSize, rows top to bottom) and its frame table.
+  std::vector<unsigned char> Image[kImageSlots];
+  std::vector<unsigned char> ImageBlur[kImageSlots];
+  std::array<int, kImageSlots> ImgFrames = kNoFrames;  // -1 = empty slot
+  int iFramesW[kImageSlots] = {};                       // frame cells per texture row
+  float iFramesWz[kImageSlots] = {};                    // cell side / texture side
+  int iSize[kImageSlots] = {};                          // texture side in pixels
+  int ImgPixels[kImageSlots] = {};                      // frame size asked for at load time
+  float ImgScale[kImageSlots] = {};                     // draw scale: cell pixels / ViewWidth
+  // Bumped on every change of a slot's pixels, so the renderer knows to upload it again.
+  unsigned ImgVersion[kImageSlots] = {};
+  void GetPNG(int slot, const char* path, unsigned frameSize);
+  // 1 when the slot holds a drawable square texture with the pixels its size promises.
+  int ImageReady(int slot) const;
+  void MarkImageEmpty(int slot);
 
   // ===== Pixel buffers and screenshots (TOLVSys_buffers.cpp) =====
   static constexpr int kScreenshotNameSize = 128;
+  static constexpr int kMaxTextureSide = 4096;
   char ScreenshotName[kScreenshotNameSize] = {};
+  void Buffer_Create(int slot, int size);
+  void Buffer_Fill(int slot, int r, int g, int b, int a);
+  void Buffer_Line(int slot, float x1, float y1, float x2, float y2, int r, int g, int b, int a);
+  void Buffer_Plot(int slot, float x, float y, int r, int g, int b, int a);
+  void Buffer_Tile(int dst, int src, float x, float y, int frame);
+  // Saves the frame on screen to ScreenshotName (slot 100 keeps the upright copy).
+  void Screenshot();
+  void SavePNG(const char* path, int slot, unsigned w, unsigned h);
+  // Copies the frame on screen into the centre of slot 102, for DrawBuffer.
+  void GrabBuffer();
 
   // ===== Audio device, sound effects and music (TOLVSys_audio.cpp, TOLVSys_sound.cpp, TOLVSys_music.cpp) =====
   void OpenAudio_Sys();
   void CloseAudio_Sys();
+  static constexpr int kEffectSlots = 105;
+  static constexpr int kEffectVoices = 31;  // voices 0..30; voice 31 is the music voice
+  int ALChannel = 0;                         // the voice used last
+  int ALsourcebuffer[kEffectVoices + 1] = {};  // per voice, the effect slot it was last given
+  int ALbufferActive[kEffectSlots] = {};
+  // Per slot: data bytes, sample frames, channels, bytes per sample, sample rate.
+  int SFXData[kEffectSlots][10] = {};
+  void GetWAV(int slot, const char* path);
+  void PlayWAV(int slot, float pitch, float vol, float pan, int loop);
+  void ReleaseEffects_Sys();
+  int MusicMode = 0;  // 0 none, 1 WAV, 2 Ogg
+  int MusicLoop = 0;
+  int MusicBufferTo = 0;
+  float MusicPitchValue = 1, MusicVolumeValue = 1, MusicPanValue = 0, MusicMaster = 1;
+  void PlayMusic_Ogg_Sys(const char* path, int loop);
+  void PlayMusic_Wav_Sys(const char* path, int loop);
+  void BufferMusic_Ogg_Sys();
+  void BufferMusic_Wav_Sys();
+  void HandleMusicSys();
+  void StopMusicSys();
 
   // ===== Input tables (TOLVSys_input.cpp) =====
   static constexpr int kButtons = 128;
@@ -65,13 +151,85 @@ public:
   float Joy[kPads][100] = {};
   int redef[kBindingSlots][kVirtualKeys] = {};
   float Keyv[128] = {};
+  static constexpr int kPadEntries = 100;
+  static constexpr int kPadInputs = 64;  // axes or buttons kept per pad report
+  static constexpr int kKeyCodes = 350;  // keyboard codes 0..349
+  // One pad as the device reports it.
+  struct PadState {
+    int Present;
+    char Name[128];
+    int AxisCount, ButtonCount;
+    float Axes[kPadInputs];
+    unsigned char Buttons[kPadInputs];
+  };
+  // Everything the input logic reads from the devices, taken at one instant. ReadDevices fills it
+  // from GLFW; tests point ReadDevices at their own filler, so the logic runs without a window.
+  struct DeviceState {
+    unsigned char Keys[kKeyCodes];
+    int MouseButtons[2];
+    double CursorX, CursorY;
+    int WindowW, WindowH;
+    int Focused, CloseRequested;
+    int MonitorW, MonitorH;
+    PadState Pads[kPads];
+  };
+  static void ReadDevicesFromGlfw(DeviceState& d);
+  void (*ReadDevices)(DeviceState& d) = ReadDevicesFromGlfw;
+  DeviceState Devices = {};
   void PollInputB(int invertY);
   void FlushKeys();
   int IsBut(int b) const { return Button[b]; }
+  // A pad counts only while it has once been seen at rest and is connected now.
+  int PadUsable(int pad) const;
+  void PollRedef();
+  void DefineKey(int k, int code);
+  void ClearKeys();
+  float vKey(int k) const { return vKey(k, 0); }
+  float vKey(int k, int player) const;
+  void BumpCursorSys();
+  // Size of window preset `digit` (1..7) for a monitor of mw x mh; 0 for any other digit or
+  // when no monitor size is known.
+  static int PresetWindowSize(int digit, int mw, int mh, int& w, int& h);
+  // Key capture and key names (TOLVSys_keynames.cpp).
+  void FillKeyNames();
+  void LockAll();
+  int AnyKey();
+  std::string ButtonName(int code) const;
 
   // ===== File layer (TOLVSys_files.cpp) =====
+  static constexpr int kOutBufSize = 20000;
+  // The bulk buffer takes another int only while it holds fewer bytes than this.
+  static constexpr int kOutBufLimit = 19991;
+  std::FILE* OpenFile = nullptr;
+  int FileWriting = 0;      // the open file is a temporary that replaces FileTarget on close
+  int FileWriteFailed = 0;  // a write went wrong: closing keeps the old file
+  int OutFill = 0;
+  std::string FileTarget, FileTemp;
+  std::string SaveFolderBase, SaveFolderPath;
+
+  int WriteFile_Sys(const char* path);
+  int ReadFile_Sys(const char* path);
+  // Closes the open file; a written one replaces its target. 0 when that failed.
+  int CloseFile_Sys();
+  void DropFile_Sys();
+  void WriteBytes_Sys(const char* p, int n);
+  void WriteInt_Sys(int v);
+  void BulkClear_Sys();
+  void BulkInt_Sys(int v);
+  void BulkWrite_Sys();
+  int ReadInt_Sys();
+  int ReadByte_Sys();
+  void ReadLine_Sys(char* line, int capacity);
+  int FilePos_Sys();
+  void FileSeek_Sys(int pos);
+  int SaveFolder_Sys(const char* baseDir);
 
   // ===== HTTP client (TOLVSys_http.cpp) =====
+  static constexpr int kWebBufferSize = 10000;
+  // The reply data of the last request that got through; kept when a request fails.
+  std::string URLResult;
+  // 1 when the request ran to its end (or the host did not resolve), 0 when it gave up.
+  int URLData(const std::string& host, const std::string& target);
 };
 
 extern TOLVSys ASys;
@@ -82,3 +240,16 @@ extern float ViewScale;
 extern int iBump;
 extern float OverscanScaleX, OverscanScaleY;
 extern int AudioEnabled;
+
+// The render-side copy of the draw list, drawn by every render until the next hand-over.
+extern double DrawR[TOLVSys::kRenderRecords][TOLVSys::kRecordSlots];
+extern int DrawToRT;
+// 1 while the wireframe key is held; set by the input poll, read by the renderer.
+extern int Wireframe;
+
+// The HTTP client: connection time-out in seconds, the port requests go to, and the back-off
+// after a failed request (CanConnect 0 while ConnectRetry counts the skipped requests).
+extern int NETWORK_TIMEOUT;
+extern int NETWORK_PORT;
+extern int CanConnect;
+extern int ConnectRetry;

@@ -1,5 +1,6 @@
 // The OpenAL device: 32 voices (0..30 for effects, 31 for music) and the four music buffers.
-// When any step fails audio stays off and every sound and music call is silent.
+// When any step fails audio stays off and every sound and music call is silent. Closing stops
+// the music and releases every voice and buffer before the device goes.
 #include "TOLVCore.h"
 #include "TOLVSys_platform.h"
 
@@ -24,6 +25,9 @@ void TOLVSys::OpenAudio_Sys() {
   TOLVCore::Debuglog("OpenAL Audio Engaged!");
   AudioEnabled = 1;
   alGetError();
+  // No voice holds an effect yet; slot 0 is a real slot, so "none" is -1.
+  for (int& slot : ALsourcebuffer) slot = -1;
+  ALChannel = 0;
   alGenSources(kVoices, ALsource);
   for (ALuint& buffer : MusicBuffer) alGenBuffers(1, &buffer);
   if (alGetError() != AL_NO_ERROR) {
@@ -39,7 +43,10 @@ void TOLVSys::OpenAudio_Sys() {
 void TOLVSys::CloseAudio_Sys() {
   TOLVCore::Debuglog("Closing OpenAL Audio");
   if (ALctx) {
+    StopMusicSys();
     alDeleteSources(kVoices, ALsource);
+    ReleaseEffects_Sys();
+    alDeleteBuffers(kMusicBuffers, MusicBuffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(ALctx);
   }

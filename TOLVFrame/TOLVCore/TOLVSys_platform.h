@@ -20,4 +20,5 @@ extern ALCdevice* ALdev;
 extern ALCcontext* ALctx;
 extern ALuint ALsource[kVoices];
 extern ALuint MusicBuffer[kMusicBuffers];
+extern ALuint ALbuffer[TOLVSys::kEffectSlots];  // one OpenAL buffer per effect slot
 extern unsigned char WhiteBlock[256];

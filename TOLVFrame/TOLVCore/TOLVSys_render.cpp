@@ -1,42 +1,365 @@
-// The renderer: turns the handed-over list DrawR into OpenGL 2.0 triangles, presents the frame
-// and pumps window events. The list survives until the next hand-over, so a render between two
-// updates redraws the same complete frame.
+// The renderer: turns the handed-over list DrawR into OpenGL 2.0 immediate-mode triangles,
+// saves a screenshot while F10 is held, presents the frame and pumps window events. The list
+// survives until the next hand-over, so a render between two updates redraws the same frame.
+//
+// Records are drawn strictly in list order, in batches that share one texture: the white block
+// for plain shapes, an image slot's texture for images. Every slot keeps its own GPU texture,
+// uploaded again only when the slot's pixels change, so switching between sheets costs a bind
+// rather than an upload. The filter is chosen per frame by the smoothing slot of the draw state.
+#include <cmath>
 #include <cstring>
 
+#include "TOLVCore.h"
 #include "TOLVSys_platform.h"
 
-static constexpr int kRenderRecords = 50000;
-static double DrawR[kRenderRecords][TOLVSys::kRecordSlots];
-static int DrawToRT = 0;
+double DrawR[TOLVSys::kRenderRecords][TOLVSys::kRecordSlots];
+int DrawToRT = 0;
+
+// Draw-state slots (numbered from 1).
+static constexpr int kClearNow = 22, kClearTarget = 25, kClearDivisor = 28;
+static constexpr int kSmoothing = 50;
+static constexpr int kScreenshotButton = 66;
+
+// Record slots.
+static constexpr int kColourA = 10, kColourB = 14;
+static constexpr int kRotation = 18;
+static constexpr int kImageSlot = 28, kImageFrame = 29;
+
+// Texture keys: none, the white block, an image slot, or a slot's blur array (slot + 200).
+static constexpr int kNoTexture = -1;
+static constexpr int kWhiteKey = -2;
+static constexpr int kBlurKeyOffset = 200;
+static constexpr int kWhiteBlockSide = 8;
+
+static constexpr int kBatchLimit = 50001;
+static constexpr int kRoundSegments = 36;
+static constexpr float kSegmentDegrees = 10;
+static constexpr float kRadiansPerDegree = 0.017453f;
+
+static int TexUse = kNoTexture;
+static int TriCount = 0;
+static GLint RenderMode = GL_NEAREST;
+
+// One GPU texture per slot and per pixel array (picture, blur), with the version of the slot it
+// holds and the filter last set on it. Names belong to the context that made them.
+struct SlotTexture {
+  GLuint name = 0;
+  unsigned version = 0;
+  int side = 0;
+  GLint filter = 0;
+};
+static SlotTexture SlotTextures[2][TOLVSys::kImageSlots];
+static SlotTexture WhiteTexture;
 
 void TOLVSys::RenderBuffer() {
   DrawToRT = DrawTo;
   memcpy(DrawR, Draw, sizeof(Draw[0]) * size_t(DrawTo));
 }
 
+// ---------------------------------------------------------------- textures and batches
+
+// A replaced window brings a new context in which none of our texture names exist. The white
+// block is made first in every context, so whether its name still exists tells which happened.
+static void BindSlotTexture(const TOLVSys& sys, int key);
+
+static void ForgetTexturesOfOldContext(const TOLVSys& sys) {
+  if (WhiteTexture.name != 0 && glIsTexture(WhiteTexture.name)) return;
+  WhiteTexture = SlotTexture();
+  for (auto& kind : SlotTextures)
+    for (SlotTexture& t : kind) t = SlotTexture();
+  BindSlotTexture(sys, kWhiteKey);
+}
+
+static void SetFilter(GLint filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+static void Upload(int side, const unsigned char* pixels) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+static const unsigned char* PixelsFor(const TOLVSys& sys, int key, int& side) {
+  if (key == kWhiteKey) {
+    side = kWhiteBlockSide;
+    return WhiteBlock;
+  }
+  const int slot = key % kBlurKeyOffset;
+  side = sys.iSize[slot];
+  return key >= kBlurKeyOffset ? sys.ImageBlur[slot].data() : sys.Image[slot].data();
+}
+
+// The benchmark's comparison path: texture 0 re-specified from the slot's pixels every time.
+static void RespecifyTexture(const TOLVSys& sys, int key) {
+  int side = 0;
+  const unsigned char* pixels = PixelsFor(sys, key, side);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  SetFilter(RenderMode);
+  Upload(side, pixels);
+}
+
+static void BindSlotTexture(const TOLVSys& sys, int key) {
+  SlotTexture* t = &WhiteTexture;
+  unsigned version = 0;
+  if (key != kWhiteKey) {
+    const int slot = key % kBlurKeyOffset;
+    t = &SlotTextures[key >= kBlurKeyOffset][slot];
+    version = sys.ImgVersion[slot];
+  }
+  int side = 0;
+  const unsigned char* pixels = PixelsFor(sys, key, side);
+  const bool fresh = t->name == 0;
+  if (fresh) glGenTextures(1, &t->name);
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  if (fresh || t->version != version || t->side != side) {
+    Upload(side, pixels);
+    t->version = version;
+    t->side = side;
+  }
+  if (fresh || t->filter != RenderMode) {
+    SetFilter(RenderMode);
+    t->filter = RenderMode;
+  }
+}
+
+static void CloseBatch() {
+  if (TexUse != kNoTexture) glEnd();
+}
+
+// Opens a batch for the key unless the open one already uses it and still has room.
+static void UseTexture(const TOLVSys& sys, int key) {
+  if (key == TexUse && TriCount < kBatchLimit) return;
+  CloseBatch();
+  TexUse = key;
+  if (sys.RespecifyTextures)
+    RespecifyTexture(sys, key);
+  else
+    BindSlotTexture(sys, key);
+  glBegin(GL_TRIANGLES);
+  TriCount = 0;
+}
+
+// ---------------------------------------------------------------- vertices
+
+static GLubyte Channel(double v) { return GLubyte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); }
+
+// Colours are stored alpha first; `colour` points at the alpha slot of colour A or B.
+static void Vertex(double x, double y, float s, float t, const double* colour) {
+  glColor4ub(Channel(colour[1]), Channel(colour[2]), Channel(colour[3]), Channel(colour[0]));
+  glTexCoord2f(s, t);
+  glVertex2d(x, y);
+}
+
+static void Count(TOLVSys& sys, int triangles, int polys) {
+  TriCount += triangles;
+  sys.PolyCounter += polys;
+  sys.ObjCounter += 1;
+}
+
+// Rect and Image: a rotated box around the centre, bottom edge colour A, top edge colour B.
+static void EmitBox(const double* rec, double hw, double hh, const float tex[4][2]) {
+  double cx[4] = {-hw, hw, hw, -hw};
+  double cy[4] = {-hh, -hh, hh, hh};
+  if (rec[kRotation] != 0) {
+    const double r = rec[kRotation] * kRadiansPerDegree;
+    const double c = std::cos(r), s = std::sin(r);
+    for (int i = 0; i < 4; ++i) {
+      const double dx = cx[i], dy = cy[i];
+      cx[i] = dx * c - dy * s;
+      cy[i] = dx * s + dy * c;
+    }
+  }
+  const double* colour[4] = {rec + kColourA, rec + kColourA, rec + kColourB, rec + kColourB};
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (const int i : kOrder) Vertex(rec[1] + cx[i], rec[2] + cy[i], tex[i][0], tex[i][1], colour[i]);
+}
+
+// Quad and QuadImage: the four stored corners as two triangles.
+static void EmitCorners(const double* rec, const double* colour[4], const float tex[4][2]) {
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (const int i : kOrder) Vertex(rec[1 + 2 * i], rec[2 + 2 * i], tex[i][0], tex[i][1], colour[i]);
+}
+
+// Oval and Fan: 36 wedges around the centre. An oval shades from colour A at the centre to
+// colour B at the rim; a fan draws each wedge flat, colour A for odd wedges and B for even ones.
+static void EmitRound(const double* rec, double startDegrees, bool flat) {
+  const double rx = rec[3] / 2, ry = rec[4] / 2;
+  const double* a = rec + kColourA;
+  const double* b = rec + kColourB;
+  for (int i = 0; i < kRoundSegments; ++i) {
+    const double* rim = flat && (i % 2 == 1) ? a : b;
+    const double* centre = flat ? rim : a;
+    const double a0 = (startDegrees + kSegmentDegrees * i) * kRadiansPerDegree;
+    const double a1 = (startDegrees + kSegmentDegrees * (i + 1)) * kRadiansPerDegree;
+    Vertex(rec[1], rec[2], 0, 0, centre);
+    Vertex(rec[1] + std::sin(a0) * rx, rec[2] - std::cos(a0) * ry, 0, 0, rim);
+    Vertex(rec[1] + std::sin(a1) * rx, rec[2] - std::cos(a1) * ry, 0, 0, rim);
+  }
+}
+
+// ---------------------------------------------------------------- record kinds
+
+void TOLVSys::RenderRect(const double* rec) {
+  static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  UseTexture(*this, kWhiteKey);
+  EmitBox(rec, rec[3] / 2, rec[4] / 2, kTex);
+  Count(*this, 1, 2);
+}
+
+void TOLVSys::RenderQuad(const double* rec) {
+  static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const double* colour[4] = {rec + kColourA, rec + kColourB, rec + kColourB, rec + kColourA};
+  UseTexture(*this, kWhiteKey);
+  EmitCorners(rec, colour, kTex);
+  Count(*this, 1, 2);
+}
+
+void TOLVSys::RenderTri(const double* rec) {
+  UseTexture(*this, kWhiteKey);
+  Vertex(rec[1], rec[2], 0, 0, rec + kColourB);
+  Vertex(rec[3], rec[4], 1, 0, rec + kColourA);
+  Vertex(rec[5], rec[6], 1, 1, rec + kColourA);
+  Count(*this, 1, 2);
+}
+
+void TOLVSys::RenderOval(const double* rec) {
+  UseTexture(*this, kWhiteKey);
+  EmitRound(rec, 0, false);
+  Count(*this, kRoundSegments, kRoundSegments);
+}
+
+void TOLVSys::RenderFan(const double* rec) {
+  UseTexture(*this, kWhiteKey);
+  EmitRound(rec, -rec[kRotation], true);
+  Count(*this, kRoundSegments, kRoundSegments);
+}
+
+// The frame's cell in the slot's texture; a frame out of range shows frame 0.
+static void FrameCell(const TOLVSys& sys, int slot, double frameValue, float cell[4]) {
+  int frame = int(frameValue);
+  if (frame < 0 || frame > sys.ImgFrames[slot] - 1) frame = 0;
+  const int perRow = sys.iFramesW[slot] > 0 ? sys.iFramesW[slot] : 1;
+  const float side = sys.iFramesWz[slot];
+  cell[0] = side * float(frame % perRow);
+  cell[1] = side * float(frame / perRow);
+  cell[2] = cell[0] + side;
+  cell[3] = cell[1] + side;
+}
+
+static bool DrawableSlot(const TOLVSys& sys, int slot, bool screenCopyAllowed) {
+  const bool inRange = (slot >= 0 && slot < TOLVSys::kLoadableSlots) ||
+                       (screenCopyAllowed && slot == TOLVSys::kScreenCopySlot);
+  return inRange && sys.ImageReady(slot);
+}
+
+static void RenderImageWith(TOLVSys& sys, const double* rec, int keyOffset) {
+  const int slot = int(rec[kImageSlot]);
+  if (!DrawableSlot(sys, slot, true)) return;
+  float c[4];
+  FrameCell(sys, slot, rec[kImageFrame], c);
+  // The texture's first row is the picture's top, which goes on the upper corners.
+  const float tex[4][2] = {{c[0], c[3]}, {c[2], c[3]}, {c[2], c[1]}, {c[0], c[1]}};
+  UseTexture(sys, slot + keyOffset);
+  EmitBox(rec, rec[3] * sys.ImgScale[slot], rec[4] * sys.ImgScale[slot], tex);
+  Count(sys, 1, 2);
+}
+
+void TOLVSys::RenderImage(const double* rec) { RenderImageWith(*this, rec, 0); }
+
+void TOLVSys::RenderImageBlur(const double* rec) { RenderImageWith(*this, rec, kBlurKeyOffset); }
+
+void TOLVSys::RenderQuadImage(const double* rec) {
+  const int slot = int(rec[kImageSlot]);
+  if (!DrawableSlot(*this, slot, false)) return;
+  float c[4];
+  FrameCell(*this, slot, rec[kImageFrame], c);
+  const float tex[4][2] = {{c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}};
+  const double* colour[4] = {rec + kColourA, rec + kColourA, rec + kColourB, rec + kColourB};
+  UseTexture(*this, slot);
+  EmitCorners(rec, colour, tex);
+  Count(*this, 1, 2);
+}
+
+// ---------------------------------------------------------------- the frame
+
 // The clear colour eases from its current value (slots 22..24) towards its target (25..27) by
 // the fade divisor (28), and snaps once it is within one step.
 static void FadeClearColour(float* d) {
   for (int c = 0; c < 3; ++c) {
-    float& current = d[22 + c];
-    const float target = d[25 + c];
-    current -= (current - target) / d[28];
+    float& current = d[kClearNow + c];
+    const float target = d[kClearTarget + c];
+    current -= (current - target) / d[kClearDivisor];
     const int gap = int(current - target);
     if (gap >= -1 && gap <= 1) current = target;
   }
 }
 
-void TOLVSys::RenderSys(float) {
+static void SetBlendMode(int mode) {
+  switch (mode) {
+    case 1: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case 2: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case 3: glBlendFunc(GL_ONE_MINUS_SRC_COLOR, GL_ONE); break;
+    default: break;
+  }
+}
+
+void TOLVSys::RenderSys(float overscan) {
   if (!window) return;
+  RenderMode = DrawSet[kSmoothing] == 1 ? GL_LINEAR : GL_NEAREST;
   glfwGetFramebufferSize(window, &FramebufferW, &FramebufferH);
+  // A minimised window reports no height; keep the aspect finite.
   if (FramebufferH <= 0) FramebufferH = 1;
   Aspect = float(FramebufferW) / float(FramebufferH);
   glViewport(0, 0, FramebufferW, FramebufferH);
+  ForgetTexturesOfOldContext(*this);
+  glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
   FadeClearColour(DrawSet);
-  glClearColor(DrawSet[22] / 255, DrawSet[23] / 255, DrawSet[24] / 255, 1);
+  glClearColor(DrawSet[kClearNow] / 255, DrawSet[kClearNow + 1] / 255,
+               DrawSet[kClearNow + 2] / 255, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  SetBlendMode(1);
+  glEnable(GL_BLEND);
+  if (Wireframe == 1)
+    glDisable(GL_TEXTURE_2D);
+  else
+    glEnable(GL_TEXTURE_2D);
+
+  // Record coordinates are centre-relative canvas units, y downwards; overscan shrinks the
+  // picture by overscan/2 of the screen on each side.
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glScalef((2 - overscan) / ViewWidth, -((2 - Aspect * overscan) / ViewWidth) * Aspect, 1);
+  OverscanScaleX = 1 / (1 - overscan / 2);
+  OverscanScaleY = 1 / (1 - overscan / 2 * Aspect);
+
+  TexUse = kNoTexture;
+  TriCount = 0;
   PolyCounter = 0;
   ObjCounter = 0;
+  for (int i = 0; i < DrawToRT; ++i) {
+    const double* rec = DrawR[i];
+    switch (int(rec[0])) {
+      case kKindRect: RenderRect(rec); break;
+      case kKindQuad: RenderQuad(rec); break;
+      case kKindOval: RenderOval(rec); break;
+      case kKindFan: RenderFan(rec); break;
+      case kKindTri: RenderTri(rec); break;
+      case kKindImage: RenderImage(rec); break;
+      case kKindQuadImage: RenderQuadImage(rec); break;
+      case kKindImageBlur: RenderImageBlur(rec); break;
+      case kKindBlend:
+        CloseBatch();
+        TexUse = kNoTexture;
+        SetBlendMode(int(rec[1]));
+        break;
+      default: break;
+    }
+  }
+  CloseBatch();
+  TexUse = kNoTexture;
+  glPopMatrix();
+  // Saved before the swap, while the back buffer is certain to hold this frame.
+  if (Button[kScreenshotButton] == 1) Screenshot();
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
   glfwPollEvents();

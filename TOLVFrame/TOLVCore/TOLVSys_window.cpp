@@ -47,6 +47,7 @@ void TOLVSys::SysInit(const char* title) {
   ViewScale = 2.0f / ViewWidth;
   rw2 = int(ViewWidth / 2);
   rh2 = int(ViewWidth / Aspect / 2);
+  FillKeyNames();
 }
 
 int TOLVSys::HasWindow() const { return window != nullptr; }

@@ -1,0 +1,74 @@
+// The game-facing file layer: one binary file at a time, named relative to the save folder,
+// with every call forwarding to the platform layer. The calls do nothing while no file is open,
+// and reads then give 0 or an empty text.
+#include <cstdio>
+
+#include "TOLVCore.h"
+#include "TOLVSys.h"
+
+static constexpr int kLineCapacity = 1024;
+
+string TOLVCore::SaveFolder() {
+  if (ASys.SaveFolder_Sys(BaseDir)) {
+    Debuglog(fstr("'%s' cannot be written to: saves and screenshots go to '%s'", BaseDir,
+                  ASys.SaveFolderPath.c_str()));
+  }
+  return ASys.SaveFolderPath;
+}
+
+int TOLVCore::WriteFile(const string& name) {
+  const string path = SaveFolder() + "/" + name;
+  if (ASys.WriteFile_Sys(path.c_str())) return 1;
+  printf("Error Writing File\n");
+  return 0;
+}
+
+int TOLVCore::ReadFile(const string& name) {
+  const string path = SaveFolder() + "/" + name;
+  if (ASys.ReadFile_Sys(path.c_str())) return 1;
+  printf("Error Reading File\n");
+  return 0;
+}
+
+void TOLVCore::CloseFile() {
+  if (!ASys.CloseFile_Sys()) printf("Error Writing File\n");
+}
+
+void TOLVCore::WriteInt(int v) { ASys.WriteInt_Sys(v); }
+
+void TOLVCore::WriteByte(char c) { ASys.WriteBytes_Sys(&c, 1); }
+
+void TOLVCore::WriteBytes(const char* p, int n) { ASys.WriteBytes_Sys(p, n); }
+
+void TOLVCore::WriteString(const string& s) { WriteLine(s); }
+
+void TOLVCore::WriteLine(const string& s) {
+  const string line = s + "\n";
+  ASys.WriteBytes_Sys(line.data(), static_cast<int>(line.size()));
+}
+
+void TOLVCore::BulkClear() { ASys.BulkClear_Sys(); }
+
+void TOLVCore::BulkInt(int v) { ASys.BulkInt_Sys(v); }
+
+void TOLVCore::BulkWrite() { ASys.BulkWrite_Sys(); }
+
+int TOLVCore::ReadInt() { return ASys.ReadInt_Sys(); }
+
+int TOLVCore::ReadByte() { return ASys.ReadByte_Sys(); }
+
+char* TOLVCore::ReadString() {
+  char line[kLineCapacity];
+  ASys.ReadLine_Sys(line, kLineCapacity);
+  return fstr("%s", line);
+}
+
+string TOLVCore::ReadLine() {
+  char line[kLineCapacity];
+  ASys.ReadLine_Sys(line, kLineCapacity);
+  return line;
+}
+
+int TOLVCore::FilePos() { return ASys.FilePos_Sys(); }
+
+void TOLVCore::FileSeek(int pos) { ASys.FileSeek_Sys(pos); }

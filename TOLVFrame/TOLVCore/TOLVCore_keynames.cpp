@@ -1,0 +1,10 @@
+// Key capture and key names as the redefine-keys screen uses them: LockForGet when a capture
+// starts, GetKey once per frame until it gives a code, KeyName to list the bindings.
+#include "TOLVCore.h"
+#include "TOLVSys.h"
+
+void TOLVCore::LockForGet() { ASys.LockAll(); }
+
+int TOLVCore::GetKey() { return ASys.AnyKey(); }
+
+string TOLVCore::KeyName(int code) { return ASys.ButtonName(code); }

@@ -1,0 +1,159 @@
+// The image loader: a PNG file becomes the square RGBA texture of one slot, either as a single
+// picture or cut into a sprite sheet of equal square frames. All pixel work (colour keys, the
+// transparent 4-pixel border inside every sheet cell, the edge fill) is done here, once, so the
+// renderer only uploads a prepared array. A file that cannot fill its frames is refused whole.
+#include <lodepng.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "TOLVCore.h"
+#include "TOLVSys.h"
+
+static constexpr int kCellBorder = 4;
+static constexpr int kMinTextureSide = 64;
+// Sheets wider than this keep their exact side rather than grow to the next power of two.
+static constexpr int kMaxRoundedSide = 2048;
+
+using Pixels = std::vector<unsigned char>;
+
+// Magenta and cyan mark transparent pixels in the artwork.
+static bool IsKeyed(const unsigned char* p) {
+  const bool magenta = p[0] > 250 && p[1] < 5 && p[2] > 250;
+  const bool cyan = p[0] < 5 && p[1] > 250 && p[2] > 250;
+  return magenta || cyan;
+}
+
+static int TextureSide(int cols, int cell) {
+  int side = cols * cell;
+  if (side < kMinTextureSide) side = kMinTextureSide;
+  if (side > kMinTextureSide && side < kMaxRoundedSide) {
+    int p = kMinTextureSide;
+    while (p < side) p *= 2;
+    side = p;
+  }
+  return side;
+}
+
+// Gives every transparent pixel away from the outer border the average colour of its opaque
+// neighbours, so linear filtering blends sprite edges towards their own colour and not black.
+// Only transparent pixels change and only opaque ones are read, so one pass in place is exact.
+static void FillEdges(Pixels& tex, int side) {
+  for (int y = 1; y <= side - 2; ++y) {
+    for (int x = 1; x <= side - 2; ++x) {
+      unsigned char* p = &tex[(size_t(y) * side + x) * 4];
+      if (p[3] != 0) continue;
+      int sum[3] = {0, 0, 0}, count = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const unsigned char* n = &tex[(size_t(y + dy) * side + x + dx) * 4];
+          if ((dx == 0 && dy == 0) || n[3] == 0) continue;
+          for (int c = 0; c < 3; ++c) sum[c] += n[c];
+          count += 1;
+        }
+      }
+      for (int c = 0; c < 3; ++c) p[c] = (unsigned char)(count ? sum[c] / count : 0);
+    }
+  }
+}
+
+int TOLVSys::ImageReady(int slot) const {
+  if (slot < 0 || slot >= kImageSlots || ImgFrames[slot] < 0 || iSize[slot] <= 0) return 0;
+  const size_t bytes = size_t(iSize[slot]) * size_t(iSize[slot]) * 4;
+  return Image[slot].size() >= bytes && ImageBlur[slot].size() >= bytes;
+}
+
+void TOLVSys::MarkImageEmpty(int slot) {
+  ImgFrames[slot] = -1;
+  iSize[slot] = 0;
+  ImgVersion[slot] += 1;
+}
+
+// Fills the slot's tables for a texture of `side` pixels cut into cells of `cell` pixels.
+static void SetSlotTables(TOLVSys& sys, int slot, int frames, int side, int cell, int frameSize) {
+  sys.Image[slot].assign(size_t(side) * side * 4, 0);
+  sys.ImageBlur[slot].assign(size_t(side) * side * 4, 0);
+  sys.ImgFrames[slot] = frames;
+  sys.iFramesW[slot] = side / cell;
+  sys.iFramesWz[slot] = float(cell) / float(side);
+  sys.iSize[slot] = side;
+  sys.ImgPixels[slot] = frameSize;
+  sys.ImgScale[slot] = float(cell) / sys.ViewWidth;
+  sys.ImgVersion[slot] += 1;
+}
+
+static void LoadPicture(TOLVSys& sys, int slot, const Pixels& png, unsigned w, int fs) {
+  SetSlotTables(sys, slot, 1, fs, fs, fs);
+  sys.iFramesW[slot] = fs;
+  Pixels& tex = sys.Image[slot];
+  for (int y = 0; y < fs; ++y) {
+    for (int x = 0; x < fs; ++x) {
+      const unsigned char* src = &png[(size_t(y) * w + x) * 4];
+      unsigned char* dst = &tex[(size_t(y) * fs + x) * 4];
+      for (int c = 0; c < 4; ++c) dst[c] = IsKeyed(src) ? 0 : src[c];
+    }
+  }
+  TOLVCore::Debuglog(TOLVCore::fstr("    Loaded %ix%i Image", fs, fs));
+}
+
+static void LoadSheet(TOLVSys& sys, int slot, Pixels& png, unsigned w, int cols, int rows, int fs,
+                      int side) {
+  const int cell = fs + 2 * kCellBorder;
+  const int frames = cols * rows;
+  for (size_t i = 0; i + 3 < png.size(); i += 4)
+    if (IsKeyed(&png[i])) png[i + 3] = 0;
+  TOLVCore::Debuglog(TOLVCore::fstr("    Loaded Spritesheet of %i x %ix%i sprites", frames, fs, fs));
+  SetSlotTables(sys, slot, frames, side, cell, fs);
+  Pixels& tex = sys.Image[slot];
+  int ox = 0, oy = 0;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      for (int y = 0; y < fs; ++y) {
+        const unsigned char* src = &png[(size_t(row * fs + y) * w + size_t(col) * fs) * 4];
+        unsigned char* dst = &tex[(size_t(oy + kCellBorder + y) * side + ox + kCellBorder) * 4];
+        std::copy(src, src + size_t(fs) * 4, dst);
+      }
+      ox += cell;
+      if (ox + cell > side) {
+        ox = 0;
+        oy += cell;
+      }
+    }
+  }
+  FillEdges(tex, side);
+}
+
+void TOLVSys::GetPNG(int slot, const char* path, unsigned frameSize) {
+  if (slot < 0 || slot >= kLoadableSlots) {
+    printf("Image number out of bounds");
+    return;
+  }
+  MarkImageEmpty(slot);
+  Pixels png;
+  unsigned w = 0, h = 0;
+  const int fs = int(frameSize);
+  if (lodepng::decode(png, w, h, path) != 0 || fs <= 0 || fs > kMaxTextureSide) {
+    TOLVCore::Debuglog("OMGERRORZ");
+    return;
+  }
+  if (w <= frameSize) {
+    // A picture that does not cover its whole frame would be read past its end.
+    if (w < frameSize || h < frameSize) {
+      TOLVCore::Debuglog("OMGERRORZ");
+      return;
+    }
+    LoadPicture(*this, slot, png, w, fs);
+    return;
+  }
+  const int cols = int(w / frameSize), rows = int(h / frameSize);
+  const int cell = fs + 2 * kCellBorder;
+  const int side = TextureSide(cols, cell);
+  const int perRow = side / cell;
+  const int rowsNeeded = perRow > 0 ? (cols * rows + perRow - 1) / perRow : 0;
+  // Every frame must land in a whole cell of the texture, and the texture must be drawable.
+  if (rows == 0 || rowsNeeded * cell > side || side > kMaxTextureSide) {
+    TOLVCore::Debuglog("OMGERRORZ");
+    return;
+  }
+  LoadSheet(*this, slot, png, w, cols, rows, fs, side);
+}

@@ -1,0 +1,59 @@
+// The layouts of the two save files and their checksums, shared by the saver and the loader.
+// Settings.sav: Settings ids 0..99, then the 64 binding slots of each of the 16 virtual keys.
+// Save file: Settings ids 100..199 and their block checksum, then the progress table with a
+// group checksum after every entry whose index % 37 is 1, and a last one over the final 20.
+// All ints are 32-bit little-endian; neither file has a header.
+#pragma once
+
+#include "TOLVCore.h"
+#include "TOLVSys.h"
+
+namespace SaveFormat {
+
+inline constexpr const char kSettingsFile[] = "Settings.sav";
+inline constexpr int kSettingsFileBytes = 4496;
+inline constexpr int kSaveFileBytes = 90788;
+
+// What ReadInt gives past the end of a file; stored checksums of this value match anything.
+inline constexpr int kNoValue = TOLVCore::kNoValue;
+
+// Settings ids below this go to the settings file, the rest to the save file.
+inline constexpr int kSettingsInFile = 100;
+inline constexpr int kBindingSlots = TOLVSys::kBindingSlots;
+inline constexpr int kVirtualKeys = TOLVSys::kVirtualKeys;
+
+// Byte offsets in the save file.
+inline constexpr int kProgressAt = 404;
+inline constexpr int kFirstGroupAt = 416;
+inline constexpr int kGroupBytes = 152;
+inline constexpr int kGroupSpan = 37;
+
+// Settings ids of the user identity, and the save file's copy of them.
+inline constexpr int kUserDate = 24;
+inline constexpr int kUserTime = 25;
+inline constexpr int kUserRand = 26;
+inline constexpr int kUserCheck = 27;
+inline constexpr int kSavedUserDate = 124;
+inline constexpr int kSavedUserTime = 125;
+inline constexpr int kSavedUserRand = 126;
+inline constexpr int kSavedUserCheck = 127;
+
+// The checksum weights, taken afresh for each save and load from the user ID and game number.
+struct Coefficients {
+  int K1, K2, K3;
+};
+Coefficients CoefficientsFor(int userDate, int userTime, int gameNum);
+
+// One step of the block checksum of Settings ids 100..199; every value counts, zeros included.
+int FoldBlock(int c, const Coefficients& k, int gameNum, int id, int v);
+// One step of a group checksum of the progress table; entries of 0 leave it unchanged.
+int FoldGroup(int c, const Coefficients& k, int gameNum, int index, int v);
+// True after the progress entries that a group checksum follows.
+inline bool EndsGroup(int index) { return index % kGroupSpan == 1; }
+
+// The check value each file keeps beside the identity (the two take the moduli in different
+// pairings).
+int SettingsUserCheck(int userDate, int userTime, int userRand);
+int SaveUserCheck(int userDate, int userTime, int userRand);
+
+}  // namespace SaveFormat

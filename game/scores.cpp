@@ -1,0 +1,68 @@
+// The online score exchange: the player's progress goes to the score server as a scrambled
+// record, and the same reply brings back the table of the best players. The exchange blocks
+// the frame it runs in; the HTTP client bounds how long that can be.
+#include <cstring>
+
+#include "MyGame.h"
+#include "ScoreProtocol.h"
+
+#ifndef PLINTOR_SCORE_HOST
+#define PLINTOR_SCORE_HOST "scores.plintor2.invalid"
+#endif
+
+string MyGame::ScoreHost = PLINTOR_SCORE_HOST;
+
+static_assert(ScoreProtocol::kGameNumber == MyGame::kGameNumber,
+              "the score server must check the number the game sends");
+
+static constexpr const char kNoName[] = "No Name     ";
+static constexpr const char kUnnamed[] = "Enter Your Name";
+// A reply this short or shorter carries nothing.
+static constexpr size_t kShortestReply = 10;
+// Reply fields per score record: tag, count, then name, score and two more for each rank.
+static constexpr int kReplyFieldsPerTable = 22;
+static constexpr int kReplyFieldsPerRank = 4;
+static constexpr int kNameChars = 12;
+
+// Progress entries that a score record reports.
+static constexpr int kProgressEntry = 20;
+static constexpr int kSecondEntry = 25;
+static constexpr int kEntriesPerTable = 20;
+
+string MyGame::ScoreRecord(int n) {
+  const char end = ScoreProtocol::kFieldEnd;
+  string name = ShowName();
+  if (name == kUnnamed) name = kNoName;
+  string record = UserIdText() + end + name + end;
+  record += fstr("%04d{%04d{%04d{", GameNum, GameVersion, n);
+  const int tables = ScoreTables < kMaxScoreTables ? ScoreTables : kMaxScoreTables;
+  for (int i = 0; i < tables; i++) {
+    const int progress = ProgressTable[kProgressEntry + kEntriesPerTable * i];
+    int second = ProgressTable[kSecondEntry + kEntriesPerTable * i];
+    if (second == 0 && progress > 0) second = 1;
+    record += fstr("%d{%d{", progress, second);
+  }
+  return record + ScoreProtocol::kRecordTail + end;
+}
+
+void MyGame::SendScores(int n) {
+  OnlineScoresLoaded = 0;
+  const string record = ScrambleTxt(ScoreRecord(n));
+  Debuglog("Sending Highscores");
+  const string reply = GetURL(ScoreHost, fstr("Scores.php?Game=%04d&Score=", GameNum), record);
+  if (reply.size() <= kShortestReply) return;
+  const char end = ScoreProtocol::kFieldEnd;
+  const int tables = ScoreTables < kMaxScoreTables ? ScoreTables : kMaxScoreTables;
+  for (int i = 0; i < tables; i++) {
+    const int base = kReplyFieldsPerTable * i;
+    if (Split(reply, end, base + 1) != ScoreProtocol::kTableTag) continue;
+    OnlineScoresLoaded = 1;
+    for (int k = 0; k < kOnlineRanks; k++) {
+      const int slot = kEntriesPerTable * (i + 1) + k;
+      const string name = Split(reply, end, base + 3 + kReplyFieldsPerRank * k);
+      memset(OnlineName[slot], 0, kNameChars);
+      memcpy(OnlineName[slot], name.data(), name.size() < kNameChars ? name.size() : kNameChars);
+      OnlineScore[slot] = StrToInt(Split(reply, end, base + 4 + kReplyFieldsPerRank * k));
+    }
+  }
+}

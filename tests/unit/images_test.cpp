@@ -1,0 +1,195 @@
+// Loading pictures and sprite sheets into image slots: where the file is looked for, the sheet
+// geometry, colour keys, the transparent cell border and its edge fill, and the files that are
+// refused rather than read out of bounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "draw_fixtures.h"
+
+namespace {
+
+constexpr Rgba kRed = {255, 0, 0, 255};
+constexpr Rgba kYellow = {255, 255, 0, 255};
+constexpr Rgba kMagenta = {255, 0, 255, 255};
+constexpr Rgba kCyan = {0, 255, 255, 255};
+constexpr Rgba kClear = {0, 0, 0, 0};
+
+class ImageLoading : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetDrawingEngine(core);
+    dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    snprintf(core.BaseDir, sizeof core.BaseDir, "%s", dir.c_str());
+    core.GameNum = 576;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string DataPath(const std::string& name) const { return dir + "/Data/576/" + name; }
+  // Loads and returns what the engine logged.
+  std::string Load(int slot, const std::string& name, int frameSize) {
+    testing::internal::CaptureStdout();
+    core.LoadImg(slot, name, frameSize);
+    return testing::internal::GetCapturedStdout();
+  }
+  TOLVCore core;
+  std::string dir;
+};
+
+TEST_F(ImageLoading, NamesResolveUnderTheDataFolder) {
+  // Each file has its own width, so the frame count tells which one was read.
+  WriteSolidPng(DataPath("tiles.png"), 64, 32, kRed);
+  WriteSolidPng(DataPath("tiles.PNG"), 96, 32, kRed);
+  WriteSolidPng(DataPath("gfx/tiles.png"), 128, 32, kRed);
+  const std::pair<const char*, int> cases[] = {{"tiles", 2}, {"tiles.PNG", 3}, {"gfx\\tiles", 4}};
+  for (const auto& [name, frames] : cases) {
+    const std::string log = Load(1, name, 32);
+    EXPECT_EQ(ASys.ImgFrames[1], frames) << name;
+    EXPECT_NE(log.find("Load Image : "), std::string::npos);
+  }
+}
+
+TEST_F(ImageLoading, SheetGeometry) {
+  struct Case {
+    unsigned w, h;
+    int fs, frames, side, perRow;
+    float cellFraction;
+  };
+  const Case cases[] = {
+      {320, 64, 32, 20, 512, 12, 40.0f / 512},  // 400 pixels of cells round up to 512
+      {40, 32, 32, 1, 64, 1, 40.0f / 64},       // the 8 spare columns are ignored
+      {64, 32, 16, 8, 128, 5, 24.0f / 128},     // 96 rounds up; 8 frames take two rows
+      {96, 32, 32, 3, 128, 3, 40.0f / 128},
+  };
+  for (const Case& c : cases) {
+    WriteSolidPng(DataPath("sheet.png"), c.w, c.h, kRed);
+    Load(2, "sheet", c.fs);
+    EXPECT_EQ(ASys.ImgFrames[2], c.frames) << c.w << "x" << c.h << " at " << c.fs;
+    EXPECT_EQ(ASys.iSize[2], c.side) << c.w << "x" << c.h;
+    EXPECT_EQ(ASys.iFramesW[2], c.perRow) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(ASys.iFramesWz[2], c.cellFraction) << c.w << "x" << c.h;
+    EXPECT_EQ(ASys.ImgPixels[2], c.fs);
+    EXPECT_FLOAT_EQ(ASys.ImgScale[2], float(c.fs + 8) / 800);
+    EXPECT_EQ(ASys.Image[2].size(), size_t(c.side) * c.side * 4);
+  }
+}
+
+TEST_F(ImageLoading, SinglePictureKeysMagentaAndCyanOut) {
+  WritePng(DataPath("pic.png"), 64, 64, [](unsigned x, unsigned y) {
+    if (y != 0) return kRed;
+    const Rgba row[] = {kMagenta, kCyan, {250, 0, 255, 255}, {5, 255, 255, 255}, kRed};
+    return x < 5 ? row[x] : kRed;
+  });
+  const std::string log = Load(3, "pic", 64);
+  EXPECT_NE(log.find("Loaded 64x64 Image"), std::string::npos);
+  EXPECT_EQ(ASys.ImgFrames[3], 1);
+  EXPECT_EQ(ASys.iSize[3], 64);
+  EXPECT_FLOAT_EQ(ASys.ImgScale[3], 64.0f / 800);
+  EXPECT_EQ(TexturePixel(3, 0, 0), kClear);
+  EXPECT_EQ(TexturePixel(3, 1, 0), kClear);
+  EXPECT_EQ(TexturePixel(3, 2, 0), (Rgba{250, 0, 255, 255})) << "magenta needs red above 250";
+  EXPECT_EQ(TexturePixel(3, 3, 0), (Rgba{5, 255, 255, 255}));
+  EXPECT_EQ(TexturePixel(3, 63, 63), kRed);
+}
+
+TEST_F(ImageLoading, SheetFramesSitInsideTransparentCellBordersWithEdgeFill) {
+  // Two 32-pixel frames: red with one magenta pixel at (5, 5), then yellow.
+  WritePng(DataPath("two.png"), 64, 32, [](unsigned x, unsigned y) {
+    if (x == 5 && y == 5) return kMagenta;
+    return x < 32 ? kRed : kYellow;
+  });
+  Load(4, "two", 32);
+  ASSERT_EQ(ASys.ImgFrames[4], 2);
+  ASSERT_EQ(ASys.iSize[4], 128);
+  EXPECT_EQ(TexturePixel(4, 4, 4), kRed) << "frame 0 starts 4 pixels into its cell";
+  EXPECT_EQ(TexturePixel(4, 35, 35), kRed);
+  EXPECT_EQ(TexturePixel(4, 44, 4), kYellow) << "frame 1 starts 4 pixels into the next cell";
+  // Keyed and border pixels are transparent but take their opaque neighbours' colour.
+  EXPECT_EQ(TexturePixel(4, 9, 9), (Rgba{255, 0, 0, 0}));
+  EXPECT_EQ(TexturePixel(4, 3, 10), (Rgba{255, 0, 0, 0}));
+  EXPECT_EQ(TexturePixel(4, 43, 3), (Rgba{255, 255, 0, 0}));
+  // Between the two frames one pixel column touches both: red on the left, yellow on the right.
+  EXPECT_EQ(TexturePixel(4, 36, 10), (Rgba{255, 0, 0, 0}));
+  EXPECT_EQ(TexturePixel(4, 43, 10), (Rgba{255, 255, 0, 0}));
+  EXPECT_EQ(TexturePixel(4, 2, 10), kClear) << "no opaque neighbour, no colour";
+  EXPECT_EQ(TexturePixel(4, 100, 100), kClear);
+}
+
+TEST_F(ImageLoading, EdgeFillAveragesOnlyOpaqueNeighbours) {
+  // A transparent sheet but for two opaque pixels at the top of frame 0's first column.
+  WritePng(DataPath("avg.png"), 64, 32, [](unsigned x, unsigned y) {
+    if (y == 0 && x == 0) return Rgba{200, 100, 50, 255};
+    if (y == 1 && x == 0) return Rgba{100, 50, 0, 255};
+    return kClear;
+  });
+  Load(5, "avg", 32);
+  EXPECT_EQ(TexturePixel(5, 3, 3), (Rgba{200, 100, 50, 0}));
+  EXPECT_EQ(TexturePixel(5, 3, 4), (Rgba{150, 75, 25, 0}));
+  EXPECT_EQ(TexturePixel(5, 3, 6), (Rgba{100, 50, 0, 0}));
+}
+
+TEST_F(ImageLoading, UnusableFilesAreRefusedAndLeaveTheSlotEmpty) {
+  WriteSolidPng(DataPath("narrow.png"), 16, 16, kRed);
+  WriteSolidPng(DataPath("short.png"), 32, 16, kRed);
+  WriteSolidPng(DataPath("tall.png"), 64, 320, kRed);
+  WriteSolidPng(DataPath("flat.png"), 64, 16, kRed);
+  std::filesystem::create_directories(DataPath(""));
+  FILE* junk = fopen(DataPath("junk.png").c_str(), "wb");
+  ASSERT_NE(junk, nullptr);
+  fputs("not a picture", junk);
+  fclose(junk);
+  struct Case {
+    const char* name;
+    int fs;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"missing", 32, "no file"},
+      {"junk", 32, "not a PNG"},
+      {"narrow", 32, "narrower than its frame"},
+      {"short", 32, "a single picture shorter than its frame"},
+      {"tall", 32, "20 frames do not fit a 128-pixel texture"},
+      {"flat", 32, "a sheet with no whole row of frames"},
+      {"narrow", 0, "no frame size"},
+  };
+  for (const Case& c : cases) {
+    core.CreateBuffer(6, 16);
+    const std::string log = Load(6, c.name, c.fs);
+    EXPECT_NE(log.find("OMGERRORZ"), std::string::npos) << c.why;
+    EXPECT_EQ(ASys.ImgFrames[6], -1) << c.why;
+    EXPECT_FALSE(ASys.ImageReady(6)) << c.why;
+    core.DrawImg(6, 0, 0);
+    EXPECT_EQ(ASys.DrawTo, 0) << c.why;
+  }
+}
+
+TEST_F(ImageLoading, SlotsOutsideThePictureRangeAreRefused) {
+  WriteSolidPng(DataPath("ok.png"), 32, 32, kRed);
+  for (int slot : {-1, 100, 102}) {
+    const std::string log = Load(slot, "ok", 32);
+    EXPECT_NE(log.find("Image number out of bounds"), std::string::npos) << slot;
+  }
+  EXPECT_EQ(ASys.ImgFrames[100], -1);
+  EXPECT_EQ(ASys.ImgFrames[102], -1);
+}
+
+TEST_F(ImageLoading, FontLoadsAt32AndBecomesTheTextSlot) {
+  WriteSolidPng(DataPath("font.png"), 512, 192, kRed);
+  testing::internal::CaptureStdout();
+  core.LoadFont(51, "font");
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Load Font  : font"), std::string::npos);
+  EXPECT_NE(log.find("Loaded Spritesheet of 96 x 32x32 sprites"), std::string::npos);
+  EXPECT_EQ(ASys.FontSlot, 51);
+  EXPECT_EQ(ASys.iSize[51], 1024);
+}
+
+TEST_F(ImageLoading, ReloadingAChangedSlotBumpsItsVersion) {
+  WriteSolidPng(DataPath("a.png"), 32, 32, kRed);
+  Load(7, "a", 32);
+  const unsigned first = ASys.ImgVersion[7];
+  Load(7, "a", 32);
+  EXPECT_NE(ASys.ImgVersion[7], first) << "the renderer would keep showing the old pixels";
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// What the player sees: records drawn into a real window and read back from the framebuffer.
+// Needs a display (the test command runs under xvfb-run); without one every case is skipped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "draw_fixtures.h"
+
+namespace {
+
+constexpr Rgba kRed = {255, 0, 0, 255};
+constexpr Rgba kGreen = {0, 255, 0, 255};
+constexpr Rgba kBlue = {0, 0, 255, 255};
+constexpr Rgba kYellow = {255, 255, 0, 255};
+constexpr Rgba kMagenta = {255, 0, 255, 255};
+constexpr Rgba kGrey = {100, 100, 100, 255};
+constexpr Rgba kBlack = {0, 0, 0, 255};
+constexpr int kScreenshotKey = 66;
+
+class RenderWindow : public ::testing::Test {
+protected:
+  static bool HasDisplay() { return getenv("DISPLAY") && *getenv("DISPLAY"); }
+
+  static void SetUpTestSuite() {
+    if (!HasDisplay()) return;
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    core = new TOLVCore;
+    testing::internal::CaptureStdout();
+    started = core->Begin(576, "Render test");
+    testing::internal::GetCapturedStdout();
+    dir = MakeTempDir();
+    snprintf(core->BaseDir, sizeof core->BaseDir, "%s", dir.c_str());
+  }
+
+  static void TearDownTestSuite() {
+    if (!core) return;
+    testing::internal::CaptureStdout();
+    if (started) core->Terminate();
+    testing::internal::GetCapturedStdout();
+    std::filesystem::remove_all(dir);
+    delete core;
+    core = nullptr;
+  }
+
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY: the window tests run under xvfb-run";
+    ASSERT_EQ(started, 1) << "no window could be opened";
+    core->DebugMode = 0;
+    core->Overscan = 0;
+    ASys.RespecifyTextures = 0;
+    ASys.Button[kScreenshotKey] = 0;
+    core->Smooth(0);
+    core->CLS(0, 0, 0);
+    Window(800, 600);
+  }
+
+  // Replaces the window when its size differs and lets the canvas settle on the new shape.
+  static void Window(int w, int h) {
+    if (ASys.FramebufferW != w || ASys.FramebufferH != h) {
+      testing::internal::CaptureStdout();
+      core->SetWindow(w, h);
+      testing::internal::GetCapturedStdout();
+    }
+    Frame([] {});
+    Frame([] {});
+  }
+
+  // One update's worth of drawing, handed over and rendered.
+  static void Frame(const std::function<void()>& draw) {
+    core->ResetDraw();
+    draw();
+    core->BufferGame();
+    core->RenderGame(screenW, screenH);
+  }
+
+  // Reads the frame on screen into slot 100 (upright) and returns pixel (x, y).
+  static Rgba Screen(int x, int y) {
+    if (!captured) {
+      snprintf(ASys.ScreenshotName, sizeof ASys.ScreenshotName, "%s/read.png", dir.c_str());
+      testing::internal::CaptureStdout();
+      core->TakeScreenshot();
+      testing::internal::GetCapturedStdout();
+      captured = true;
+    }
+    const unsigned char* p = &ASys.Image[100][(size_t(y) * ASys.FramebufferW + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  static void Fresh() { captured = false; }
+
+  static std::vector<unsigned char> WholeScreen() {
+    Fresh();
+    Screen(0, 0);
+    Fresh();
+    return ASys.Image[100];
+  }
+
+  static void LoadPicture(int slot, const char* name, unsigned w, unsigned h, int fs,
+                          const std::function<Rgba(unsigned, unsigned)>& paint) {
+    WritePng(dir + "/Data/576/" + name + ".png", w, h, paint);
+    testing::internal::CaptureStdout();
+    core->LoadImg(slot, name, fs);
+    testing::internal::GetCapturedStdout();
+  }
+
+  static TOLVCore* core;
+  static int started;
+  static std::string dir;
+  static float screenW, screenH;
+  static bool captured;
+};
+
+TOLVCore* RenderWindow::core = nullptr;
+int RenderWindow::started = 0;
+std::string RenderWindow::dir;
+float RenderWindow::screenW = 0, RenderWindow::screenH = 0;
+bool RenderWindow::captured = false;
+
+TEST_F(RenderWindow, AnEmptyListClearsToTheClearColour) {
+  Frame([] { core->CLS(0, 128, 255); });
+  Fresh();
+  EXPECT_EQ(Screen(10, 10), (Rgba{0, 128, 255, 255}));
+  EXPECT_EQ(Screen(790, 590), (Rgba{0, 128, 255, 255}));
+}
+
+TEST_F(RenderWindow, ACentredRectangleLandsAtTheCentre) {
+  EXPECT_EQ(screenW, 800);
+  EXPECT_EQ(screenH, 600);
+  Frame([] {
+    core->SetCol(255, 0, 0);
+    core->Rect(screenW / 2, screenH / 2, 100, 60);
+  });
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kRed);
+  EXPECT_EQ(Screen(400 - 48, 300 + 28), kRed);
+  EXPECT_EQ(Screen(400 - 53, 300), kBlack);
+  EXPECT_EQ(Screen(400, 300 - 33), kBlack);
+}
+
+TEST_F(RenderWindow, AGradientIsRedAtTheTopAndBlueAtTheBottom) {
+  Frame([] {
+    core->SetGradient(255, 0, 0, 1, 0, 0, 255, 1);
+    core->Rect(400, 300, 200, 200);
+  });
+  Fresh();
+  const Rgba top = Screen(400, 205), bottom = Screen(400, 395);
+  EXPECT_GT(top.r, 240);
+  EXPECT_LT(top.b, 15);
+  EXPECT_GT(bottom.b, 240);
+  EXPECT_LT(bottom.r, 15);
+}
+
+TEST_F(RenderWindow, ImageFramesAreUprightWithKeyedPixelsTransparent) {
+  // Green over blue, with a magenta key block in the middle.
+  LoadPicture(30, "upright", 32, 32, 32, [](unsigned x, unsigned y) {
+    if (x >= 12 && x < 20 && y >= 12 && y < 20) return kMagenta;
+    return y < 16 ? kGreen : kBlue;
+  });
+  // A two-frame sheet: red, then yellow.
+  LoadPicture(31, "pair", 64, 32, 32, [](unsigned x, unsigned) { return x < 32 ? kRed : kYellow; });
+  Frame([] {
+    core->CLS(100, 100, 100);
+    core->SetSize(4);
+    core->DrawImg(30, 400, 300);
+    core->SetSize(2);
+    core->DrawImg(31, 150, 300, 1);
+  });
+  Fresh();
+  EXPECT_EQ(Screen(400, 260), kGreen);
+  EXPECT_EQ(Screen(400, 340), kBlue);
+  EXPECT_EQ(Screen(400, 300), kGrey) << "keyed pixels let the background through";
+  // The frame is 64 units wide inside an 80-unit cell whose border is transparent.
+  EXPECT_EQ(Screen(150, 300), kYellow);
+  EXPECT_EQ(Screen(150 + 29, 300), kYellow);
+  EXPECT_EQ(Screen(150 + 36, 300), kGrey);
+  EXPECT_EQ(Screen(150, 300 + 36), kGrey);
+}
+
+TEST_F(RenderWindow, AdditiveBlendingBrightens) {
+  Frame([] {
+    core->SetCol(100, 0, 0);
+    core->Rect(300, 300, 100);
+    core->Rect(350, 300, 100);
+    core->SetBlend(2);
+    core->Rect(350, 200, 100);
+    core->Rect(350, 200, 100);
+  });
+  Fresh();
+  EXPECT_NEAR(Screen(330, 300).r, 100, 2) << "normal blending covers";
+  EXPECT_NEAR(Screen(330, 200).r, 200, 2) << "additive blending adds";
+}
+
+TEST_F(RenderWindow, OverscanShrinksThePicture) {
+  const auto fullCanvas = [] {
+    core->SetCol(255, 255, 255);
+    core->Rect(400, 300, 800, 600);
+  };
+  Frame(fullCanvas);
+  Fresh();
+  EXPECT_EQ(Screen(2, 2), (Rgba{255, 255, 255, 255}));
+  core->Overscan = 0.4f;
+  Frame(fullCanvas);
+  Fresh();
+  // 0.2 of the screen is left on each side: 80 pixels across, 60 down.
+  EXPECT_EQ(Screen(60, 300), kBlack);
+  EXPECT_EQ(Screen(100, 300), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(Screen(400, 40), kBlack);
+  EXPECT_EQ(Screen(400, 300), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(RenderWindow, APortraitWindowSwitchesToThe512UnitCanvas) {
+  Window(600, 800);
+  EXPECT_EQ(ASys.ViewWidth, 512);
+  EXPECT_FLOAT_EQ(ASys.ImageScale, 1.5625f);
+  EXPECT_EQ(screenW, 512);
+  EXPECT_NEAR(screenH, 512.0f * 800 / 600, 0.01);
+  Frame([] {
+    core->SetCol(255, 0, 0);
+    core->Rect(screenW / 2, screenH / 2, 20);
+  });
+  Fresh();
+  EXPECT_EQ(Screen(300, 400), kRed);
+  EXPECT_EQ(Screen(300 + 20, 400), kBlack) << "20 units are 23 pixels at 600 / 512";
+}
+
+TEST_F(RenderWindow, AVeryWideWindowLosesAMarginOnTheLeft) {
+  Window(1000, 400);
+  EXPECT_EQ(iBump, 2);
+  EXPECT_EQ(screenW, 768);
+  EXPECT_EQ(rw2, 368);
+  EXPECT_EQ(core->CanvasW, 768);
+}
+
+TEST_F(RenderWindow, HoldingF10SavesAPngOfTheFramebuffersSize) {
+  const std::string path = dir + "/f10.png";
+  snprintf(ASys.ScreenshotName, sizeof ASys.ScreenshotName, "%s", path.c_str());
+  ASys.Button[kScreenshotKey] = 1;
+  testing::internal::CaptureStdout();
+  Frame([] {
+    core->SetCol(0, 255, 0);
+    core->Rect(400, 300, 50);
+  });
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASys.Button[kScreenshotKey] = 0;
+  std::vector<unsigned char> pixels;
+  unsigned w = 0, h = 0;
+  ASSERT_EQ(lodepng::decode(pixels, w, h, path), 0u) << log;
+  EXPECT_EQ(int(w), ASys.FramebufferW);
+  EXPECT_EQ(int(h), ASys.FramebufferH);
+  const unsigned char* centre = &pixels[(size_t(300) * w + 400) * 4];
+  EXPECT_EQ((Rgba{centre[0], centre[1], centre[2], centre[3]}), kGreen);
+}
+
+TEST_F(RenderWindow, TheScreenCopyRedrawsTheLastScreen) {
+  Frame([] {
+    core->SetCol(255, 0, 0);
+    core->Rect(400, 300, 40);
+    core->Rect(100, 100, 20);
+  });
+  core->CopyBuffer();
+  EXPECT_EQ(ASys.iSize[102], 1024);
+  Frame([] { core->DrawBuffer(); });
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kRed);
+  EXPECT_EQ(Screen(100, 100), kRed) << "the copy lines up with the canvas";
+  EXPECT_EQ(Screen(130, 100), kBlack);
+}
+
+TEST_F(RenderWindow, SlotTexturesFollowChangesAndSurviveANewWindow) {
+  core->CreateBuffer(40, 64);
+  core->BufferFill(40, 0, 255, 0, 255);
+  const auto draw = [] { core->DrawImg(40, 400, 300); };
+  Frame(draw);
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kGreen);
+  core->BufferFill(40, 0, 0, 255, 255);
+  Frame(draw);
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kBlue) << "a changed slot is uploaded again";
+  testing::internal::CaptureStdout();
+  core->SetWindow(800, 600);
+  testing::internal::GetCapturedStdout();
+  Frame(draw);
+  Frame(draw);
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kBlue) << "a new window's context gets its own textures";
+}
+
+TEST_F(RenderWindow, PerSlotTexturesShowWhatReSpecifyingShows) {
+  LoadPicture(32, "mixed", 64, 32, 32, [](unsigned x, unsigned y) {
+    return Rgba{(unsigned char)(x * 4), (unsigned char)(y * 8), 90, 255};
+  });
+  const auto frame = [] {
+    core->Smooth(1);
+    core->CLS(20, 30, 40);
+    for (int i = 0; i < 6; ++i) {
+      core->SetRot(i * 15.0f);
+      core->SetSize(1 + i * 0.5f);
+      core->DrawImg(32, 100 + i * 110, 200, i % 2);
+      core->SetCol(255, i * 40, 0, 0.5f);
+      core->Oval(100 + i * 110, 450, 40, 30);
+      core->ResetDraw();
+    }
+    core->SetBlend(3);
+    core->QuadImg(32, 300, 500, 500, 500, 500, 580, 300, 580, 1);
+  };
+  Frame(frame);
+  const std::vector<unsigned char> perSlot = WholeScreen();
+  ASys.RespecifyTextures = 1;
+  Frame(frame);
+  const std::vector<unsigned char> respecified = WholeScreen();
+  ASys.RespecifyTextures = 0;
+  EXPECT_TRUE(perSlot == respecified);
+  core->Smooth(0);
+}
+
+}  // namespace

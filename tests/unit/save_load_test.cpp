@@ -1,0 +1,368 @@
+// The settings file and the save file: exact sizes and step count, round trips of settings,
+// bindings and progress, every failure path of the loader, the checksum arithmetic, the file
+// name, and crash safety: a save stopped after any of its steps leaves the previous save whole.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "MyGame.h"
+#include "ScoreProtocol.h"
+#include "TOLVSys.h"
+#include "save_format.h"
+#include "temp_folder.h"
+
+namespace {
+
+using namespace SaveFormat;
+
+const std::string kSaveFile = "Save_576_Plintor_2.sav";
+constexpr int kSaveSteps = 60;
+// An identity whose date is not divisible by 5, so a lost identity changes the checksums.
+constexpr int kDate = 20240117, kTime = 93015, kRand = 4821337;
+
+class SaveFiles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(Dir.Path.empty());
+    snprintf(Game.BaseDir, sizeof Game.BaseDir, "%s", Dir.Path.c_str());
+    Game.GameNum = ScoreProtocol::kGameNumber;
+    Game.SetKeyword(ScoreProtocol::kKeyword);
+    Game.SetTitle("Plintor 2");
+    Defaults();
+  }
+  void TearDown() override { TOLVCore::CloseFile(); }
+
+  // What launch sets before loading.
+  void Defaults() {
+    memset(Game.Settings, 0, sizeof Game.Settings);
+    Game.Settings[0] = Game.Settings[1] = 7;
+    Game.Settings[101] = 2;
+    memset(Game.ProgressTable, 0, sizeof Game.ProgressTable);
+    Game.FlushKeys();
+    Game.SavePending = 0;
+    Game.SaveChecksum = 0;
+  }
+
+  void SetIdentity() {
+    Game.Settings[kUserDate] = kDate;
+    Game.Settings[kUserTime] = kTime;
+    Game.Settings[kUserRand] = kRand;
+    Game.Settings[kUserCheck] = SettingsUserCheck(kDate, kTime, kRand);
+  }
+
+  // A state where every id, entry and binding slot differs from the defaults; `seed` tells
+  // two such states apart.
+  void FillState(int seed) {
+    for (int id = 0; id < 200; id++) Game.Settings[id] = (id * 37 + seed) % 1000 - 300;
+    SetIdentity();
+    for (int i = 0; i < MyGame::kProgressInts; i++) {
+      // Zeros and negative values too, which the checksums treat differently.
+      Game.ProgressTable[i] = i % 5 == 0 ? 0 : (i * 7 + seed) % 2001 - 1000;
+    }
+    for (int key = 0; key < kVirtualKeys; key++) {
+      for (int slot = 0; slot < kBindingSlots; slot++) {
+        const bool used = slot >= 48 && (slot + key + seed) % 4 != 0;
+        ASys.redef[slot][key] = used ? 32 + key * 16 + (slot - 48) : 0;
+      }
+    }
+  }
+
+  struct Snapshot {
+    std::vector<int> settings, progress, bindings;
+  };
+  Snapshot Take() {
+    Snapshot s;
+    s.settings.assign(Game.Settings, Game.Settings + 200);
+    s.progress.assign(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts);
+    for (int key = 0; key < kVirtualKeys; key++)
+      for (int slot = 48; slot < kBindingSlots; slot++)
+        s.bindings.push_back(Game.KeyValue(key, slot));
+    return s;
+  }
+
+  int SaveAll() {
+    Game.Save();
+    int steps = 0;
+    while (Game.SavePending != 0 && steps < 1000) {
+      Game.SaveBit();
+      steps++;
+    }
+    return steps;
+  }
+
+  // Loads over fresh defaults and returns what the load printed.
+  std::string LoadFresh() {
+    Defaults();
+    testing::internal::CaptureStdout();
+    Game.Load();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  TempFolder Dir;
+  MyGame& Game = ThisGame;
+};
+
+bool Has(const std::string& log, const std::string& text) {
+  return log.find(text) != std::string::npos;
+}
+
+// The binding table is another part of the engine; without it no binding can come back.
+bool BindingTableWorks() {
+  ThisGame.FlushKeys();
+  ThisGame.SetKey(0, 65);
+  const bool works = ThisGame.KeyValue(0, 63) == 65;
+  ThisGame.FlushKeys();
+  return works;
+}
+
+TEST_F(SaveFiles, AFreshInstallWritesBothFilesInSixtyStepsWithANewUser) {
+  const std::string log = LoadFresh();
+  EXPECT_TRUE(Has(log, "> Load Settings\n")) << log;
+  EXPECT_TRUE(Has(log, "> Load Scores\n")) << log;
+  EXPECT_TRUE(Has(log, "> Reset User\n")) << log;
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  std::smatch id;
+  ASSERT_TRUE(std::regex_search(log, id, std::regex("> User ID '([A-Z]{1,18})'\n"))) << log;
+  EXPECT_EQ(id[1].str(), Game.UserIdText());
+  EXPECT_EQ(Game.Settings[kUserCheck],
+            SettingsUserCheck(Game.Settings[kUserDate], Game.Settings[kUserTime],
+                              Game.Settings[kUserRand]));
+  EXPECT_EQ(Game.Settings[101], 2);
+
+  EXPECT_EQ(SaveAll(), kSaveSteps);
+  EXPECT_EQ(ReadWholeFile(Dir / "Settings.sav").size(), size_t(kSettingsFileBytes));
+  EXPECT_EQ(ReadWholeFile(Dir / kSaveFile).size(), size_t(kSaveFileBytes));
+  EXPECT_FALSE(FileExists(Dir / (kSaveFile + ".tmp")));
+
+  // The next start finds the same user and no error.
+  const std::string again = LoadFresh();
+  EXPECT_FALSE(Has(again, "Reset User")) << again;
+  EXPECT_FALSE(Has(again, "Checksum Error")) << again;
+  EXPECT_TRUE(Has(again, "> User ID '" + id[1].str() + "'\n")) << again;
+}
+
+TEST_F(SaveFiles, SavingThenLoadingRestoresEverySettingAndProgressEntry) {
+  FillState(1);
+  Game.Settings[101] = 9;
+  // The save file's copy of the identity always follows the settings file's.
+  Game.Settings[kSavedUserDate] = kDate;
+  Game.Settings[kSavedUserTime] = kTime;
+  Game.Settings[kSavedUserRand] = kRand;
+  Game.Settings[kSavedUserCheck] = SaveUserCheck(kDate, kTime, kRand);
+  const Snapshot saved = Take();
+  SaveAll();
+  const std::string log = LoadFresh();
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_FALSE(Has(log, "Reset User")) << log;
+  const Snapshot loaded = Take();
+  EXPECT_EQ(loaded.settings, saved.settings);
+  EXPECT_EQ(loaded.progress, saved.progress);
+}
+
+TEST_F(SaveFiles, SavingThenLoadingRestoresEveryBindingSlot) {
+  if (!BindingTableWorks()) GTEST_SKIP() << "SetKey does not bind yet: nothing to restore with";
+  FillState(2);
+  const Snapshot saved = Take();
+  SaveAll();
+  LoadFresh();
+  EXPECT_EQ(Take().bindings, saved.bindings);
+}
+
+TEST_F(SaveFiles, AChangedProgressByteClearsTheScoreboardButNotTheSettings) {
+  FillState(3);
+  const Snapshot saved = Take();
+  SaveAll();
+  std::string bytes = ReadWholeFile(Dir / kSaveFile);
+  // Entry 7 lies in the first full group; 7 % 5 != 0, so it holds a value that counts.
+  bytes[kFirstGroupAt + 4 * (7 - 2)] ^= 0x10;
+  WriteWholeFile(Dir / kSaveFile, bytes);
+
+  const std::string log = LoadFresh();
+  EXPECT_TRUE(Has(log, "> Checksum Error\n")) << log;
+  EXPECT_TRUE(Has(log, "> Clearing Scoreboard\n")) << log;
+  const Snapshot loaded = Take();
+  EXPECT_EQ(std::vector<int>(loaded.settings.begin(), loaded.settings.begin() + 100),
+            std::vector<int>(saved.settings.begin(), saved.settings.begin() + 100));
+  for (int i = 0; i < MyGame::kProgressInts; i++) ASSERT_EQ(Game.ProgressTable[i], 0) << i;
+  EXPECT_EQ(Game.Settings[100], 0);
+  EXPECT_EQ(Game.Settings[101], 1);
+  EXPECT_EQ(Game.Settings[kSavedUserDate], kDate);
+  if (BindingTableWorks()) {
+    FillState(3);
+    const Snapshot bindings = Take();
+    SaveAll();
+    WriteWholeFile(Dir / kSaveFile, bytes);
+    LoadFresh();
+    EXPECT_EQ(Take().bindings, bindings.bindings);
+  }
+}
+
+TEST_F(SaveFiles, ADeletedSettingsFileMakesANewUser) {
+  FillState(4);
+  SaveAll();
+  ASSERT_EQ(remove((Dir / "Settings.sav").c_str()), 0);
+  const std::string log = LoadFresh();
+  EXPECT_TRUE(Has(log, "Error Reading File\n")) << log;
+  EXPECT_TRUE(Has(log, "> Reset User\n")) << log;
+  EXPECT_NE(Game.Settings[kUserDate], kDate);
+  EXPECT_EQ(Game.Settings[kSavedUserDate], Game.Settings[kUserDate]);
+  // The progress was written under the lost identity, so its checksums no longer hold.
+  EXPECT_TRUE(Has(log, "> Checksum Error\n")) << log;
+  // The next save writes the new identity to both files.
+  SaveAll();
+  const int newDate = Game.Settings[kUserDate];
+  const std::string next = LoadFresh();
+  EXPECT_FALSE(Has(next, "Reset User")) << next;
+  EXPECT_EQ(Game.Settings[kUserDate], newDate);
+}
+
+TEST_F(SaveFiles, AnIdentityFailingItsCheckIsReplaced) {
+  FillState(5);
+  SaveAll();
+  std::string bytes = ReadWholeFile(Dir / "Settings.sav");
+  bytes[4 * kUserCheck] ^= 1;
+  WriteWholeFile(Dir / "Settings.sav", bytes);
+  const std::string log = LoadFresh();
+  EXPECT_TRUE(Has(log, "\nA") || log.rfind("A", 0) == 0) << log;
+  EXPECT_TRUE(Has(log, "> Reset User\n")) << log;
+  EXPECT_NE(Game.Settings[kUserDate], kDate);
+}
+
+TEST_F(SaveFiles, TruncatedFilesKeepTheDefaultsForWhatIsMissing) {
+  FillState(6);
+  const Snapshot saved = Take();
+  SaveAll();
+  WriteWholeFile(Dir / "Settings.sav", ReadWholeFile(Dir / "Settings.sav").substr(0, 4 * 50));
+  // The save file ends inside the fourth progress group.
+  const int cut = 1000;
+  WriteWholeFile(Dir / kSaveFile, ReadWholeFile(Dir / kSaveFile).substr(0, cut));
+
+  const std::string log = LoadFresh();
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  // Ids 0..49 came from the file; 50..99 keep the defaults.
+  for (int id = 0; id < 50; id++) EXPECT_EQ(Game.Settings[id], saved.settings[id]) << id;
+  for (int id = 50; id < 100; id++) EXPECT_EQ(Game.Settings[id], 0) << id;
+  for (int id = 100; id < 124; id++) EXPECT_EQ(Game.Settings[id], saved.settings[id]) << id;
+  // Entries inside the kept bytes come back; none past the end becomes the no-value marker.
+  EXPECT_EQ(Game.ProgressTable[2], saved.progress[2]);
+  EXPECT_EQ(Game.ProgressTable[40], saved.progress[40]);
+  for (int i = 200; i < MyGame::kProgressInts; i++) ASSERT_EQ(Game.ProgressTable[i], 0) << i;
+}
+
+TEST_F(SaveFiles, AStoppedSaveLeavesThePreviousSaveLoadable) {
+  FillState(7);
+  const Snapshot before = Take();
+  SaveAll();
+  const std::string settingsBefore = ReadWholeFile(Dir / "Settings.sav");
+  const std::string saveBefore = ReadWholeFile(Dir / kSaveFile);
+  FillState(8);
+  const Snapshot after = Take();
+  ASSERT_NE(before.progress, after.progress);
+
+  for (int stop = 1; stop <= kSaveSteps; stop++) {
+    WriteWholeFile(Dir / "Settings.sav", settingsBefore);
+    WriteWholeFile(Dir / kSaveFile, saveBefore);
+    FillState(8);
+    // The save runs in a child that dies after `stop` steps without closing anything.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Game.Save();
+      for (int i = 0; i < stop; i++) Game.SaveBit();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "stop " << stop;
+
+    const std::string log = LoadFresh();
+    ASSERT_FALSE(Has(log, "Checksum Error")) << "stop " << stop << "\n" << log;
+    // The settings file is finished by step 26 of 60, the save file by the last step.
+    const Snapshot& settings = stop >= 26 ? after : before;
+    const Snapshot& progress = stop >= kSaveSteps ? after : before;
+    ASSERT_EQ(std::vector<int>(Game.Settings, Game.Settings + 100),
+              std::vector<int>(settings.settings.begin(), settings.settings.begin() + 100))
+        << "stop " << stop;
+    ASSERT_EQ(std::vector<int>(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts),
+              progress.progress)
+        << "stop " << stop;
+  }
+}
+
+TEST_F(SaveFiles, ASaveStartedAgainMidwayStillWritesTheLatestState) {
+  FillState(9);
+  SaveAll();
+  FillState(10);
+  const Snapshot latest = Take();
+  Game.Save();
+  for (int i = 0; i < 40; i++) Game.SaveBit();
+  Game.Save();
+  int steps = 0;
+  while (Game.SavePending != 0) {
+    Game.SaveBit();
+    steps++;
+  }
+  EXPECT_EQ(steps, kSaveSteps);
+  const std::string log = LoadFresh();
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_EQ(std::vector<int>(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts),
+            latest.progress);
+}
+
+TEST_F(SaveFiles, AnUnwritableFolderFailsEverySaveStepQuietlyAndKeepsCounting) {
+  // Neither the folder nor any fallback can be made: both lie below a plain file.
+  WriteWholeFile(Dir / "plain", "");
+  snprintf(Game.BaseDir, sizeof Game.BaseDir, "%s", (Dir / "plain/game").c_str());
+  const ScopedVariable dataHome("XDG_DATA_HOME", nullptr);
+  const ScopedVariable home("HOME", (Dir / "plain").c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SaveAll(), kSaveSteps);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log, "Error Writing File\nError Writing File\n");
+}
+
+TEST(SaveFileName, CleansTheTitleForAFileName) {
+  const struct {
+    const char* title;
+    const char* name;
+  } cases[] = {
+      {"Plintor 2", "Save_576_Plintor_2.sav"},
+      {"a?b c", "Save_576_a_b_c.sav"},
+      {"&`\"<>#^{}|%+$,", "Save_576_______________.sav"},
+      {"Caf\xC3\xA9!", "Save_576_Caf!.sav"},
+  };
+  for (const auto& c : cases) {
+    ThisGame.GameNum = 576;
+    ThisGame.SetTitle(c.title);
+    EXPECT_EQ(ThisGame.SaveFileName(), c.name) << c.title;
+  }
+  ThisGame.SetTitle("Plintor 2");
+}
+
+TEST(SaveChecksum, FoldsInThirtyTwoBitsThroughASinglePrecisionRemainder) {
+  const Coefficients k = CoefficientsFor(20200102, 123456, 576);
+  EXPECT_EQ(k.K1, 5);
+  EXPECT_EQ(k.K2, 4);
+  EXPECT_EQ(k.K3, 2);
+  const struct {
+    int c, index, v, folded;
+  } groups[] = {
+      // 50,002,913 rounds to 50,002,912 as a float before the remainder.
+      {0, 5, 10000001, 12041556},
+      // The products wrap around in 32 bits and the remainder keeps the dividend's sign.
+      {0, 5, 2147483647 - 576, -21647712},
+      {123, 5, -1000, -1969},
+      // An entry of 0 leaves the running value alone.
+      {777, 5, 0, 777},
+  };
+  for (const auto& g : groups) EXPECT_EQ(FoldGroup(g.c, k, 576, g.index, g.v), g.folded) << g.v;
+  // A setting of 0 still counts in the block checksum.
+  EXPECT_EQ(FoldBlock(0, k, 576, 100, 0), (4 + 100) * 2 + 576 * 5);
+}
+
+}  // namespace

@@ -1,0 +1,491 @@
+// The score exchange end to end: the plain record, the request escaping, the HTTP client's
+// time-out and back-off, the real score server on the loopback interface, and scripted servers
+// whose replies are short, unframed, split, malformed, binary, endless or megabytes long.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MyGame.h"
+#include "ScoreProtocol.h"
+#include "TOLVSys.h"
+#include "save_format.h"
+#include "temp_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A listening socket on a free loopback port.
+int ListenOnLoopback(int backlog, int& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(fd, backlog) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// Forks a child that dies with the test and on its own after ten seconds at the latest.
+pid_t ForkBoundedChild() {
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    alarm(10);
+  }
+  return child;
+}
+
+void StopChild(pid_t child) {
+  if (child <= 0) return;
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+class ScoreExchange : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(Dir.Path.empty());
+    snprintf(Game.BaseDir, sizeof Game.BaseDir, "%s", Dir.Path.c_str());
+    Game.GameNum = ScoreProtocol::kGameNumber;
+    Game.GameVersion = ScoreProtocol::kGameVersion;
+    Game.ScoreTables = 1;
+    Game.SetKeyword(ScoreProtocol::kKeyword);
+    memset(Game.Settings, 0, sizeof Game.Settings);
+    memset(Game.ProgressTable, 0, sizeof Game.ProgressTable);
+    memset(Game.OnlineName, 0, sizeof Game.OnlineName);
+    memset(Game.OnlineScore, 0, sizeof Game.OnlineScore);
+    Game.OnlineScoresLoaded = 0;
+    SetUser(20240117, 93015, 4821337);
+    SavedTimeout = NETWORK_TIMEOUT;
+    SavedPort = NETWORK_PORT;
+    SavedHost = MyGame::ScoreHost;
+    NETWORK_TIMEOUT = 1;
+    CanConnect = 1;
+    ConnectRetry = 0;
+    ASys.URLResult.clear();
+  }
+  void TearDown() override {
+    NETWORK_TIMEOUT = SavedTimeout;
+    NETWORK_PORT = SavedPort;
+    MyGame::ScoreHost = SavedHost;
+    CanConnect = 1;
+    ConnectRetry = 0;
+  }
+
+  void SetUser(int date, int time, int rand) {
+    Game.Settings[SaveFormat::kUserDate] = date;
+    Game.Settings[SaveFormat::kUserTime] = time;
+    Game.Settings[SaveFormat::kUserRand] = rand;
+  }
+
+  // Stores a name the way the name entry does: two 6-bit codes per setting.
+  void SetName(const std::string& name) {
+    for (int i = 0; i < 12; i++) {
+      const char c = i < int(name.size()) ? name[i] : ' ';
+      const int code = c == ' ' ? 0 : TOLVCore::Int64(c);
+      int& packed = Game.Settings[50 + i / 2];
+      packed = i % 2 == 0 ? (packed & ~63) | code : (packed & 63) | (code << 8);
+    }
+  }
+
+  // Sends scores to the loopback port and returns what was printed.
+  std::string Send(int port) {
+    MyGame::ScoreHost = "127.0.0.1";
+    NETWORK_PORT = port;
+    testing::internal::CaptureStdout();
+    Game.SendScores(0);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  std::string Name(int slot) { return std::string(Game.OnlineName[slot], 12); }
+
+  TempFolder Dir;
+  MyGame& Game = ThisGame;
+  int SavedTimeout = 0, SavedPort = 0;
+  std::string SavedHost;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The record and its escaping
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ScoreExchange, TheRecordCarriesIdNameNumbersAndProgress) {
+  SetName("ANNA");
+  Game.StagesCleared() = 37;
+  EXPECT_EQ(Game.ScoreRecord(0), Game.UserIdText() + "{ANNA        {0576{0001{0000{37{1{TOLV{");
+  // Without a name, and with a second value that is really stored.
+  SetName("");
+  Game.ProgressTable[25] = 4;
+  EXPECT_EQ(Game.ScoreRecord(12), Game.UserIdText() + "{No Name     {0576{0001{0012{37{4{TOLV{");
+  // No progress: the second value stays 0.
+  Game.StagesCleared() = 0;
+  Game.ProgressTable[25] = 0;
+  EXPECT_EQ(Game.ScoreRecord(0), Game.UserIdText() + "{No Name     {0576{0001{0000{0{0{TOLV{");
+}
+
+TEST(UrlEscaping, AwkwardBytesTravelAsCodes) {
+  const struct {
+    std::string data, escaped;
+  } cases[] = {
+      {"a b", "a*!U!*b"},
+      {"{}", "*!J!**!K!*"},
+      {"[]=_!()*-.;:@~", "[]=_!()*-.;:@~"},
+      {"&\\'`\"/>#^<|%?+$,",
+       "*!A!**!B!**!C!**!D!**!E!**!F!**!G!**!H!**!I!**!L!**!M!**!P!**!Q!**!R!**!S!**!T!*"},
+      {"Caf\xC3\xA9", "Caf"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TOLVCore::EscapeURLData(c.data), c.escaped) << c.data;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection failures and the back-off
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(ScoreExchange, AServerThatNeverAcceptsCostsOneTimeOutThenThreeSkippedRequests) {
+  int port = 0;
+  // A backlog of 0 holds one pending connection; with it taken, the next one never completes.
+  const int listener = ListenOnLoopback(0, port);
+  ASSERT_GE(listener, 0);
+  const int filler = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  NETWORK_PORT = port;
+
+  ASys.URLResult = "earlier reply";
+  testing::internal::CaptureStdout();
+  auto start = Clock::now();
+  EXPECT_EQ(Game.GetURL("127.0.0.1", "Scores.php?x=", "y"), "earlier reply");
+  const double waited = SecondsSince(start);
+  std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log, "\n-=Unable to Connect=-\n");
+  EXPECT_GE(waited, 0.9);
+  EXPECT_LT(waited, 3.0);
+  EXPECT_EQ(CanConnect, 0);
+
+  for (int skipped = 0; skipped < 3; skipped++) {
+    testing::internal::CaptureStdout();
+    start = Clock::now();
+    EXPECT_EQ(Game.GetURL("127.0.0.1", "Scores.php?x=", "y"), "");
+    EXPECT_LT(SecondsSince(start), 0.2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No Connection \n");
+  }
+  // The fourth request tries again.
+  testing::internal::CaptureStdout();
+  start = Clock::now();
+  Game.GetURL("127.0.0.1", "Scores.php?x=", "y");
+  EXPECT_GE(SecondsSince(start), 0.9);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
+  close(filler);
+  close(listener);
+}
+
+TEST_F(ScoreExchange, ARefusedConnectionFailsAtOnce) {
+  int port = 0;
+  close(ListenOnLoopback(1, port));
+  NETWORK_PORT = port;
+  testing::internal::CaptureStdout();
+  const auto start = Clock::now();
+  Game.GetURL("127.0.0.1", "Scores.php?x=", "y");
+  EXPECT_LT(SecondsSince(start), 0.5);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
+  EXPECT_EQ(CanConnect, 0);
+}
+
+TEST_F(ScoreExchange, AnUnresolvableHostCostsNothing) {
+  ASys.URLResult = "earlier reply";
+  testing::internal::CaptureStdout();
+  // A name with spaces fails inside the resolver, without asking any name server.
+  EXPECT_EQ(Game.GetURL("no such host", "Scores.php?x=", "y"), "earlier reply");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(CanConnect, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real score server
+// ---------------------------------------------------------------------------------------------
+
+#ifdef PLINTOR_SCORE_SERVER
+
+// The score server started on a free loopback port with its own database.
+class RealServer : public ScoreExchange {
+protected:
+  void SetUp() override {
+    ScoreExchange::SetUp();
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string database = Dir / "scores.sqlite";
+    Server = ForkBoundedChild();
+    if (Server == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      alarm(60);
+      execl(PLINTOR_SCORE_SERVER, PLINTOR_SCORE_SERVER, "-p", "0", "-b", "127.0.0.1", "-d",
+            database.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    // "listening on 127.0.0.1:PORT" once it is ready.
+    std::string line;
+    pollfd p = {out[0], POLLIN, 0};
+    char c = 0;
+    while (line.find('\n') == std::string::npos && poll(&p, 1, 5000) > 0 &&
+           read(out[0], &c, 1) == 1)
+      line += c;
+    close(out[0]);
+    const size_t colon = line.rfind(':');
+    if (line.rfind("listening on ", 0) != 0 || colon == std::string::npos) {
+      GTEST_SKIP() << "the score server could not listen on the loopback interface: '" << line
+                   << "'";
+    }
+    Port = atoi(line.c_str() + colon + 1);
+  }
+  void TearDown() override {
+    StopChild(Server);
+    ScoreExchange::TearDown();
+  }
+
+  pid_t Server = -1;
+  int Port = 0;
+};
+
+TEST_F(RealServer, AnExchangeFillsTheOnlineTable) {
+  SetName("ANNA");
+  Game.StagesCleared() = 37;
+  const std::string log = Send(Port);
+  EXPECT_TRUE(log.find("> Sending Highscores\n") != std::string::npos) << log;
+  EXPECT_EQ(Game.OnlineScoresLoaded, 1) << log << ASys.URLResult;
+  EXPECT_EQ(Name(20), "ANNA        ");
+  EXPECT_EQ(Game.OnlineScore[20], 37);
+  EXPECT_EQ(Name(21), std::string(12, '\0'));
+  EXPECT_EQ(Game.OnlineScore[21], 0);
+
+  // A second player with a name of spaces and more progress goes first.
+  SetUser(20250101, 120000, 1234567);
+  SetName("Bo B 2-x");
+  Game.StagesCleared() = 50;
+  Send(Port);
+  EXPECT_EQ(Game.OnlineScoresLoaded, 1);
+  EXPECT_EQ(Name(20), "Bo B 2-x    ");
+  EXPECT_EQ(Game.OnlineScore[20], 50);
+  EXPECT_EQ(Name(21), "ANNA        ");
+  EXPECT_EQ(Game.OnlineScore[21], 37);
+}
+
+TEST_F(RealServer, APlayerKeepsTheBestProgressAndTheLatestName) {
+  SetName("ANNA");
+  Game.StagesCleared() = 40;
+  Send(Port);
+  SetName("HANNA");
+  Game.StagesCleared() = 12;
+  Send(Port);
+  EXPECT_EQ(Name(20), "HANNA       ");
+  EXPECT_EQ(Game.OnlineScore[20], 40);
+  EXPECT_EQ(Name(21), std::string(12, '\0'));
+}
+
+TEST_F(RealServer, MalformedOrForeignRequestsAreRefusedAndStoreNothing) {
+  MyGame::ScoreHost = "127.0.0.1";
+  NETWORK_PORT = Port;
+  SetName("EVE");
+  Game.StagesCleared() = 500;
+  const std::string good = Game.ScrambleTxt(Game.ScoreRecord(0));
+  const struct {
+    const char* what;
+    std::string path, data;
+  } requests[] = {
+      {"another game", "Scores.php?Game=0577&Score=", good},
+      {"another page", "Other.php?Game=0576&Score=", good},
+      {"not scrambled", "Scores.php?Game=0576&Score=", Game.ScoreRecord(0)},
+      {"cut short", "Scores.php?Game=0576&Score=", good.substr(0, good.size() / 2)},
+      {"empty", "Scores.php?Game=0576&Score=", ""},
+      {"another version", "Scores.php?Game=0576&Score=",
+       Game.ScrambleTxt(Game.UserIdText() + "{EVE{0576{0002{0000{500{1{TOLV{")},
+  };
+  for (const auto& r : requests) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Game.GetURL(MyGame::ScoreHost, r.path, r.data), "") << r.what;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(CanConnect, 1) << r.what;
+  }
+  // Only a good exchange lands in the table.
+  SetUser(20250101, 120000, 1234567);
+  SetName("ADA");
+  Game.StagesCleared() = 3;
+  Send(Port);
+  EXPECT_EQ(Game.OnlineScoresLoaded, 1);
+  EXPECT_EQ(Name(20), "ADA         ");
+  EXPECT_EQ(Game.OnlineScore[20], 3);
+  EXPECT_EQ(Name(21), std::string(12, '\0'));
+}
+
+// Sends raw bytes to the server and returns its status line.
+std::string StatusLineFor(int port, const std::string& request) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "no connection";
+  }
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  shutdown(fd, SHUT_WR);
+  std::string reply;
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = recv(fd, chunk, sizeof chunk, 0)) > 0) reply.append(chunk, size_t(got));
+  close(fd);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
+TEST_F(RealServer, AnswersEveryOtherRequestWithAnError) {
+  const struct {
+    const char* what;
+    std::string request, status;
+  } cases[] = {
+      {"another method", "POST /Scores.php?Game=0576&Score=x HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 405 Method Not Allowed"},
+      {"another page", "GET /index.html HTTP/1.1\r\n\r\n", "HTTP/1.1 404 Not Found"},
+      {"no record", "GET /Scores.php?Game=0576 HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"no request line", "\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"not HTTP", "GET /Scores.php?Game=0576&Score=x FTP/1.0\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"an endless head", "GET /Scores.php?Game=0576&Score=" + std::string(20000, 'a'),
+       "HTTP/1.1 400 Bad Request"},
+      {"a head that never ends", "GET /Scores.php HTTP/1.1\r\n", "HTTP/1.1 400 Bad Request"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatusLineFor(Port, c.request), c.status) << c.what;
+}
+
+#endif
+
+// ---------------------------------------------------------------------------------------------
+// Scripted servers: whatever comes back, the client stays bounded and parses only good tables
+// ---------------------------------------------------------------------------------------------
+
+struct Script {
+  const char* what;
+  std::vector<std::string> packets;  // sent with a short pause between them
+  size_t floodBytes;  // then this many filler bytes (SIZE_MAX: until the client hangs up)
+  int silentSeconds;  // then silence before closing
+};
+
+// Serves one connection by the script, in a child process.
+pid_t ServeScript(const Script& script, int& port) {
+  const int listener = ListenOnLoopback(1, port);
+  if (listener < 0) return -1;
+  const pid_t child = ForkBoundedChild();
+  if (child != 0) {
+    close(listener);
+    return child;
+  }
+  const int client = accept(listener, nullptr, nullptr);
+  char head[4096];
+  recv(client, head, sizeof head, 0);
+  for (const std::string& packet : script.packets) {
+    send(client, packet.data(), packet.size(), MSG_NOSIGNAL);
+    usleep(30000);
+  }
+  const std::string filler(65536, 'x');
+  for (size_t sent = 0; sent < script.floodBytes; sent += filler.size()) {
+    if (send(client, filler.data(), filler.size(), MSG_NOSIGNAL) <= 0) break;
+  }
+  sleep(unsigned(script.silentSeconds));
+  _exit(0);
+}
+
+const std::string kHead = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+const std::string kTable = "OnlineScores{2{AL{120{0{1{BO{90{0{2{{0{0{3{{0{0{4{{0{0{5{";
+
+TEST_F(ScoreExchange, GoodTablesAreReadAndBadRepliesLeaveNothing) {
+  const struct {
+    Script script;
+    int loaded;
+    const char* first;
+    int firstScore;
+  } cases[] = {
+      {{"a framed table", {kHead + "[-\r\nData-]" + kTable + "[-\r\nEnd-]"}, 0, 0}, 1, "AL", 120},
+      {{"markers split between packets",
+        {kHead + "[-\r\nDa", "ta-]" + kTable.substr(0, 20), kTable.substr(20) + "[-\r\nE", "nd-]"},
+        0,
+        0},
+       1,
+       "AL",
+       120},
+      {{"bytes outside text are skipped",
+        {kHead + "[-\r\nData-]OnlineScores{2{A\x01L\xFF{1\x02"
+                 "20{[-\r\nEnd-]"},
+        0,
+        0},
+       1,
+       "AL",
+       120},
+      {{"no end marker", {kHead + "[-\r\nData-]OnlineScores{2{CY{55{"}, 0, 0}, 1, "CY", 55},
+      {{"exactly ten characters", {kHead + "[-\r\nData-]OnlineScor[-\r\nEnd-]"}, 0, 0}, 0, "", 0},
+      {{"no markers", {kHead + kTable}, 0, 0}, 0, "", 0},
+      {{"another tag", {kHead + "[-\r\nData-]OfflineScores{2{AL{120{[-\r\nEnd-]"}, 0, 0}, 0, "", 0},
+      {{"nothing at all", {}, 0, 0}, 0, "", 0},
+      {{"silence past the time-out", {kHead + "[-\r\nData-]" + kTable}, 0, 3}, 1, "AL", 120},
+  };
+  for (const auto& c : cases) {
+    memset(Game.OnlineName, 0, sizeof Game.OnlineName);
+    memset(Game.OnlineScore, 0, sizeof Game.OnlineScore);
+    int port = 0;
+    const pid_t child = ServeScript(c.script, port);
+    ASSERT_GT(child, 0);
+    const auto start = Clock::now();
+    Send(port);
+    StopChild(child);
+    EXPECT_LT(SecondsSince(start), 2.5) << c.script.what;
+    EXPECT_EQ(Game.OnlineScoresLoaded, c.loaded) << c.script.what << ": " << ASys.URLResult;
+    EXPECT_STREQ(Game.OnlineName[20], c.first) << c.script.what;
+    EXPECT_EQ(Game.OnlineScore[20], c.firstScore) << c.script.what;
+    EXPECT_EQ(CanConnect, 1) << c.script.what;
+  }
+}
+
+TEST_F(ScoreExchange, HugeAndEndlessRepliesStayBounded) {
+  const Script scripts[] = {
+      {"megabytes of data", {kHead + "[-\r\nData-]" + kTable}, 8u << 20, 0},
+      {"endless data", {kHead + "[-\r\nData-]" + kTable}, SIZE_MAX, 0},
+      {"megabytes before any marker", {kHead}, 8u << 20, 0},
+  };
+  for (const Script& script : scripts) {
+    int port = 0;
+    const pid_t child = ServeScript(script, port);
+    ASSERT_GT(child, 0);
+    const auto start = Clock::now();
+    Send(port);
+    StopChild(child);
+    EXPECT_LT(SecondsSince(start), 2.5) << script.what;
+    EXPECT_LE(ASys.URLResult.size(), 65536u) << script.what;
+  }
+}
+
+}  // namespace

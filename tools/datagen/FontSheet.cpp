@@ -1,0 +1,94 @@
+// The text font "entplain": characters 32..127 in 32-pixel cells, 16 to a row. The engine
+// centres each cell on a pen that starts 14 pixels in and moves by the width table's entry
+// minus one, so a glyph's ink starts 2 pixels into its cell (text then begins at its anchor)
+// and stays at most width - 2 pixels wide (neighbours keep a clear column between them).
+// Glyphs are white, so the draw colour tints them, inside a dark outline that keeps them
+// readable on any background; capitals are centred vertically in the cell.
+#include <algorithm>
+#include <cctype>
+
+#include "Lettering.h"
+#include "Pictures.h"
+
+namespace {
+
+constexpr int kFirstCode = 32;
+constexpr int kGlyphs = 96;
+constexpr int kColumns = 16;
+constexpr int kCell = 32;
+constexpr int kInkLeft = 2;
+constexpr float kCapHeight = 15.0f;
+// Small letters and digits are widened to fill at least this share of their room, by at most this much.
+constexpr float kNarrowestFill = 0.95f;
+constexpr float kWidestStretch = 1.6f;
+// Glyphs with less room than this for their white core are drawn without an outline.
+constexpr int kThinnestOutlined = 2;
+constexpr int kBaseline = 23;  // capitals span rows 8..22 around the cell's middle
+
+}  // namespace
+
+int FontWidth(int code) {
+  const std::string five = "!',.:;`il|", ten = "()[]j", twelve = "\"^}", wide = "%MWw", widest = "@m~";
+  if (code < kFirstCode || code >= 127) return 0;
+  const char ch = static_cast<char>(code);
+  if (five.find(ch) != std::string::npos) return 5;
+  if (ten.find(ch) != std::string::npos) return 10;
+  if (twelve.find(ch) != std::string::npos) return 12;
+  if (ch == '{') return 11;
+  if (ch == '#') return 19;
+  if (wide.find(ch) != std::string::npos) return 22;
+  if (widest.find(ch) != std::string::npos) return 25;
+  if ((ch >= '0' && ch <= '9') || ch == 'V' || ch == '_') return 16;
+  return 15;
+}
+
+namespace {
+
+// The glyph fitted to its advance: squeezed until its ink, outline included, fits width - 2
+// pixels, or, for a narrow small letter or digit, widened toward that width so that the fixed
+// advances do not leave wide gaps after it. A tiny mark that would vanish when squeezed keeps
+// its middle columns instead.
+Canvas FittedGlyph(const Lettering& font, int code, int allowed, int& baselineRow) {
+  const Colour white = Rgb(255, 255, 255);
+  const Canvas natural = font.Glyph(code, kCapHeight, 1.0f, white, baselineRow);
+  if (natural.Width() == 0) return natural;
+  // Capitals are broad enough already; widening the I would only make a block of it.
+  const bool widened = std::islower(code) != 0 || std::isdigit(code) != 0;
+  const int least = widened ? static_cast<int>(allowed * kNarrowestFill) : 0;
+  float squeeze = 1.0f;
+  Canvas g = natural;
+  while (g.Width() > allowed || (g.Width() < least && squeeze < kWidestStretch)) {
+    const float target = g.Width() > allowed ? allowed - 0.5f : static_cast<float>(least);
+    squeeze = std::min(squeeze * std::clamp(target / g.Width(), 0.5f, 1.25f), kWidestStretch);
+    int row = 0;
+    Canvas next = font.Glyph(code, kCapHeight, squeeze, white, row);
+    if (next.Width() == 0) return natural.Crop((natural.Width() - allowed) / 2, 0, allowed, natural.Height());
+    g = next;
+    baselineRow = row;
+    if (squeeze >= kWidestStretch) break;
+  }
+  return g;
+}
+
+}  // namespace
+
+Canvas MakeFontSheet() {
+  const Lettering font(kTextFontPath);
+  Canvas sheet(kColumns * kCell, (kGlyphs / kColumns) * kCell);
+  for (int i = 0; i < kGlyphs; ++i) {
+    const int code = kFirstCode + i;
+    if (code == ' ' || FontWidth(code) == 0) continue;
+    // The thinnest characters (advance 4) would keep a single white column inside an outline;
+    // they go without the outline and use all three columns for the letter instead.
+    const bool outlined = FontWidth(code) - 4 >= kThinnestOutlined;
+    const int inkRoom = FontWidth(code) - 2 - (outlined ? 2 : 0);
+    int baselineRow = 0;
+    const Canvas g = FittedGlyph(font, code, inkRoom, baselineRow);
+    if (g.Width() == 0) continue;
+    Canvas cell(kCell, kCell);
+    cell.Draw(g, kInkLeft + (outlined ? 1 : 0), kBaseline - baselineRow);
+    if (outlined) cell.Outline(kInk);
+    sheet.Draw(cell, (i % kColumns) * kCell, (i / kColumns) * kCell);
+  }
+  return sheet;
+}

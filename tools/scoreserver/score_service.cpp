@@ -1,0 +1,107 @@
+// One HTTP exchange of the score server. The request line is checked piece by piece (method,
+// path, game, record), and only a record that passes every check reaches the store.
+#include "score_service.h"
+
+#include <cstdio>
+
+#include "ScoreProtocol.h"
+#include "WebWire.h"
+
+namespace {
+
+constexpr const char kScorePath[] = "/Scores.php";
+
+std::string Response(const char* status, const std::string& body) {
+  std::string head = std::string("HTTP/1.1 ") + status +
+                     "\r\nContent-Type: text/plain; charset=us-ascii\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+  return head + body;
+}
+
+std::string ErrorResponse(const char* status, const std::string& reason) {
+  return Response(status, "Error: " + reason + "\r\n");
+}
+
+// The value of `key` in a query of key=value pairs joined by '&'; the escaped record never
+// holds a raw '&', so splitting there is safe.
+bool QueryValue(const std::string& query, const std::string& key, std::string& value) {
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    const std::string pair = query.substr(start, end - start);
+    const size_t equals = pair.find('=');
+    if (equals != std::string::npos && pair.compare(0, equals, key) == 0 && equals == key.size()) {
+      value = pair.substr(equals + 1);
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// The reply block the client reads: the tag, the player count, then name, score and two
+// informational fields (second value, rank) for each of the shown ranks.
+std::string ScoreTableBody(ScoreStore& store) {
+  const std::vector<RankedPlayer> top = store.Top(ScoreProtocol::kRanksShown);
+  const std::string end(1, ScoreProtocol::kFieldEnd);
+  std::string data =
+      std::string(ScoreProtocol::kTableTag) + end + std::to_string(store.PlayerCount()) + end;
+  for (int rank = 0; rank < ScoreProtocol::kRanksShown; rank++) {
+    const bool filled = rank < static_cast<int>(top.size());
+    data += (filled ? top[rank].Name : std::string()) + end;
+    data += std::to_string(filled ? top[rank].Progress : 0) + end;
+    data += std::to_string(filled ? top[rank].Second : 0) + end;
+    data += std::to_string(rank + 1) + end;
+  }
+  return std::string(WebWire::kDataMarker) + data + WebWire::kEndMarker;
+}
+
+}  // namespace
+
+std::string BadRequestResponse(const std::string& reason) {
+  return ErrorResponse("400 Bad Request", reason);
+}
+
+std::string AnswerScoreRequest(const std::string& requestHead, ScoreStore& store, long long now) {
+  const size_t lineEnd = requestHead.find("\r\n");
+  const std::string line = requestHead.substr(0, lineEnd);
+  const size_t firstSpace = line.find(' ');
+  const size_t lastSpace = line.rfind(' ');
+  if (firstSpace == std::string::npos || lastSpace == firstSpace) {
+    return BadRequestResponse("malformed request line");
+  }
+  const std::string method = line.substr(0, firstSpace);
+  const std::string target = line.substr(firstSpace + 1, lastSpace - firstSpace - 1);
+  if (line.compare(lastSpace + 1, 5, "HTTP/") != 0) {
+    return BadRequestResponse("malformed request line");
+  }
+  if (method != "GET") return ErrorResponse("405 Method Not Allowed", "only GET is served");
+
+  const size_t question = target.find('?');
+  const std::string path = target.substr(0, question);
+  if (path != kScorePath) return ErrorResponse("404 Not Found", "no such page");
+  const std::string query = question == std::string::npos ? "" : target.substr(question + 1);
+
+  std::string game;
+  char expectedGame[16];
+  std::snprintf(expectedGame, sizeof expectedGame, "%04d", ScoreProtocol::kGameNumber);
+  if (!QueryValue(query, "Game", game) || game != expectedGame) {
+    return BadRequestResponse("foreign game");
+  }
+  std::string escaped;
+  if (!QueryValue(query, "Score", escaped)) return BadRequestResponse("no score record");
+
+  std::string plain;
+  if (!UnscrambleText(UnescapeScoreData(escaped), ScoreProtocol::kKeyword,
+                      ScoreProtocol::kGameNumber, plain)) {
+    return BadRequestResponse("record holds characters the game never sends");
+  }
+  ScoreRecord record;
+  std::string error;
+  if (!ParseScoreRecord(plain, record, error)) return BadRequestResponse(error);
+  if (!store.Submit(record, now)) {
+    return ErrorResponse("500 Internal Server Error", "the score could not be stored");
+  }
+  return Response("200 OK", ScoreTableBody(store));
+}
