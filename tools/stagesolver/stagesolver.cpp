@@ -95,7 +95,6 @@ class Workspace {
         if (!stage.Wall[next] && !stage.Hole[next]) OpenSides[cell] |= 1 << d;
       }
     }
-    Stack.reserve(kPadCells);
   }
 
   void MarkBlocks(const int* blocks) {
@@ -105,23 +104,25 @@ class Workspace {
   bool HasBlock(int cell) const { return BlockMark[cell] == BlockGen; }
   bool Flooded(int cell) const { return FloodMark[cell] == FloodGen; }
 
-  // Marks the player's walking region around `from` (which is always part of it) on the current
-  // block marks, and returns its lowest cell, which names the region.
-  int Flood(int from) {
-    ++FloodGen;
-    Stack.clear();
-    Stack.push_back(from);
+  // Marks the player's walking region around `from` (which is always part of it) among the
+  // given blocks, and returns its lowest cell, which names the region. The blocks carry the stamp
+  // one above the region's for this flood, so one comparison rules out both blocks and cells
+  // already reached.
+  int Flood(int from, const int* blocks) {
+    FloodGen += 2;
+    for (int i = 0; i < kBlockCount; ++i) FloodMark[blocks[i]] = FloodGen + 1;
     FloodMark[from] = FloodGen;
+    int top = 0;
+    Stack[top++] = from;
     int lowest = from;
-    while (!Stack.empty()) {
-      const int cell = Stack.back();
-      Stack.pop_back();
+    while (top > 0) {
+      const int cell = Stack[--top];
       lowest = std::min(lowest, cell);
       for (int sides = OpenSides[cell]; sides != 0; sides &= sides - 1) {
         const int next = cell + kDirStep[__builtin_ctz(sides)];
-        if (FloodMark[next] != FloodGen && BlockMark[next] != BlockGen) {
+        if (FloodMark[next] < FloodGen) {
           FloodMark[next] = FloodGen;
-          Stack.push_back(next);
+          Stack[top++] = next;
         }
       }
     }
@@ -134,7 +135,7 @@ class Workspace {
   std::array<uint8_t, kPadCells> OpenSides;
   uint32_t BlockGen = 0;
   uint32_t FloodGen = 0;
-  std::vector<int> Stack;
+  std::array<int, kPadCells> Stack;
 };
 
 uint64_t PackKey(const int* sortedBlocks, int playerLabel) {
@@ -257,7 +258,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   std::copy(stage.Blocks.begin(), stage.Blocks.begin() + kBlockCount, blocks);
   std::sort(blocks, blocks + kBlockCount);
   ws.MarkBlocks(blocks);
-  const uint64_t startKey = PackKey(blocks, ws.Flood(stage.Player));
+  const uint64_t startKey = PackKey(blocks, ws.Flood(stage.Player, blocks));
   bool inserted = false;
   table.FindOrInsert(startKey, 0, inserted);
   ex.Keys.push_back(startKey);
@@ -277,7 +278,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
     int label = 0;
     UnpackKey(ex.Keys[at], blocks, label);
     ws.MarkBlocks(blocks);
-    ws.Flood(label);
+    ws.Flood(label, blocks);
     // Where a push can start in each direction, found while the region is still marked: a push
     // needs a block beside the player with room behind it, and a block on a hole is never pushed
     // by hand, because the player would follow it onto the hole.
@@ -305,7 +306,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
       for (int i = 0; i < count; ++i) labels[i] = -1;
       for (int i = 0; i < count; ++i) {
         if (labels[i] >= 0) continue;
-        labels[i] = ws.Flood(starts[i] + step);
+        labels[i] = ws.Flood(starts[i] + step, moved);
         for (int j = i + 1; j < count; ++j) {
           if (labels[j] < 0 && ws.Flooded(starts[j] + step)) labels[j] = labels[i];
         }
