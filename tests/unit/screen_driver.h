@@ -59,7 +59,6 @@ protected:
 
   void Frame() {
     testing::internal::CaptureStdout();
-    ASys.DrawTo = 0;
     game.Update();
     log += testing::internal::GetCapturedStdout();
   }

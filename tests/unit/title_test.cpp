@@ -138,3 +138,36 @@ TEST_F(Title, ScoresAreExchangedOnceOnTheFirstTitleFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The size the title logo was drawn at in the frame last handed to the renderer, or 0.
+double LogoSize() {
+  for (int i = 0; i < DrawToRT; ++i)
+    if (DrawR[i][0] == TOLVSys::kKindImage && DrawR[i][28] == MyGame::kImgLogo)
+      return DrawR[i][3] * ViewScale;
+  return 0;
+}
+
+TEST_F(Title, TheLogoHalvesOverTenFramesOnTheGridOrAtOnceWithMotionReduction) {
+  // The 1024-unit logo is as wide as the 800-unit canvas allows, less a margin of 16 each side.
+  const double full = 768.0 / 1024.0;
+  const struct { int motionReduction, framesToHalf; } cases[] = {{0, 10}, {1, 1}};
+  for (const auto& c : cases) {
+    SetUp();
+    game.CreateBuffer(MyGame::kImgLogo, 1024);
+    game.Settings[23] = c.motionReduction;
+    Frames(3);
+    ASSERT_NEAR(LogoSize(), full, 1e-3);
+    game.MenuPage = 1;
+    Frames(c.framesToHalf);
+    EXPECT_GT(LogoSize(), full / 2 + 1e-3) << "motion reduction " << c.motionReduction;
+    Frame();
+    EXPECT_NEAR(LogoSize(), full / 2, 1e-3) << "motion reduction " << c.motionReduction;
+    game.MenuPage = 0;
+    Frames(c.framesToHalf + 1);
+    EXPECT_NEAR(LogoSize(), full, 1e-3) << "motion reduction " << c.motionReduction;
+  }
+}
+
+}  // namespace
