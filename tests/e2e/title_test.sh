@@ -15,15 +15,17 @@ PROBE=$(dirname "$GAME")/shotprobe
 cp "$GAME" "$WORK/plintor2"
 ln -s "$(cd "$(dirname "$GAME")" && pwd)/Data" "$WORK/Data"
 
-# start_game: runs the game, waits for its window and for the last asset to load; sets PID, WIN.
+# start_game: runs the game, waits for its window and for the first title frame; sets PID, WIN.
 start_game() {
   LOG=$WORK/log-$1.txt
   ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err-$1.txt" &
   PID=$!
   WIN=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
   wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
-  # Loading ends on the next frame; then the logo settles and the backdrop fades in.
-  sleep 1
+  # The first title frame exchanges scores once.
+  wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
+  # Time for the backdrop colour to fade in.
+  sleep 0.5
 }
 
 # probe FILE [options]: prints the value of the line named by the first word of $WANT.
