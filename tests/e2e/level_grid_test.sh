@@ -9,8 +9,8 @@ WORK=$(mktemp -d)
 PID=
 trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
-PIXELS=$(dirname "$GAME")/tools/shotpixels/shotpixels
-[ -x "$PIXELS" ] || fail "shotpixels is not built beside the game ($PIXELS)"
+PROBE=$(dirname "$GAME")/shotprobe
+[ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"
 
 # The game takes its folder from the path it was started by, so a link keeps the profile fresh
 # and the screenshots in WORK.
@@ -38,21 +38,30 @@ shoot() {
   cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
 }
 
+# pixels X Y [X Y ...]: one "r g b" line per point of the last screenshot.
+pixels() {
+  while [ $# -ge 2 ]; do
+    "$PROBE" "$SHOT" --region "$1" "$2" 1 1 | awk '$1 == "mean" { print $2, $3, $4 }'
+    shift 2
+  done
+}
+
 # Colour tests on "r g b" lines.
 is_ring() { awk '{ if (!($1 > 110 && $2 > 110 && $3 < $1 - 30)) bad = 1 } END { exit bad }'; }
 is_open_face() { awk '{ exit !($3 > $1 + 60) }'; }
 is_locked_face() { awk '{ d = $1 - $3; if (d < 0) d = -d; exit !(d < 40 && $1 > 40) }'; }
 
-ring_shows() { "$PIXELS" "$SHOT" $RING_POINTS | is_ring; }
+ring_shows() { pixels $RING_POINTS | is_ring; }
 
 LOG=$WORK/log.txt
 ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err.txt" &
 PID=$!
 wait_for_log "$LOG" "Opened Window" || fail "no window opened"
 ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-# Loading ends a few frames after its last asset, the seventh sound effect.
-wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not finish"
-sleep 1
+wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
+# The first title frame exchanges scores once.
+wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
+sleep 0.5
 
 # The title's cursor starts on "Start Game". A press made while the title was still appearing
 # may be missed, so Enter is tried again, but only while the grid is not showing.
@@ -61,15 +70,15 @@ for attempt in 1 2 3; do
   sleep 1.5
   shoot "grid-$attempt"
   ring_shows && break
-  [ "$attempt" = 3 ] && fail "Enter on the title did not open the level grid (see the ring pixels: $("$PIXELS" "$SHOT" $RING_POINTS | tr '\n' ' '))"
+  [ "$attempt" = 3 ] && fail "Enter on the title did not open the level grid (see the ring pixels: $(pixels $RING_POINTS | tr '\n' ' '))"
 done
-"$PIXELS" "$SHOT" $FACE_POINT | is_open_face || fail "level 1's tile is not open: $("$PIXELS" "$SHOT" $FACE_POINT)"
+pixels $FACE_POINT | is_open_face || fail "level 1's tile is not open: $(pixels $FACE_POINT)"
 
 press_key "$ID" Right
 sleep 1.5
 shoot moved
 ring_shows || fail "the cursor ring left the middle of the screen"
-"$PIXELS" "$SHOT" $FACE_POINT | is_locked_face || fail "level 4's tile is not locked: $("$PIXELS" "$SHOT" $FACE_POINT)"
+pixels $FACE_POINT | is_locked_face || fail "level 4's tile is not locked: $(pixels $FACE_POINT)"
 
 press_key "$ID" Escape
 sleep 1
