@@ -1,20 +1,35 @@
 // The level grid reached and left through the game's own update and state machine: "Start Game"
 // on the title opens it, Button 1 there loads the selected level into play, and a finished level
 // comes back to the grid where it was left.
+#include <cstring>
+
 #include "screen_driver.h"
+#include "temp_folder.h"
 
 namespace {
 
 class GridFlow : public ScreenDriver {
 protected:
+  // Returning from play queues a save: it goes to a folder of the test's own.
+  TempFolder folder;
+  char savedBaseDir[TOLVCore::kBaseDirSize] = {};
+
   void SetUp() override {
     ScreenDriver::SetUp();
+    memcpy(savedBaseDir, game.BaseDir, sizeof savedBaseDir);
+    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", folder.Path.c_str());
     // Escape drives Start by default.
     game.SetKey(8, kEscapeKey);
     for (int& p : game.ProgressTable) p = 0;
     game.CurrentLevel = 0;
     Frame();
     Press(kButton1Key);  // "Start Game"
+  }
+  void TearDown() override {
+    testing::internal::CaptureStdout();
+    while (game.SavePending > 0) game.SaveBit();
+    testing::internal::GetCapturedStdout();
+    memcpy(game.BaseDir, savedBaseDir, sizeof savedBaseDir);
   }
 };
 
