@@ -1,7 +1,8 @@
 // The options screen: a scrolling list of headings, sliders, switches and button rows over the
 // tile backdrop. Immediate-mode: the list is laid out and hit-tested anew every frame, each row
 // taking its place from OptionY. A press is used once: the press latch holds 1 from the frame a
-// row takes a press until every confirm input is up again, and -1 while the pointer drags.
+// row takes a press until every confirm input is up again, 2 while the pointer slides a slider
+// and -1 while it drags the list.
 #include "MyGame.h"
 #include "front_end_keys.h"
 
@@ -22,12 +23,15 @@ static constexpr float kSelectedBrightness = 0.35f, kBrightness = 0.15f;
 static constexpr float kIconX = -182, kLabelX = -196, kLabelY = -28, kHeadingX = -224;
 static constexpr float kLabelSize = 0.7f;
 static constexpr float kSliderHalfSpan = 160;
+static constexpr float kUnsetMarkerAlpha = 0.4f;
 static constexpr float kCornerMark = 8;
 
 // ===== Latch cells and thresholds =====
 
 static constexpr int kVerticalLatch = 0;
 static constexpr int kPressLatch = 2;
+// States of the press latch besides 1 (a row used the press) and -1 (the list is being dragged).
+static constexpr int kPressIdle = 0, kPressSliding = 2;
 static constexpr int kHorizontalLatch = 5;
 static constexpr int kBackLatch = 15;
 static constexpr int kEscapeLatch = 99;
@@ -203,7 +207,9 @@ void MyGame::PointerSelectsOptionRow(const OptionRow& row) {
 void MyGame::ReleaseOptionPress() {
   const bool confirmUp = Joy(kButton1) <= kPressed && PlayKeyAll(kEnterKey) == 0 &&
                          Joy(kButton2) < kReleased;
-  if (confirmUp && AnyPointerDown <= 0 && MouseDown_Alt() == 0) KeyLatch[kPressLatch] = 0;
+  // The mouse as polled this frame: AnyPointerDown still holds the previous frame's, and a press
+  // released by it would let the frame after a selecting click activate the row as well.
+  if (confirmUp && mdall() == 0 && MouseDown_Alt() == 0) KeyLatch[kPressLatch] = 0;
 }
 
 int MyGame::AddToggleOption(int id, int icon, const string& label, const string& offText,
@@ -236,14 +242,19 @@ int MyGame::AddLinearOption(int id, int icon, const string& label, int max) {
     const float y = float(row.Y);
     for (int i = 0; i <= max; ++i) {
       const float x = left + step * float(i + 1);
+      // Markers up to the value stand out, so the level reads at a glance.
+      SetAlpha(i <= value ? 1 : kUnsetMarkerAlpha);
       Text(x, y, ".", 1);
-      // No latch here: sliding along the markers while pressed follows the pointer.
-      if (row.Selected && row.Pressed && KeyLatch[kPressLatch] == 0 &&
+      // A press on the markers keeps sliding the value along with the pointer, and is no drag.
+      const int latch = KeyLatch[kPressLatch];
+      if (row.Selected && row.Pressed && (latch == kPressIdle || latch == kPressSliding) &&
           MouseIn_Centered(x, y, step, kPanelH)) {
         if (value != i) PlaySFX(kSoundMove, 1);
         value = i;
+        KeyLatch[kPressLatch] = kPressSliding;
       }
     }
+    SetAlpha(1);
     Text(left + step * float(value + 1), y, "|", 1);
   }
   if (row.Selected && KeyLatch[kPressLatch] == 0 &&

@@ -95,6 +95,9 @@ static constexpr float kMidX = 26, kMidY = 52, kMidW = 24, kMidH = 16, kMidPress
 static constexpr float kBarW = 200, kBarH = 32, kTestBarY = -160, kSaveBarY = -200;
 static constexpr float kStickX = 160, kStickY = -160, kStickR = 32, kStickBox = 64, kStickDot = 6;
 static constexpr float kListX = 8, kListY = -128, kListStep = 24;
+static constexpr float kPromptOffset = 96;
+static constexpr int kFramesPerSecond = 60;
+static constexpr float kCountdownRadius = 48, kCountdownDot = 6;
 
 void MyGame::RedefineKeys() {
   AddPlatBG();
@@ -138,8 +141,9 @@ void MyGame::RunKeyCapture(int selected) {
   ResetDraw();
   SetSize(2);
   SetGradient(255, 255, 255, 1, 255, 220, 120, 1);
-  Text(ScreenW / 2, ScreenH / 2 - 48, "Hit button for", 1);
-  Text(ScreenW / 2, ScreenH / 2 + 48, kKeyLabels[selected], 1);
+  // Far enough from the centre that the countdown circling it never crosses the words.
+  Text(ScreenW / 2, ScreenH / 2 - kPromptOffset, "Hit button for", 1);
+  Text(ScreenW / 2, ScreenH / 2 + kPromptOffset, kKeyLabels[selected], 1);
 }
 
 void MyGame::RunRedefineMenu(int cx, int cy, int selected) {
@@ -284,11 +288,13 @@ void MyGame::DrawRedefineTimers() {
   for (const int timer : {TestTimer, CaptureTimer}) {
     if (timer <= 0) continue;
     SetSize(2);
-    const float angle = float(6 * (timer % 60));
+    // The dot goes round once a second.
+    const float angle = float(360 / kFramesPerSecond * (timer % kFramesPerSecond));
     SetCol(100, 255, 100, 1);
-    Circle(ScreenW / 2 + 48 * Sin(angle), ScreenH / 2 - 48 * Cos(angle), 6);
+    Circle(ScreenW / 2 + kCountdownRadius * Sin(angle), ScreenH / 2 - kCountdownRadius * Cos(angle),
+           kCountdownDot);
     SetCol(255, 100, 100, 1);
-    Text(ScreenW / 2, ScreenH / 2, timer / 60, 1);
+    Text(ScreenW / 2, ScreenH / 2, timer / kFramesPerSecond, 1);
   }
   if (TestTimer < 0) TestTimer = 0;
   if (CaptureTimer < 0) CaptureTimer = 0;
