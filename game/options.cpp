@@ -51,6 +51,8 @@ void MyGame::Options() {
   ResetDraw();
   OptionY = kListTop;
   OptionCount = 0;
+  // F1 flips the overlay on any screen, this one and play included: the switch shows the truth.
+  Settings[kDebugStats] = DebugMode;
   OptionsList();
   ResetDraw();
 
@@ -105,7 +107,7 @@ void MyGame::OptionsList() {
   AddLinearOption(kSfxVolume, 1, "SFX Volume", kVolumeSteps);
   AddLinearOption(kMusicVolume, 2, "Music Volume", kVolumeSteps);
   AddOptionLabel("Player");
-  if (AddToggleOption(kNoOption, 10, "Online Name", ShowName(), "") == 1) {
+  if (AddToggleOption(kNoOption, 10, "Online Name", Trim(ShowName()), "") == 1) {
     SubScreen = kNameScreen;
     LockKeys();
     OptionCursor = 0;

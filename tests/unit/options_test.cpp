@@ -78,12 +78,20 @@ TEST_F(Options, AHeldDirectionStepsASliderOnce) {
   EXPECT_EQ(game.Settings[0], 9);
 }
 
-TEST_F(Options, DebugStatsSwitchesTheOverlayToo) {
+TEST_F(Options, DebugStatsSwitchesTheOverlayAndFollowsF1) {
+  constexpr int kKeyF1 = 290;
   OpenAt(kDebug);
   Press(kKeyZ);
   EXPECT_EQ(game.DebugMode, 1);
   Press(kKeyZ);
   EXPECT_EQ(game.DebugMode, 0);
+  Press(kKeyF1);
+  EXPECT_EQ(game.DebugMode, 1);
+  EXPECT_EQ(game.Settings[22], 1);
+  // Flipped by F1 while another screen was open, the switch still starts from the overlay.
+  game.DebugMode = 0;
+  Press(kKeyZ);
+  EXPECT_EQ(game.DebugMode, 1);
 }
 
 TEST_F(Options, TheCursorStopsAtBothEndsOfTheTenRows) {
