@@ -17,7 +17,7 @@ constexpr int kKeyUp = 265, kKeyDown = 264, kKeyLeft = 263, kKeyRight = 262;
 constexpr int kKeyEnter = 257, kKeyEscape = 256, kKeyBackspace = 259;
 constexpr int kKeyZ = 90, kKeyX = 88, kKeyC = 67, kKeyV = 86, kKeyQ = 81, kKeyW = 87;
 
-class FrontEnd : public ::testing::Test {
+class OverlayScreen : public ::testing::Test {
  protected:
   MyGame& game = ThisGame;
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kSpace = 0, kHyphen = 1, kA = 12, kB = 13, kSmallB = 39, kSmallZ = 63;
 
-class NameEntry : public FrontEnd {
+class NameEntry : public OverlayScreen {
  protected:
   void OpenAt(int slot) {
     game.OptionCursor = slot;

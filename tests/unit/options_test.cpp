@@ -14,7 +14,7 @@ namespace {
 enum Row { kBack, kSfx, kMusic, kName, kFullscreen, kMotion, kOverscan, kController, kInvertY, kDebug };
 constexpr int kRows = 10;
 
-class Options : public FrontEnd {
+class Options : public OverlayScreen {
  protected:
   void OpenAt(int row) {
     game.OptionCursor = 0;

@@ -41,7 +41,7 @@ void ExpectDefaultBindings(MyGame& game) {
   for (int k = 0; k < 16; ++k) EXPECT_EQ(Bindings(game, k), expected[k]) << "virtual key " << k;
 }
 
-class RedefineKeys : public FrontEnd {
+class RedefineKeys : public OverlayScreen {
  protected:
   void OpenAt(int row, int col) {
     game.RedefineRow = row;
