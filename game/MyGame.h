@@ -95,9 +95,55 @@ public:
   void LoadingScreen();
 
   // ===== Puzzle: level data, board, push rule and undo (level_data.cpp, board.cpp, undo.cpp) =====
+  // The board store keeps rows of 50 cells whatever the board's width, four floats per cell.
+  static constexpr int kBoardStride = 50;
+  static constexpr int kBoardRows = 20;
+  static constexpr int kCellFloats = 4;
+  static constexpr int kBoardFloats = kBoardStride * kBoardRows * kCellFloats;
+  static constexpr int kStageBoardW = 25;
+  static constexpr int kStageBoardH = 20;
+  // Offsets of a cell's four floats.
+  static constexpr int kCellKind = 0, kCellOffX = 1, kCellOffY = 2, kCellFloor = 3;
+  static constexpr int kKindEmpty = 0, kKindWall = 1, kKindBlock = 5;
+  static constexpr int kFloorTarget = 2, kFloorHole = 4;
+  // Snapshots are numbered 1..29; allowances stay below 30, so every push finds a slot.
+  static constexpr int kUndoSlots = 30;
+  static constexpr int kPushPasses = 5;
+  static constexpr int kSoundPush = 1, kSoundRestart = 6, kSoundUndo = 7;
+
+  int StageIndex = 0;
+  int PushBudget = 0;
+  int PushesLeft = 0;
+  int UndoDepth = 0;
+  float BoardW = kStageBoardW, BoardH = kStageBoardH;
+  int CellFloats = kCellFloats;
+  float Board[kBoardFloats] = {};
+  float UndoBoard[kUndoSlots][kBoardFloats] = {};
+  float UndoPlayerX[kUndoSlots] = {}, UndoPlayerY[kUndoSlots] = {};
+  float BackR = 0, BackG = 0, BackB = 0;
+  float TileSheet = 11, TileVariant = 0;
+
+  // Expands a layout's run letters into one cell character per cell, column by column.
+  static string ExpandLayout(const string& layout);
+  // Fills the 25 x 20 board from expanded cell characters; cells past the end read as wall.
+  void DecodeLayout(const string& cells);
+  string GetLevDat(int stage);
   void GetLev(int stage, int withMusic);
+  // The cell's four floats, or nullptr for a position outside the board.
+  float* CellAt(int x, int y);
+  int isAt(int x, int y);
+  int isSolid(int x, int y);
+  int isDead(int x, int y);
+  void Push(int dx, int dy);
+  void Snapshot();
+  void Backtrack();
 
   // ===== Play turn (play.cpp) =====
+  float PlayerX = 12, PlayerY = 10;
+  float PlayerOffX = 0, PlayerOffY = 0;
+  float PlayerFacing = 1;  // 0 up, 1 right, 2 down, 3 left
+  float PlayerStep = 0;
+  float SolvedTimer = 0;   // frames since the stage was seen solved; 0 while unsolved
   void DoGame();
 
   // ===== Title menu and its widgets (title.cpp) =====

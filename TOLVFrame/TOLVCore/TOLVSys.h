@@ -44,7 +44,7 @@ public:
   int PolyCounter = 0, ObjCounter = 0;
   float ViewWidth = 800, ImageScale = 1, Aspect = 800.0f / 600.0f;
 
-  // Opens GLFW, the provisional window, the audio device and the real window.
+  // Opens GLFW, the audio device and the 800 x 600 window.
   void SysInit(const char* title);
   // Replaces the window with a new one of w x h pixels (or the monitor's size when fullscreen).
   void SetScreen(int w, int h);
