@@ -217,6 +217,7 @@ public:
   // ===== Name entry (name_entry.cpp) =====
   static constexpr int kNameSetting = 50;  // the player's name: Settings 50..55, two codes each
   static constexpr int kNameLength = 12;
+  int NameEntryOpen = 0;  // 1 from the name entry's first frame until it finishes
   void EnterYourName();
   std::string ShowName();
   // The 6-bit character code of name slot 0..11.

@@ -57,6 +57,12 @@ std::string MyGame::ShowName() {
 static int WrapCode(int code) { return ((code % kCodes) + kCodes) % kCodes; }
 
 void MyGame::EnterYourName() {
+  // The title opens this screen without locking the keys, so the press that chose its row would
+  // finish (Enter) or advance (Button 1) the entry at once: held keys must be released first.
+  if (NameEntryOpen == 0) {
+    NameEntryOpen = 1;
+    LockKeys();
+  }
   AddPlatBG();
   ResetDraw();
   SetGradient(255, 255, 64, 1, 255, 128, 64, 1);
@@ -164,6 +170,7 @@ void MyGame::NameEntryActions() {
   }
   const bool finish = Joy(kButton3) > kPressed || Joy(kButton4) > kPressed || escape == 1 || enter == 1;
   if (finish && latch == 0) {
+    NameEntryOpen = 0;
     OptionCursor = 0;
     LockKeys();
     if (NameFromTitle == 0) {

@@ -47,6 +47,7 @@ class OverlayScreen : public ::testing::Test {
     game.GameMode = 0;
     game.SubScreen = 0;
     game.NameFromTitle = 0;
+    game.NameEntryOpen = 0;
     game.SavePending = 0;
     game.OptionCursor = game.OptionScroll = 0;
     // No score exchange leaves the machine: requests are skipped, and one that is not would be

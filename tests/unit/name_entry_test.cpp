@@ -130,15 +130,22 @@ TEST_F(NameEntry, EveryFinishingInputLeavesForTheScreenThatOpenedIt) {
   }
 }
 
-TEST_F(NameEntry, TheKeyThatOpenedTheScreenMustBeReleasedBeforeItFinishes) {
-  Key(kKeyEnter, 1);
-  OpenAt(0);
-  Frames(10);
-  EXPECT_EQ(game.SubScreen, 4);
-  Key(kKeyEnter, 0);
-  Frame();
-  Press(kKeyEnter);
-  EXPECT_EQ(game.SubScreen, 1);
+// The title opens the entry without locking the keys; the press that chose the row still must
+// not finish (Enter) or advance (Button 1) it.
+TEST_F(NameEntry, TheKeyThatOpenedTheScreenMustBeReleasedBeforeItActs) {
+  for (const int key : {kKeyEnter, kKeyZ}) {
+    SetUp();
+    for (int& latch : game.KeyLatch) latch = 0;
+    game.SubScreen = 4;
+    Key(key, 1);
+    Frames(10);
+    EXPECT_EQ(game.SubScreen, 4) << key;
+    EXPECT_EQ(game.OptionCursor, 0) << key;
+    Key(key, 0);
+    Frame();
+    Press(key);
+    EXPECT_EQ(key == kKeyEnter ? game.SubScreen : game.OptionCursor, 1) << key;
+  }
 }
 
 // Frames between reel turns while Down is held: at once, then slower gaps shrinking to every
