@@ -16,10 +16,10 @@ start() {
   LOG=$WORK/$1.txt
   ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/$1-err.txt" &
   PID=$!
-  wait_for_log "$LOG" "> User ID '" || fail "no 'User ID' line ($1)"
   WINDOW=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2' ($1)"
-  # Loading takes 78 frames and the title's first score exchange may wait on the network.
-  sleep 3
+  # The first title frame exchanges scores once; keys pressed while that blocks would be lost.
+  wait_for_log "$LOG" "Sending Highscores" 30 || fail "the title menu never ran ($1)"
+  sleep 1
 }
 
 quit() {
