@@ -24,7 +24,8 @@ static constexpr int kPlusModB = 15215178;
 static constexpr int kOutModA = 371716;
 static constexpr int kOutRange = 1310725;
 
-static int T(int i) { return static_cast<signed char>(jRand_Txt[i]); }
+// A negative seed makes the index negative; it wraps into the table instead of reading before it.
+static int T(int i) { return static_cast<signed char>(jRand_Txt[((i % 256) + 256) % 256]); }
 
 int TOLVCore::SeedRnd(int s) {
   jRand_Seed = s;

@@ -84,3 +84,19 @@ TEST_F(Random, ClockMixedDrawsDoNotDisturbTheSeededSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RandomNegativeSeed, StaysInsideTheTableAndInRange) {
+  TOLVCore core;
+  core.GameNum = 0;
+  for (int seed : {-1, -255, -256, -100000, -2147483647}) {
+    core.SeedRnd(seed);
+    for (int i = 0; i < 100; ++i) {
+      const float v = core.Rnd(1);
+      ASSERT_TRUE(v > -1.0f && v < 2.0f) << seed;
+    }
+  }
+}
+
+}  // namespace
