@@ -1,4 +1,4 @@
-// The inputs, sounds and images that the options, name-entry and redefine-keys screens share.
+// The inputs and screen numbers that the options, name-entry and redefine-keys screens share.
 // Virtual keys are what the player has bound (read with Joy); hard-wired buttons are fixed keys
 // (read with PlayKeyAll), which keep a screen usable however the virtual keys are bound.
 #pragma once
@@ -22,10 +22,6 @@ inline constexpr int kRightShoulder = 15;
 // Hard-wired buttons.
 inline constexpr int kEnterKey = 98;
 inline constexpr int kEscapeKey = 99;
-
-// Sounds.
-inline constexpr int kSoundSelect = 98;
-inline constexpr int kSoundMove = 99;
 
 // Overlay screens, the values of SubScreen.
 inline constexpr int kNoScreen = 0;

@@ -114,13 +114,13 @@ void MyGame::TurnNameReel() {
     SetNameCode(slot, WrapCode(NameCode(slot) - 1));
     countdown = delay;
     delay -= kDelayStep;
-    PlaySFX(kSoundMove, 0.5f);
+    PlaySFX(kSfxMove, 0.5f);
   }
   if (Joy(kDown) > kReelPressed && countdown <= 0) {
     SetNameCode(slot, WrapCode(NameCode(slot) + 1));
     countdown = delay;
     delay -= kDelayStep;
-    PlaySFX(kSoundMove, 0.6f);
+    PlaySFX(kSfxMove, 0.6f);
   }
   // A held direction turns at once, then again after about 30, 22, 14 and 6 frames, then every
   // 2; the countdown runs on real time.
@@ -139,12 +139,12 @@ void MyGame::MoveNameSlot() {
   if (Joy(kRight) > kPressed && latch == 0) {
     latch = 1;
     OptionCursor = (OptionCursor + 1) % kNameLength;
-    PlaySFX(kSoundSelect, 1.2f);
+    PlaySFX(kSfxSelect, 1.2f);
   }
   if (Joy(kLeft) > kPressed && latch == 0) {
     latch = 1;
     OptionCursor = (OptionCursor + kNameLength - 1) % kNameLength;
-    PlaySFX(kSoundSelect, 0.8f);
+    PlaySFX(kSfxSelect, 0.8f);
   }
 }
 
@@ -160,13 +160,13 @@ void MyGame::NameEntryActions() {
     OptionCursor += 1;
     // The new slot starts from the letter before it, so a run of one letter is quick to type.
     SetNameCode(OptionCursor, NameCode(OptionCursor - 1));
-    PlaySFX(kSoundSelect, 1.5f);
+    PlaySFX(kSfxSelect, 1.5f);
   }
   if (Joy(kButton2) > kPressed && latch == 0) {
     SetNameCode(OptionCursor, 0);
     if (OptionCursor > 0) OptionCursor -= 1;
     latch = 1;
-    PlaySFX(kSoundSelect, 0.5f);
+    PlaySFX(kSfxSelect, 0.5f);
   }
   const bool finish = Joy(kButton3) > kPressed || Joy(kButton4) > kPressed || escape == 1 || enter == 1;
   if (finish && latch == 0) {

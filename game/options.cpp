@@ -10,7 +10,6 @@ using namespace FrontEnd;
 
 // ===== Layout and look =====
 
-static constexpr int kOptionsSheet = 52;  // 32-pixel icons, one per row
 static constexpr int kListTop = 64;
 static constexpr int kHeadingBand = 56;
 static constexpr int kRowBand = 86;
@@ -40,8 +39,8 @@ static constexpr float kCursorPitch = 1.5f;
 
 // Option ids of the rows.
 static constexpr int kNoOption = -1;
-static constexpr int kSfxVolume = 0, kMusicVolume = 1, kInvertY = 10, kOverscan = 20;
-static constexpr int kDebugStats = 22, kMotionReduction = 23;
+static constexpr int kSfxVolumeId = 0, kMusicVolumeId = 1, kInvertYId = 10, kOverscanId = 20;
+static constexpr int kDebugStatsId = 22, kMotionReductionId = 23;
 static constexpr int kVolumeSteps = 10, kOverscanSteps = 10;
 
 // ===== The frame =====
@@ -52,7 +51,7 @@ void MyGame::Options() {
   OptionY = kListTop;
   OptionCount = 0;
   // F1 flips the overlay on any screen, this one and play included: the switch shows the truth.
-  Settings[kDebugStats] = DebugMode;
+  Settings[kDebugStatsId] = DebugMode;
   OptionsList();
   ResetDraw();
 
@@ -60,12 +59,12 @@ void MyGame::Options() {
   if (Joy(kUp) > kPressed && KeyLatch[kVerticalLatch] == 0) {
     KeyLatch[kVerticalLatch] = 1;
     OptionCursor -= 1;
-    PlaySFX(kSoundMove, kCursorPitch);
+    PlaySFX(kSfxMove, kCursorPitch);
   }
   if (Joy(kDown) > kPressed && KeyLatch[kVerticalLatch] == 0) {
     KeyLatch[kVerticalLatch] = 1;
     OptionCursor += 1;
-    PlaySFX(kSoundMove, kCursorPitch);
+    PlaySFX(kSfxMove, kCursorPitch);
   }
   if (OptionCursor > OptionCount - 1) OptionCursor = OptionCount - 1;
   if (OptionCursor < 0) OptionCursor = 0;
@@ -76,7 +75,7 @@ void MyGame::Options() {
   if (Joy(kBackSelect) < kReleased) KeyLatch[kBackLatch] = 0;
   if (Joy(kBackSelect) > kPressed && KeyLatch[kBackLatch] == 0) {
     CloseOptions();
-    PlaySFX(kSoundSelect, 1);
+    PlaySFX(kSfxSelect, 1);
     SendScores(0);
   }
 
@@ -104,8 +103,8 @@ void MyGame::OptionsList() {
 
   if (AddToggleOption(kNoOption, 0, "Back", "Return", "") == 1) CloseOptions();
   AddOptionLabel("Sound");
-  AddLinearOption(kSfxVolume, 1, "SFX Volume", kVolumeSteps);
-  AddLinearOption(kMusicVolume, 2, "Music Volume", kVolumeSteps);
+  AddLinearOption(kSfxVolumeId, 1, "SFX Volume", kVolumeSteps);
+  AddLinearOption(kMusicVolumeId, 2, "Music Volume", kVolumeSteps);
   AddOptionLabel("Player");
   if (AddToggleOption(kNoOption, 10, "Online Name", Trim(ShowName()), "") == 1) {
     SubScreen = kNameScreen;
@@ -117,8 +116,8 @@ void MyGame::OptionsList() {
     FlipFullscreen();
     LockKeys();
   }
-  AddToggleOption(kMotionReduction, 11, "Motion Reduction", "Normal", "Less Motion");
-  AddLinearOption(kOverscan, 3, "Overscan", kOverscanSteps);
+  AddToggleOption(kMotionReductionId, 11, "Motion Reduction", "Normal", "Less Motion");
+  AddLinearOption(kOverscanId, 3, "Overscan", kOverscanSteps);
   AddOptionLabel("Input");
   if (AddToggleOption(kNoOption, 7, "Controller", "Define", "") == 1) {
     SubScreen = kRedefineScreen;
@@ -126,10 +125,10 @@ void MyGame::OptionsList() {
     RedefineCol = 0;
     LockKeys();
   }
-  AddToggleOption(kInvertY, 8, "Invert Thumbstick Y", "Normal", "Inverted");
+  AddToggleOption(kInvertYId, 8, "Invert Thumbstick Y", "Normal", "Inverted");
   AddOptionLabel("System");
-  if (AddToggleOption(kDebugStats, 6, "Debug Stats [F1]", "Off", "On") == 1)
-    DebugMode = Settings[kDebugStats];
+  if (AddToggleOption(kDebugStatsId, 6, "Debug Stats [F1]", "Off", "On") == 1)
+    DebugMode = Settings[kDebugStatsId];
 
   // Marks centred on the canvas corners show how much of them the overscan setting hides.
   ResetDraw();
@@ -187,7 +186,7 @@ MyGame::OptionRow MyGame::BeginOptionRow(int icon, const string& label) {
   SetAlpha(0.5f);
   Rect(x, y, kPanelW, kPanelH);
   SetCol(255, 255, 255, 1);
-  DrawImg(kOptionsSheet, x + kIconX, y, icon);
+  DrawImg(kImgOptions, x + kIconX, y, icon);
   SetSize(kLabelSize);
   Text(x + kLabelX, y + kLabelY, label, 0);
   SetSize(1);
@@ -203,7 +202,7 @@ void MyGame::PointerSelectsOptionRow(const OptionRow& row) {
   if (row.Selected || !row.Pressed || KeyLatch[kPressLatch] != 0) return;
   KeyLatch[kPressLatch] = 1;
   OptionCursor = row.Index;
-  PlaySFX(kSoundMove, kCursorPitch);
+  PlaySFX(kSfxMove, kCursorPitch);
 }
 
 void MyGame::ReleaseOptionPress() {
@@ -228,7 +227,7 @@ int MyGame::AddToggleOption(int id, int icon, const string& label, const string&
     KeyLatch[kHorizontalLatch] = 1;
     // Any value but 1 reads as off, so a stray value from a damaged file still flips to on.
     if (isSwitch) Settings[id] = Settings[id] == 1 ? 0 : 1;
-    PlaySFX(kSoundSelect, 1);
+    PlaySFX(kSfxSelect, 1);
     result = 1;
   }
   EndOptionRow();
@@ -251,7 +250,7 @@ int MyGame::AddLinearOption(int id, int icon, const string& label, int max) {
       const int latch = KeyLatch[kPressLatch];
       if (row.Selected && row.Pressed && (latch == kPressIdle || latch == kPressSliding) &&
           MouseIn_Centered(x, y, step, kPanelH)) {
-        if (value != i) PlaySFX(kSoundMove, 1);
+        if (value != i) PlaySFX(kSfxMove, 1);
         value = i;
         KeyLatch[kPressLatch] = kPressSliding;
       }
@@ -263,17 +262,17 @@ int MyGame::AddLinearOption(int id, int icon, const string& label, int max) {
       (Joy(kButton1) > kPressed || PlayKeyAll(kEnterKey) == 1 || Joy(kButton2) > kPressed)) {
     value = value > 0 ? 0 : max;
     KeyLatch[kPressLatch] = 1;
-    PlaySFX(kSoundMove, 1);
+    PlaySFX(kSfxMove, 1);
   }
   if (row.Selected && Joy(kLeft) > kPressed && KeyLatch[kHorizontalLatch] == 0 && value > 0) {
     value -= 1;
     KeyLatch[kHorizontalLatch] = 1;
-    PlaySFX(kSoundMove, 1);
+    PlaySFX(kSfxMove, 1);
   }
   if (row.Selected && Joy(kRight) > kPressed && KeyLatch[kHorizontalLatch] == 0 && value < max) {
     value += 1;
     KeyLatch[kHorizontalLatch] = 1;
-    PlaySFX(kSoundMove, 1);
+    PlaySFX(kSfxMove, 1);
   }
   PointerSelectsOptionRow(row);
   ReleaseOptionPress();
