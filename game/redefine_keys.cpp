@@ -95,7 +95,7 @@ static constexpr float kMidX = 26, kMidY = 52, kMidW = 24, kMidH = 16, kMidPress
 static constexpr float kBarW = 200, kBarH = 32, kTestBarY = -160, kSaveBarY = -200;
 static constexpr float kStickX = 160, kStickY = -160, kStickR = 32, kStickBox = 64, kStickDot = 6;
 static constexpr float kListX = 8, kListY = -128, kListStep = 24;
-static constexpr float kPromptOffset = 96;
+static constexpr float kPromptTitleY = -136, kPromptKeyY = -84;
 static constexpr int kFramesPerSecond = 60;
 static constexpr float kCountdownRadius = 48, kCountdownDot = 6;
 
@@ -141,9 +141,9 @@ void MyGame::RunKeyCapture(int selected) {
   ResetDraw();
   SetSize(2);
   SetGradient(255, 255, 255, 1, 255, 220, 120, 1);
-  // Far enough from the centre that the countdown circling it never crosses the words.
-  Text(ScreenW / 2, ScreenH / 2 - kPromptOffset, "Hit button for", 1);
-  Text(ScreenW / 2, ScreenH / 2 + kPromptOffset, kKeyLabels[selected], 1);
+  // Both lines stand above the countdown circling the centre, clear of it and of the pad below.
+  Text(ScreenW / 2, ScreenH / 2 + kPromptTitleY, "Hit button for", 1);
+  Text(ScreenW / 2, ScreenH / 2 + kPromptKeyY, kKeyLabels[selected], 1);
 }
 
 void MyGame::RunRedefineMenu(int cx, int cy, int selected) {
