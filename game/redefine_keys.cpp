@@ -49,7 +49,8 @@ void MyGame::KeyDefaults() {
 
 // ===== The screen's items =====
 
-// Items the cursor can stand on besides the virtual keys 0..15.
+// Items the cursor can stand on besides the virtual keys 0..15. "Save" and "Test" share their
+// numbers with the rows they stand on.
 static constexpr int kItemNone = -3;
 static constexpr int kItemSave = -2;
 static constexpr int kItemTest = -1;
@@ -82,6 +83,7 @@ static constexpr float kPressedKey = 0.5f;
 
 // ===== Look =====
 
+static constexpr float kPadAboveBottom = 112;  // the pad's centre, measured up from the bottom
 static constexpr float kHighlight[3] = {40, 140, 200};
 static constexpr float kShoulderHighlight[3] = {40, 120, 200};
 static constexpr float kDark = 40;
@@ -102,15 +104,14 @@ static constexpr float kCountdownRadius = 48, kCountdownDot = 6;
 void MyGame::RedefineKeys() {
   AddPlatBG();
   ResetDraw();
-  const int cx = int(ScreenW / 2), cy = int(ScreenH - 112);
+  const int cx = int(ScreenW / 2), cy = int(ScreenH - kPadAboveBottom);
   if (RedefineRow < kFirstRow) RedefineRow = kLastRow;
   if (RedefineRow > kLastRow) RedefineRow = kFirstRow;
   const int lastCol = RedefineRow < 0 ? 0 : (RedefineRow == kWideRow ? kPadCols - 1 : 1);
   if (RedefineCol > lastCol) RedefineCol = lastCol;
   if (RedefineCol < 0) RedefineCol = 0;
-  const int selected = RedefineRow == kItemSave || RedefineRow == kItemTest
-                           ? RedefineRow
-                           : kCursorMap[RedefineRow][RedefineCol];
+  // The rows above the pad are their own items.
+  const int selected = RedefineRow < 0 ? RedefineRow : kCursorMap[RedefineRow][RedefineCol];
 
   DrawRedefinePad(cx, cy, selected);
   if (CaptureMode() == kCaptureWait && PlayKeyAll(kNavSelect) == 0) CaptureMode() = kCaptureIdle;
