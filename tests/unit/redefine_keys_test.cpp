@@ -57,7 +57,7 @@ class RedefineKeys : public OverlayScreen {
   }
 };
 
-TEST_F(RedefineKeys, KeyDefaultsGiveTheDesignedBindings) { ExpectDefaultBindings(game); }
+TEST_F(RedefineKeys, KeyDefaultsBindTheKeyboardAndFourPads) { ExpectDefaultBindings(game); }
 
 TEST_F(RedefineKeys, TheCursorWalksThePadAndWrapsOnlyVertically) {
   struct Case {
