@@ -2,6 +2,9 @@
 // of coloured lines, and any confirm, back or tap returns to the title. The roll is filled once
 // at start-up; the scroll is kept between visits, so the roll resumes where it was left.
 #include "MyGame.h"
+#include "front_end_keys.h"
+
+using namespace FrontEnd;
 
 // ===== The lines =====
 
@@ -104,13 +107,10 @@ void MyGame::AddDefaultCredits() {
 
 // ===== The screen =====
 
-static constexpr int kStart = 8, kBackSelect = 9, kButton1 = 10, kButton2 = 11;
-static constexpr int kEnterButton = 98, kEscapeButton = 99;
 static constexpr int kExitLatch = 15;
 static constexpr int kFirstTouchLatch = 101;
 static constexpr int kTouches = 10;
 static constexpr float kPressed = 0.5f, kReleased = 0.3f;
-static constexpr int kSoundSelect = 98;
 
 static constexpr float kScrollSpeed = 0.75f;
 static constexpr float kFastForwardExtra = 1.5f;
@@ -121,9 +121,9 @@ static constexpr int kRestartLines = 8;
 static constexpr int kLeadLines = 4;
 
 static void LeaveCredits(MyGame& game) {
-  game.SubScreen = 0;
+  game.SubScreen = kNoScreen;
   game.LockKeys();
-  game.PlaySFX(kSoundSelect, 1);
+  game.PlaySFX(MyGame::kSfxSelect, 1);
 }
 
 // Start, Button 1, Button 2, Escape, Enter or a fresh tap leave. Back/Select must be released
@@ -135,7 +135,7 @@ static void CreditsExit(MyGame& game) {
   if (start < kReleased && button1 < kReleased && backSelect < kReleased && button2 < kReleased)
     latch = 0;
   const bool pressed = start > kPressed || button1 > kPressed || button2 > kPressed ||
-                       game.PlayKey(kEscapeButton) == 1 || game.PlayKey(kEnterButton) == 1;
+                       game.PlayKey(kEscapeKey) == 1 || game.PlayKey(kEnterKey) == 1;
   if (pressed && latch == 0) LeaveCredits(game);
   for (int t = 0; t < kTouches; ++t) {
     int& touchLatch = game.KeyLatch[kFirstTouchLatch + t];
@@ -175,7 +175,9 @@ static void DrawCreditPattern(MyGame& game) {
 // Each line is clear near the centre and fades out as it speeds away from it.
 static void DrawCreditLines(MyGame& game) {
   game.Depth(0.8f);
-  const int last = game.CreditCount < MyGame::kCreditsKept ? game.CreditCount : MyGame::kCreditsKept - 1;
+  // A roll counted past the table draws only the lines it kept.
+  const int kept = MyGame::kCreditsKept - 1;
+  const int last = game.CreditCount < kept ? game.CreditCount : kept;
   for (int i = 0; i <= last; ++i) {
     const float r = (i + kLeadLines) * kLinePitch + game.CreditScroll;
     const float distance = MyGame::Abs(r);

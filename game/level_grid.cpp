@@ -4,6 +4,9 @@
 // Tiles the spiral leaves unnumbered (the last column and row) are neither drawn nor played: the
 // cursor may rest there, but nothing opens from them or because of them.
 #include "MyGame.h"
+#include "front_end_keys.h"
+
+using namespace FrontEnd;
 
 // ===== Layout, pictures and sounds =====
 
@@ -18,13 +21,9 @@ static constexpr float kAnchorY = 0.65f;
 static constexpr float kBackX = 32, kBackY = 32, kBackBox = 64, kBackSize = 2;
 static constexpr float kTileLineSize = 0.75f;
 
-static constexpr int kTileSheet = 61;
-static constexpr int kOptionsSheet = 52;
 static constexpr int kBackFrame = 0;
 static constexpr int kLockedFace = 0;
 static constexpr int kCompleteFace = 6;
-static constexpr int kSoundSelect = 98;
-static constexpr int kSoundMove = 99;
 
 // Play marks a finished level 5, and its face shows once the tile is open. Progress 4 (four
 // stages reached) shows the finished face always and opens its own tile.
@@ -32,11 +31,8 @@ static constexpr int kProgressFourStages = 4;
 static constexpr int kStagesInLevel = 4;
 static constexpr int kModeStartingLevel = 11;
 
-// ===== Input: virtual keys, the Escape button and the latch cells this page uses =====
+// ===== Input: the latch cells this page uses and its thresholds =====
 
-static constexpr int kUp = 0, kRight = 1, kDown = 2, kLeft = 3;
-static constexpr int kStart = 8, kButton1 = 10, kButton2 = 11;
-static constexpr int kEscapeButton = 99;
 static constexpr int kRepeatCountdown = 5, kRepeatDelay = 6;
 static constexpr int kConfirmLatch = 10, kBackLatch = 11;
 static constexpr int kPointerLatch = 100;
@@ -60,7 +56,8 @@ int MyGame::GridTileOpen(int column, int row, int columns, int rows) {
   const int level = SpiralAt(column, row, columns, rows);
   if (level == 0) return 0;
   if (level == 1 || GridProgress(level) == kProgressFourStages) return 1;
-  const int beside[4][2] = {{column, row + 1}, {column, row - 1}, {column + 1, row}, {column - 1, row}};
+  const int beside[4][2] = {
+      {column, row + 1}, {column, row - 1}, {column + 1, row}, {column - 1, row}};
   for (const auto& tile : beside)
     if (GridProgress(SpiralAt(tile[0], tile[1], columns, rows)) > 0) return 1;
   return 0;
@@ -96,7 +93,7 @@ static int GridPointer(MyGame& game, int columns, int rows) {
       if (!FreshPressIn(game, cx, cy, kTileHitBox)) continue;
       game.KeyLatch[kPointerLatch] = 1;
       if (gridX == c + 1 && gridY == r + 1) return 1;
-      game.PlaySFX(kSoundSelect, 1);
+      game.PlaySFX(MyGame::kSfxSelect, 1);
       gridX = c + 1;
       gridY = r + 1;
       return 0;
@@ -111,7 +108,7 @@ static int GridConfirm(MyGame& game) {
   int& latch = game.KeyLatch[kConfirmLatch];
   const float button1 = game.Joy(kButton1), start = game.Joy(kStart);
   if (button1 < kReleased && start < kReleased) latch = 0;
-  if ((button1 > kPressed || start > kPressed) && game.PlayKey(kEscapeButton) == 0 && latch == 0) {
+  if ((button1 > kPressed || start > kPressed) && game.PlayKey(kEscapeKey) == 0 && latch == 0) {
     game.LockKeys();
     return 1;
   }
@@ -140,7 +137,7 @@ static void GridCursorKeys(MyGame& game, int columns, int rows) {
     delay -= kRepeatSpeedUp;
     gridX += steps[i][0];
     gridY += steps[i][1];
-    game.PlaySFX(kSoundMove, 1);
+    game.PlaySFX(MyGame::kSfxMove, 1);
   }
   // The wrap ignores the spiral, so the cursor can rest on the unnumbered last column or row.
   if (gridX < 1) gridX = columns;
@@ -152,7 +149,7 @@ static void GridCursorKeys(MyGame& game, int columns, int rows) {
 // A level chosen with Button 1 or Start hides the pointer and keeps the pause button out of
 // sight in play; one chosen by pointer keeps both.
 static void StartSelectedLevel(MyGame& game) {
-  game.PlaySFX(kSoundSelect, 1);
+  game.PlaySFX(MyGame::kSfxSelect, 1);
   game.GameMode = kModeStartingLevel;
   game.CurrentLevel = game.Settings[MyGame::kSelectedLevelSetting];
   game.PointerStarted = 1;
@@ -165,7 +162,7 @@ static void StartSelectedLevel(MyGame& game) {
 static void BackToTitle(MyGame& game) {
   game.MenuPage = 0;
   game.LockKeys();
-  game.PlaySFX(kSoundSelect, 1);
+  game.PlaySFX(MyGame::kSfxSelect, 1);
 }
 
 // Button 2 or Start goes back (the Escape key drives Start); a pad's Start that confirmed this
@@ -197,7 +194,8 @@ static void DrawGridTiles(MyGame& game, int columns, int rows) {
       const int level = game.SpiralAt(c + 1, r + 1, columns, rows);
       if (level == 0) continue;
       const int open = game.GridTileOpen(c + 1, r + 1, columns, rows);
-      game.DrawImg(kTileSheet, cx, cy, MyGame::GridTileFace(game.GridProgress(level), open));
+      const int face = MyGame::GridTileFace(game.GridProgress(level), open);
+      game.DrawImg(MyGame::kImgMenuGrid, cx, cy, face);
     }
   }
 }
@@ -216,7 +214,7 @@ static void DrawGridLabels(MyGame& game, int level, int open) {
   game.ResetDraw();
   game.SetSize(kBackSize);
   game.SetCol(255, 200, 200, 0.75f);
-  game.DrawImg(kOptionsSheet, kBackX, kBackY, kBackFrame);
+  game.DrawImg(MyGame::kImgOptions, kBackX, kBackY, kBackFrame);
   // Smaller than the total above it, so that it fits a portrait screen beside the tiles.
   game.ResetDraw();
   game.SetSize(kTileLineSize);

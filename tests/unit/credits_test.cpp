@@ -68,7 +68,8 @@ TEST_F(CreditsScreen, TheDefaultRollHas81LinesInSixSectionsClosedByDividers) {
   ASSERT_EQ(dividers.size(), 7u);
   EXPECT_EQ(dividers.front(), 4) << "four lines name the maker before the first divider";
   EXPECT_EQ(dividers.back(), 80) << "the divider also closes the roll";
-  const char* const headings[] = {"Coded In", "Graphics", "Font", "Audio", "Music", "Special Thanks"};
+  const char* const headings[] = {"Coded In", "Graphics", "Font",
+                                  "Audio",    "Music",    "Special Thanks"};
   for (int s = 0; s < 6; ++s) {
     const int heading = dividers[s] + 1;
     EXPECT_EQ(game.CreditLines[heading], headings[s]);

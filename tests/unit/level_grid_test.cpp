@@ -105,7 +105,8 @@ struct Grid : testing::Test {
     std::set<int> open;
     for (int c = 1; c <= kColumns; ++c)
       for (int r = 1; r <= kRows; ++r)
-        if (game.GridTileOpen(c, r, kColumns, kRows)) open.insert(game.SpiralAt(c, r, kColumns, kRows));
+        if (game.GridTileOpen(c, r, kColumns, kRows))
+          open.insert(game.SpiralAt(c, r, kColumns, kRows));
     return open;
   }
 };
