@@ -9,6 +9,7 @@
 
 #include "MyGame.h"
 #include "TOLVSys.h"
+#include "screen_driver.h"
 
 namespace {
 
@@ -160,6 +161,34 @@ TEST_F(CreditsScreen, AFreshTapLeavesAndAHeldOneDoesNot) {
   ASys.Devices.MouseButtons[0] = 1;
   Frame();
   EXPECT_EQ(game.SubScreen, 0);
+}
+
+// ===== Through the game's update =====
+
+class CreditsFlow : public ScreenDriver {
+protected:
+  void SetUp() override {
+    ScreenDriver::SetUp();
+    // Escape drives Start by default.
+    game.SetKey(8, kEscapeKey);
+    game.AddDefaultCredits();
+    Frame();
+  }
+};
+
+TEST_F(CreditsFlow, TheTitlesCreditsRowOpensTheRollAndEscapeLeavesItWithoutQuitting) {
+  for (int row = 0; row < 3; ++row) Press(kDownKey);
+  Press(kButton1Key);
+  ASSERT_EQ(game.SubScreen, 2);
+  Frames(20);
+  Hold(kEscapeKey);
+  Frames(5);
+  EXPECT_EQ(game.SubScreen, 0);
+  EXPECT_EQ(game.MenuPage, 0);
+  EXPECT_EQ(game.GameBreak, 0) << "the Escape held from the credits quit the title";
+  Release(kEscapeKey);
+  Frames(2);
+  EXPECT_EQ(game.GameBreak, 0);
 }
 
 }  // namespace
