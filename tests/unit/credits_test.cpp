@@ -9,6 +9,7 @@
 
 #include "MyGame.h"
 #include "TOLVSys.h"
+#include "headless_devices.h"
 #include "screen_driver.h"
 
 namespace {
@@ -22,12 +23,7 @@ struct CreditsScreen : testing::Test {
   MyGame& game = ThisGame;
 
   void SetUp() override {
-    ASys.ReadDevices = [](TOLVSys::DeviceState&) {};
-    ASys.Devices = {};
-    ASys.Devices.Focused = 1;
-    ASys.Devices.WindowW = 800;
-    ASys.Devices.WindowH = 600;
-    memset(ASys.Touch, 0, sizeof ASys.Touch);
+    UseHeadlessDevices();
     // The default keys the screen answers to; P stands for a pad's Start button.
     ASys.ClearKeys();
     const std::pair<int, int> bindings[] = {

@@ -9,6 +9,7 @@
 
 #include "MyGame.h"
 #include "TOLVSys.h"
+#include "headless_devices.h"
 
 namespace frontend_test {
 
@@ -22,17 +23,7 @@ class OverlayScreen : public ::testing::Test {
   MyGame& game = ThisGame;
 
   void SetUp() override {
-    ASys.ReadDevices = [](TOLVSys::DeviceState&) {};
-    ASys.Devices = {};
-    ASys.Devices.Focused = 1;
-    ASys.Devices.WindowW = 800;
-    ASys.Devices.WindowH = 600;
-    memset(ASys.Touch, 0, sizeof ASys.Touch);
-    memset(ASys.Joy, 0, sizeof ASys.Joy);
-    ASys.ViewWidth = 800;
-    ASys.HalfCanvasW = 400;
-    ASys.HalfCanvasH = 300;
-    OverscanScaleX = OverscanScaleY = 1;
+    UseHeadlessDevices();
     ASys.FillKeyNames();
     ASys.LockAll();
     ASys.AnyKey();

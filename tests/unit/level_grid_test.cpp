@@ -13,6 +13,7 @@
 
 #include "MyGame.h"
 #include "TOLVSys.h"
+#include "headless_devices.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ struct Grid : testing::Test {
   MyGame& game = ThisGame;
 
   void SetUp() override {
-    ASys.ReadDevices = [](TOLVSys::DeviceState&) {};
-    ASys.Devices = {};
-    ASys.Devices.Focused = 1;
-    ASys.Devices.WindowW = 800;
-    ASys.Devices.WindowH = 600;
-    memset(ASys.Touch, 0, sizeof ASys.Touch);
-    ASys.ViewWidth = 800;
-    ASys.HalfCanvasW = 400;
-    ASys.HalfCanvasH = 300;
-    OverscanScaleX = OverscanScaleY = 1;
+    UseHeadlessDevices();
     // The default keys the grid answers to; P stands for a pad's Start button.
     ASys.ClearKeys();
     const std::pair<int, int> bindings[] = {

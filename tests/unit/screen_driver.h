@@ -10,6 +10,7 @@
 
 #include "MyGame.h"
 #include "TOLVSys.h"
+#include "headless_devices.h"
 
 class ScreenDriver : public testing::Test {
 protected:
@@ -23,18 +24,7 @@ protected:
   std::string log;
 
   void SetUp() override {
-    ASys.ReadDevices = [](TOLVSys::DeviceState&) {};
-    ASys.Devices = {};
-    ASys.Devices.Focused = 1;
-    // A window exactly as big as the canvas, so window pixels are canvas units.
-    ASys.Devices.WindowW = 800;
-    ASys.Devices.WindowH = 600;
-    ASys.ViewWidth = 800;
-    ASys.HalfCanvasW = 400;
-    ASys.HalfCanvasH = 300;
-    OverscanScaleX = OverscanScaleY = 1;
-    memset(ASys.Touch, 0, sizeof ASys.Touch);
-    memset(ASys.Joy, 0, sizeof ASys.Joy);
+    UseHeadlessDevices();
     ASys.ClearKeys();
     const int bindings[][2] = {{0, kUpKey},    {1, kRightKey},   {2, kDownKey},
                                {3, kLeftKey},  {8, kStartKey},   {9, kBackKey},
