@@ -91,6 +91,32 @@ public:
   static int LevelPoints(int progress);
 
   // ===== Asset loader and loading screen (loader.cpp, loading_screen.cpp) =====
+  // Image slots of the asset manifest.
+  static constexpr int kImgPlayer = 1;
+  static constexpr int kImgTileSheetBase = 10;  // slot 10 + n holds tile sheet n, for n = 1..9
+  static constexpr int kTileSheets = 9;
+  static constexpr int kImgIcons = 50;
+  static constexpr int kImgFont = 51;
+  static constexpr int kImgOptions = 52;
+  static constexpr int kImgMenuBack = 53;
+  static constexpr int kImgLogo = 54;
+  static constexpr int kImgParticles = 55;
+  static constexpr int kImgPlatformBackdrop = 56;
+  static constexpr int kImgMenuFront = 57;
+  static constexpr int kImgEngineLogo = 60;
+  static constexpr int kImgMenuGrid = 61;
+  // Sound-effect slots.
+  static constexpr int kSfxPush = 1;
+  static constexpr int kSfxSolved = 3;
+  static constexpr int kSfxFell = 4;
+  static constexpr int kSfxRestart = 6;
+  static constexpr int kSfxUndo = 7;
+  static constexpr int kSfxJingle = 95;
+  static constexpr int kSfxSelect = 98;
+  static constexpr int kSfxMove = 99;
+
+  // One loader step: returns 1 when the step did something, 0 for an empty step.
+  int LoadStep(int step);
   void Loader();
   void LoadingScreen();
 
@@ -197,6 +223,10 @@ public:
   void DrawPlayDisplay();
 
   // ===== Title menu and its widgets (title.cpp) =====
+  static constexpr int kTitleRows = 5;
+  int MenuCursor = 0;        // selected title row; kept when the title is entered again
+  int ScoreSyncPending = 0;  // -1 once the first title frame has exchanged scores
+
   void Menu_Background();
   void Menu_Start();
   int MainMenuOpt(int index, const std::string& label, float y);
@@ -209,6 +239,10 @@ public:
   void Menu_Grid_576(int columns, int rows);
 
   // ===== Pause menu (pause_menu.cpp) =====
+  int PauseSlide = 0;  // how far the button row is pushed below its place, 0..480
+  int PauseIdle = 0;   // frames without activity, counted down from 0
+  int PauseSpin = 0;   // angle of the options icon's two turning layers
+
   void PauseMenu();
 
   // ===== Options (options.cpp) =====

@@ -1,0 +1,68 @@
+# The real game loads its assets and shows the title menu: the logo over the night backdrop and
+# the five rows, "Start Game" selected. Escape on the title ends the program, and so does a
+# second click on the "Quit" row; both with exit status 0.
+set -u
+GAME=$1
+. "$(dirname "$0")/lib.sh"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
+PROBE=$(dirname "$GAME")/shotprobe
+[ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"
+
+# A copy of the executable beside the build's data folder keeps settings, saves and screenshots
+# out of the build folder.
+cp "$GAME" "$WORK/plintor2"
+ln -s "$(cd "$(dirname "$GAME")" && pwd)/Data" "$WORK/Data"
+
+# start_game: runs the game, waits for its window and for the first title frame; sets PID, WIN.
+start_game() {
+  LOG=$WORK/log-$1.txt
+  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err-$1.txt" &
+  PID=$!
+  WIN=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
+  wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
+  # The first title frame exchanges scores once.
+  wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
+  # Time for the backdrop colour to fade in.
+  sleep 0.5
+}
+
+# probe FILE [options]: prints the value of the line named by the first word of $WANT.
+probe() { "$PROBE" "$@" | awk -v w="$WANT" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
+
+# --- Title screen, then Escape
+start_game escape
+press_key "$WIN" F10
+wait_for_log "$LOG" "Saving Image - " 5 || fail "no screenshot logged"
+shot=$(grep -o "Saving Image - [0-9]*x[0-9]*  to .*\.png" "$LOG" | head -n 1 | sed 's/.*  to //')
+[ -f "$shot" ] || fail "screenshot '$shot' not found"
+press_key "$WIN" Escape
+wait_for_exit "$PID"
+[ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape on the title"
+grep -qx "Farewell happy gamer" "$LOG" || fail "no farewell after Escape"
+
+WANT=size; [ "$(probe "$shot")" = "800 600" ] || fail "screenshot is not 800x600"
+# Not a blank or flat frame: the backdrop, logo and text bring a few hundred colours.
+WANT=colours; colours=$(probe "$shot")
+[ "$colours" -gt 100 ] || fail "only $colours colours on the title screen"
+# The logo's orange lettering fills much of the band above the rows.
+WANT=near; logo=$(probe "$shot" --region 0 16 800 384 --near 245 160 60 50)
+[ "$logo" -gt 5000 ] || fail "logo colours missing: $logo orange pixels"
+# The selected row "Start Game" is written in pale blue beside its marker, 153 above the bottom.
+WANT=near; row=$(probe "$shot" --region 110 430 250 34 --near 200 220 255 30)
+[ "$row" -gt 150 ] || fail "the selected 'Start Game' row is missing: $row pale blue pixels"
+# The night backdrop behind the rows is dark blue, not the loading screen's purple and maroon.
+WANT=mean; read -r r g b <<<"$(probe "$shot" --region 600 0 200 100)"
+[ "$b" -gt "$r" ] && [ "$b" -gt 60 ] || fail "backdrop colour $r $g $b is not the night sky"
+
+# --- The Quit row by pointer: the first click selects it, the second activates it
+start_game quit
+xdotool mousemove --window "$WIN" 200 583
+for _ in 1 2; do
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
+done
+wait_for_exit "$PID"
+[ "$STATUS" = 0 ] || fail "exit status $STATUS after clicking Quit"
+grep -qx "Farewell happy gamer" "$LOG" || fail "no farewell after Quit"
+echo PASS
