@@ -67,7 +67,8 @@ MyGame::PlayerMoves MyGame::MovesFromHere() {
   const int px = int(PlayerX), py = int(PlayerY);
   for (int d = 0; d < 4; ++d) {
     const int x = px + kDirX[d], y = py + kDirY[d];
-    moves.Walk[d] = x >= 0 && y >= 0 && x <= BoardW - 1 && y <= BoardH - 1 && !isSolid(x, y);
+    // Outside the board reads as wall, so the edge needs no test of its own.
+    moves.Walk[d] = !isSolid(x, y);
     moves.Push[d] = isAt(x, y) == kKindBlock && !isSolid(x + kDirX[d], y + kDirY[d]);
   }
   return moves;

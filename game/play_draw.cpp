@@ -43,8 +43,7 @@ void MyGame::DrawBoard(const BoardLayout& layout) {
     }
   }
 
-  // A player stepping down belongs to the row it is entering, so that row cannot cover its feet.
-  const int playerRow = int(std::lround(PlayerY)) + (PlayerOffY > 0 ? 1 : 0);
+  const int playerRow = int(std::lround(PlayerY));
   for (int y = 0; y < BoardH; ++y) {
     Depth(y / (BoardH + kRowDepthMargin));
     for (int x = 0; x < BoardW; ++x) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +318,45 @@ TEST_F(PlayTest, APushMovesEveryFreeBlockSlidingAndSpendsOnePush) {
   EXPECT_EQ(game.PlayerPushing, 0);
   EXPECT_EQ(game.CellAt(13, 10)[MyGame::kCellOffY], 0) << "the block has settled";
   EXPECT_EQ(game.CellAt(20, 1)[MyGame::kCellOffY], 0);
+}
+
+// ===== Drawing =====
+
+// The index in this frame's draw list of the image of `slot` and `frame` centred at canvas (x, y),
+// or -1.
+int DrawnAt(int slot, int frame, float x, float y) {
+  for (int i = 0; i < ASys.DrawTo; ++i) {
+    const double* rec = ASys.Draw[i];
+    if (rec[0] != TOLVSys::kKindImage || rec[28] != slot || rec[29] != frame) continue;
+    if (std::abs(rec[1] + rw2 - x) < 0.5 && std::abs(rec[2] + rh2 - y) < 0.5) return i;
+  }
+  return -1;
+}
+
+TEST_F(PlayTest, ThePlayerCoversTheFloorItStepsOntoAndTheRowBelowCoversThePlayer) {
+  // Pictures count as loaded once their slot has frames; nothing is read.
+  const int sheet = int(game.TileSheet), row = 6 * int(game.TileVariant);
+  ASys.ImgFrames[1] = 30;
+  ASys.ImgFrames[sheet] = 36;
+  rw2 = 400;
+  rh2 = 300;
+  // Stage 0 with a target laid below the start cell; (10, 12) is a wall in the row below that.
+  game.CellAt(12, 11)[MyGame::kCellFloor] = MyGame::kFloorTarget;
+  Frame({kDown});
+  Frame();
+  const float x = 16 + 32 * 12, y = 128 + 24 * 10 + 24 * game.PlayerOffY;
+  const int player = DrawnAt(1, int(game.PlayerFrame), game.PlayerScreenX, game.PlayerScreenY);
+  const int target = DrawnAt(sheet, row + MyGame::kFloorTarget, x, 128 + 24 * 11);
+  const int wallBelow = DrawnAt(sheet, row + MyGame::kKindWall, 16 + 32 * 10, 128 + 24 * 12);
+  EXPECT_FLOAT_EQ(game.PlayerScreenX, x);
+  EXPECT_FLOAT_EQ(game.PlayerScreenY, y);
+  ASSERT_GE(player, 0);
+  ASSERT_GE(target, 0);
+  ASSERT_GE(wallBelow, 0);
+  EXPECT_LT(target, player) << "the target is drawn over the player's feet";
+  EXPECT_LT(player, wallBelow) << "the row below does not cover the player";
+  ASys.MarkImageEmpty(1);
+  ASys.MarkImageEmpty(sheet);
 }
 
 // ===== Holes, undo and restart =====
