@@ -246,7 +246,32 @@ public:
   void PauseMenu();
 
   // ===== Options (options.cpp) =====
+  int OptionY = 0;       // layout position of the next row; restarts at the top every frame
+  int OptionScroll = 0;  // added to every row's position; moved by dragging and by the cursor
+  int OptionCursor = 0;  // selected row, headings not counted; the name entry's slot as well
+  int OptionCount = 0;   // rows laid out so far this frame
+  int DragLastY = 0;     // pointer y at the previous frame of a drag
+  // One selectable row as its frame was laid out: centre, whether it is on screen, selected and
+  // pressed by the pointer, and its index among the selectable rows.
+  struct OptionRow {
+    int Cx, Y, Index;
+    bool Drawn, Selected, Pressed;
+  };
   void Options();
+  void OptionsList();
+  void CloseOptions();
+  void AddOptionLabel(const string& text);
+  // A slider over Settings[id] from 0 to max. Returns -1.
+  int AddLinearOption(int id, int icon, const string& label, int max);
+  // A switch over Settings[id], or a button row when id is -1. Returns 1 in the frame in which
+  // the row is activated, otherwise -1.
+  int AddToggleOption(int id, int icon, const string& label, const string& offText,
+                      const string& onText);
+  OptionRow BeginOptionRow(int icon, const string& label);
+  void EndOptionRow();
+  // Selects a row the pointer pressed while another row was selected.
+  void PointerSelectsOptionRow(const OptionRow& row);
+  void ReleaseOptionPress();
 
   // ===== Credits (credits.cpp) =====
   static constexpr int kCreditLines = 2048;
@@ -255,12 +280,37 @@ public:
   void AddDefaultCredits();
 
   // ===== Redefine keys and key defaults (redefine_keys.cpp) =====
+  // The capture state is a latch cell, so the LockKeys of a screen change makes a fresh screen
+  // wait for the select button to be released before a capture can start.
+  static constexpr int kCaptureModeLatch = 66;
+  int RedefineRow = 0;   // -2 "Save", -1 "Test", 0..4 rows of the drawn pad
+  int RedefineCol = 0;
+  int CaptureGuard = 0;  // frames at the start of a capture in which held keys are locked out
+  int CaptureTimer = 0;  // frames left to press a key while capturing
+  int TestTimer = 0;     // frames left of a test period
+  int& CaptureMode() { return KeyLatch[kCaptureModeLatch]; }  // 0 menu, 1 wait, 2 capturing
   void RedefineKeys();
   void KeyDefaults();
+  void DrawRedefinePad(int cx, int cy, int selected);
+  void RunKeyCapture(int selected);
+  void RunRedefineMenu(int cx, int cy, int selected);
+  void DrawBindingList(int cy, int selected);
+  void DrawRedefineTimers();
+  void DrawRedefineSticks(int cx, int cy);
 
   // ===== Name entry (name_entry.cpp) =====
+  static constexpr int kNameSetting = 50;  // the player's name: Settings 50..55, two codes each
+  static constexpr int kNameLength = 12;
+  int NameEntryOpen = 0;  // 1 from the name entry's first frame until it finishes
   void EnterYourName();
   std::string ShowName();
+  // The 6-bit character code of name slot 0..11.
+  int NameCode(int slot) const;
+  void SetNameCode(int slot, int code);
+  void DrawNameSlots();
+  void TurnNameReel();
+  void MoveNameSlot();
+  void NameEntryActions();
 
   // ===== Save and load (save.cpp, load.cpp, user_identity.cpp) =====
   // The running checksum of the save being written; 0 between saves.

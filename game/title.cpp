@@ -134,6 +134,8 @@ void MyGame::Menu_Start() {
       break;
     case kOptionsRow:
       SubScreen = 1;
+      OptionCursor = 0;
+      OptionScroll = 0;
       LockKeys();
       Settings[kDebugSetting] = DebugMode;
       PlaySFX(kSfxSelect);

@@ -39,6 +39,24 @@ TEST_F(Title, EachRowLeadsToItsScreen) {
   }
 }
 
+TEST_F(Title, OptionsOpenAtTheTopWhereverTheyWereLeft) {
+  // Opens the options from the title with the list left at `cursor` and `scroll`.
+  auto openFrom = [this](int cursor, float scroll) {
+    SetUp();
+    game.SubScreen = 0;
+    game.OptionCursor = cursor;
+    game.OptionScroll = scroll;
+    for (int i = 0; i < 2; ++i) Press(kDownKey);
+    Press(kButton1Key);
+    EXPECT_EQ(game.SubScreen, 1);
+    return std::make_pair(game.OptionCursor, game.OptionScroll);
+  };
+  const auto fresh = openFrom(0, 0);
+  const auto reopened = openFrom(5, 120);
+  EXPECT_EQ(reopened.first, 0);
+  EXPECT_EQ(reopened.second, fresh.second);
+}
+
 TEST_F(Title, AClickSelectsARowAndASecondClickOnItActivatesIt) {
   Click(400, RowY(2));
   EXPECT_EQ(game.MenuCursor, 2);
