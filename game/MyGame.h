@@ -236,7 +236,23 @@ public:
   void AddPlatBG();
 
   // ===== Level-select grid (level_grid.cpp) =====
+  // Settings ids kept in the save file: the selected level and the cursor's column and row
+  // (1-based; both 0 on a fresh profile).
+  static constexpr int kSelectedLevelSetting = 101;
+  static constexpr int kGridXSetting = 102;
+  static constexpr int kGridYSetting = 103;
+  // Screen position of the centre of tile (1, 1), eased towards the selected tile's anchor.
+  float GridScrollX = 0, GridScrollY = 0;
+
   void Menu_Grid_576(int columns, int rows);
+  // Progress of a level as the grid reads it: 0 for level 0 (the tiles the spiral leaves
+  // unnumbered) and for numbers without a record.
+  int GridProgress(int level);
+  // 1 when tile (column, row), 1-based, can be played: level 1, a level with Progress 4, or a
+  // level beside one that has been played.
+  int GridTileOpen(int column, int row, int columns, int rows);
+  // Frame of the tile sheet that shows a level with this progress.
+  static int GridTileFace(int progress, int open);
 
   // ===== Pause menu (pause_menu.cpp) =====
   int PauseSlide = 0;  // how far the button row is pushed below its place, 0..480
@@ -275,9 +291,15 @@ public:
 
   // ===== Credits (credits.cpp) =====
   static constexpr int kCreditLines = 2048;
+  // Lines past this index are counted but not kept.
+  static constexpr int kCreditsKept = 1024;
   std::string CreditLines[kCreditLines];
+  int CreditCount = -1;  // index of the last line; -1 for an empty roll
+  float CreditScroll = 0;
+  float CreditPhase = 0;
   void Credits();
   void AddDefaultCredits();
+  void AddCredits(const std::string& line);
 
   // ===== Redefine keys and key defaults (redefine_keys.cpp) =====
   // The capture state is a latch cell, so the LockKeys of a screen change makes a fresh screen

@@ -1,0 +1,93 @@
+# "Start Game" on the title opens the level grid: on a fresh profile the board settles with level
+# 1's open tile in the middle and the yellow cursor ring around it; Right moves the cursor onto a
+# locked level (the board glides, so the middle tile turns locked) and Escape returns to the title.
+# Each state is checked on an F10 screenshot of the running game.
+set -u
+GAME=$1
+. "$(dirname "$0")/lib.sh"
+WORK=$(mktemp -d)
+PID=
+trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
+PROBE=$(dirname "$GAME")/shotprobe
+[ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"
+
+# The game takes its folder from the path it was started by, so a link keeps the profile fresh
+# and the screenshots in WORK.
+ln -s "$GAME" "$WORK/plintor2"
+[ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
+
+# On the 800 x 600 canvas the selected tile settles at (400, 390); its ring (radius 54) shows
+# between the tile's edge (32) and the ring's; the tile's face is sampled at its upper left.
+RING_POINTS="444 390 356 390 400 346 400 434"
+FACE_POINT="376 372"
+
+# shoot NAME: holds F10 until the game has saved a screenshot (it saves one per frame while the
+# key is down), and leaves a copy of the newest in SHOT.
+shoot() {
+  local before
+  before=$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")
+  press_key "$ID" F10
+  for _ in $(seq 50); do
+    [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] || fail "no screenshot ($1)"
+  sleep 0.3
+  SHOT=$WORK/$1.png
+  cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
+}
+
+# pixels X Y [X Y ...]: one "r g b" line per point of the last screenshot.
+pixels() {
+  while [ $# -ge 2 ]; do
+    "$PROBE" "$SHOT" --region "$1" "$2" 1 1 | awk '$1 == "mean" { print $2, $3, $4 }'
+    shift 2
+  done
+}
+
+# Colour tests on "r g b" lines.
+is_ring() { awk '{ if (!($1 > 110 && $2 > 110 && $3 < $1 - 30)) bad = 1 } END { exit bad }'; }
+is_open_face() { awk '{ exit !($3 > $1 + 60) }'; }
+is_locked_face() { awk '{ d = $1 - $3; if (d < 0) d = -d; exit !(d < 40 && $1 > 40) }'; }
+
+ring_shows() { pixels $RING_POINTS | is_ring; }
+
+LOG=$WORK/log.txt
+ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err.txt" &
+PID=$!
+wait_for_log "$LOG" "Opened Window" || fail "no window opened"
+ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
+wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
+# The first title frame exchanges scores once.
+wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
+sleep 0.5
+
+# The title's cursor starts on "Start Game". A press made while the title was still appearing
+# may be missed, so Enter is tried again, but only while the grid is not showing.
+for attempt in 1 2 3; do
+  press_key "$ID" Return
+  sleep 1.5
+  shoot "grid-$attempt"
+  ring_shows && break
+  [ "$attempt" = 3 ] && fail "Enter on the title did not open the level grid (see the ring pixels: $(pixels $RING_POINTS | tr '\n' ' '))"
+done
+pixels $FACE_POINT | is_open_face || fail "level 1's tile is not open: $(pixels $FACE_POINT)"
+
+press_key "$ID" Right
+sleep 1.5
+shoot moved
+ring_shows || fail "the cursor ring left the middle of the screen"
+pixels $FACE_POINT | is_locked_face || fail "level 4's tile is not locked: $(pixels $FACE_POINT)"
+
+press_key "$ID" Escape
+sleep 1
+shoot title
+ring_shows && fail "Escape did not leave the level grid"
+grep -q "Farewell" "$LOG" && fail "Escape on the grid quit the game"
+
+press_key "$ID" F4
+wait_for_exit "$PID"
+PID=
+[ "$STATUS" = 0 ] || fail "exit status $STATUS after F4"
+echo PASS
