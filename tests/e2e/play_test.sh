@@ -5,20 +5,12 @@
 set -u
 GAME=$1
 . "$(dirname "$0")/lib.sh"
-SRC=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=$(mktemp -d)
 PID=
 trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
 PROBE=$(dirname "$GAME")/shotprobe
 [ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"
-
-# Play is reached only through the menus; without the level grid or the default keys it cannot be.
-if grep -q 'Menu_Grid_576(int, int) {}' "$SRC/game/level_grid.cpp" ||
-   grep -q 'KeyDefaults() {}' "$SRC/game/redefine_keys.cpp"; then
-  echo "SKIP: the level grid or the default key bindings are not built yet, so play cannot be reached"
-  exit 0
-fi
 
 ln -s "$GAME" "$WORK/plintor2"
 [ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
