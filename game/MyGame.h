@@ -164,13 +164,63 @@ public:
   void Snapshot();
   void Backtrack();
 
-  // ===== Play turn (play.cpp) =====
+  // ===== Play turn (play.cpp, play_draw.cpp) =====
+  static constexpr int kStagesPerLevel = 4;
+  static constexpr int kBlocksPerStage = 4;
+  // The level's progress once all four of its stages are solved.
+  static constexpr int kLevelComplete = 5;
+  // Update frames the solved celebration lasts before the next stage loads.
+  static constexpr int kCelebrationFrames = 120;
+  // Key latches of the undo and skip inputs.
+  static constexpr int kUndoLatch = 10, kSkipLatch = 12;
+
   float PlayerX = 12, PlayerY = 10;
   float PlayerOffX = 0, PlayerOffY = 0;
   float PlayerFacing = 1;  // 0 up, 1 right, 2 down, 3 left
   float PlayerStep = 0;
   float SolvedTimer = 0;   // frames since the stage was seen solved; 0 while unsolved
+  int PlayerPushing = 0;   // 1 while the current step is a push
+  int PlayerDead = 0;      // 1 while the player stands on a hole
+  float PlayerFrame = 0;   // player sheet frame chosen this frame
+  float PlayerScreenX = 0, PlayerScreenY = 0;
+  int StageInLevel = 0;    // 0..3
+
+  // Where the board sits on the canvas this frame: cell size and the centre of cell (0, 0).
+  // Rows are three quarters of a cell apart, so each row overlaps the one above it.
+  struct BoardLayout {
+    float Cell, X0, Y0;
+  };
+  // Whether the player could walk or push in each direction (0 up, 1 right, 2 down, 3 left).
+  struct PlayerMoves {
+    bool Walk[4], Push[4];
+  };
+
   void DoGame();
+  // Clears the board, its undo history and the player-and-stage state before a level starts.
+  void ClearPlay();
+  BoardLayout PlayLayout() const;
+  PlayerMoves MovesFromHere();
+  void AdvancePlayerStep(float step);
+  void TakeDirectionInput(const PlayerMoves& moves, float step);
+  void UndoInput(bool clicked);
+  void SkipInput(bool clicked);
+  void StageSolvedStep();
+  void AnimatePlayer(const BoardLayout& layout);
+  void SettleBlocks(float step);
+  int BlocksOnTargets();
+  bool PlayerAtRest() const { return PlayerOffX == 0 && PlayerOffY == 0; }
+  // Progress of the level in play; 0 for a level number without a record.
+  int LevelProgress();
+  void SetLevelProgress(int progress);
+  bool SkipAllowed();
+  // Centres of the "Undo" and "Skip" offers, which are also their click boxes.
+  float UndoOfferX() const { return 128; }
+  float SkipOfferX() const { return ScreenW - 48; }
+  float OfferY() const { return ScreenH - 12; }
+  bool OfferClicked(float x);
+  void DrawBoard(const BoardLayout& layout);
+  void DrawBeams(const BoardLayout& layout);
+  void DrawPlayDisplay();
 
   // ===== Title menu and its widgets (title.cpp) =====
   static constexpr int kTitleRows = 5;

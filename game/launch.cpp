@@ -94,6 +94,7 @@ void MyGame::FlushGame() {
   Paused = 0;
   EndKind = 0;
   EndTimer = 0;
+  ClearPlay();
 }
 
 void MyGame::Save() { SavePending = 1; }

@@ -1,0 +1,564 @@
+// Play without a window: the tests hold keys through the input seam, run DoGame frame by frame on
+// real stages and check walking, pushing, falling, undo and skip, the solved celebration, the
+// advance through a level, and a replay of the solver's solutions through the game's own inputs.
+// Effects play on OpenAL Soft's null device, so the tests can tell which sounds a frame played.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MyGame.h"
+#include "TOLVSys.h"
+#include "stagesolver.h"
+#include "stages/stage_table.h"
+
+namespace {
+
+// GLFW key codes bound the way the game binds them by default.
+constexpr int kUp = 265, kRight = 262, kDown = 264, kLeft = 263;
+constexpr int kUndoKey = 90, kSkipKey = 88;  // Z, X
+constexpr int kDirKeys[4] = {kUp, kRight, kDown, kLeft};
+
+constexpr int kSoundPush = 1, kSoundSolved = 3, kSoundFell = 4, kSoundRestart = 6, kSoundUndo = 7;
+
+using Cell = std::pair<int, int>;
+
+// A silent mono WAV, enough for the null device to take it as an effect.
+void WriteSilentWav(const std::string& path) {
+  const int frames = 64, rate = 22050, dataBytes = frames * 2;
+  std::string b = "RIFF";
+  const auto put = [&b](int v, int n) {
+    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 255);
+  };
+  put(36 + dataBytes, 4);
+  b += "WAVEfmt ";
+  put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+  b += "data";
+  put(dataBytes, 4);
+  b += std::string(size_t(dataBytes), '\0');
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  fwrite(b.data(), 1, b.size(), f);
+  fclose(f);
+}
+
+class PlayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    char pattern[] = "/tmp/plintor_play_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Base() = pattern;
+    const std::string audio = Base() + "/Data/576/audio";
+    ASSERT_EQ(system(("mkdir -p " + audio).c_str()), 0);
+    MyGame& game = ThisGame;
+    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", Base().c_str());
+    game.GameNum = MyGame::kGameNumber;
+    game.SFXVol = 1;
+    testing::internal::CaptureStdout();
+    ASys.OpenAudio_Sys();
+    for (const int slot : {kSoundPush, kSoundSolved, kSoundFell, kSoundRestart, kSoundUndo}) {
+      WriteSilentWav(audio + TOLVCore::fstr("/%02i.wav", slot));
+      game.LoadSFX(slot);
+    }
+    testing::internal::GetCapturedStdout();
+  }
+  static void TearDownTestSuite() {
+    ASys.CloseAudio_Sys();
+    ASSERT_EQ(system(("rm -rf " + Base()).c_str()), 0);
+  }
+  static std::string& Base() {
+    static std::string base;
+    return base;
+  }
+
+  void SetUp() override {
+    ASSERT_EQ(AudioEnabled, 1) << "OpenAL Soft's null device did not open";
+    ASys.ReadDevices = [](TOLVSys::DeviceState&) {};
+    ASys.Devices = {};
+    ASys.Devices.Focused = 1;
+    ASys.Devices.WindowW = 800;
+    ASys.Devices.WindowH = 600;
+    ASys.ViewWidth = 800;
+    ASys.HalfCanvasW = 400;
+    ASys.HalfCanvasH = 300;
+    OverscanScaleX = OverscanScaleY = 1;
+    memset(ASys.Touch, 0, sizeof ASys.Touch);
+    ASys.ClearKeys();
+    game.SetKey(0, kUp);
+    game.SetKey(1, kRight);
+    game.SetKey(2, kDown);
+    game.SetKey(3, kLeft);
+    game.SetKey(10, kUndoKey);
+    game.SetKey(11, kSkipKey);
+    game.ScreenW = 800;
+    game.ScreenH = 600;
+    game.FrameScale = 1;
+    game.F2Toggle = 0;
+    memset(game.ProgressTable, 0, sizeof game.ProgressTable);
+    StartLevel(1);
+  }
+
+  void StartLevel(int level) {
+    game.CurrentLevel = level;
+    game.GameMode = 11;
+    game.LoadGame();
+    ASSERT_EQ(game.GameMode, 10);
+    // As after every screen change, keys still held from before act only once released.
+    game.LockKeys();
+    Frame();
+  }
+
+  // Loads stage `stageInLevel` of the level in play as an advance would.
+  void GoToStage(int stageInLevel) {
+    game.StageInLevel = stageInLevel;
+    game.GetLev((game.CurrentLevel - 1) * 4 + stageInLevel, 1);
+  }
+
+  // One update of play with these keys held and nothing else; like the real update, the pointer
+  // test reads the buttons of the poll before.
+  void Frame(std::initializer_list<int> held = {}) {
+    memset(ASys.Devices.Keys, 0, sizeof ASys.Devices.Keys);
+    for (const int k : held) ASys.Devices.Keys[k] = 1;
+    game.AnyPointerDown = game.mdall();
+    game.PollInput(0);
+    ASys.DrawTo = 0;
+    game.DoGame();
+  }
+
+  // Taps the keys for one frame, then lets the step that started run out.
+  void Tap(std::initializer_list<int> held) {
+    Frame(held);
+    for (int i = 0; i < 100 && !game.PlayerAtRest(); ++i) Frame();
+    ASSERT_TRUE(game.PlayerAtRest());
+  }
+
+  void Hold(std::initializer_list<int> held, int frames) {
+    for (int i = 0; i < frames; ++i) Frame(held);
+    for (int i = 0; i < 100 && !game.PlayerAtRest(); ++i) Frame();
+  }
+
+  Cell Player() const { return {int(game.PlayerX), int(game.PlayerY)}; }
+
+  std::set<Cell> Blocks() {
+    std::set<Cell> blocks;
+    for (int x = 0; x < game.BoardW; ++x)
+      for (int y = 0; y < game.BoardH; ++y)
+        if (game.isAt(x, y) == MyGame::kKindBlock) blocks.insert({x, y});
+    return blocks;
+  }
+
+  // The effect slots played since the last call (the null device still takes voices in turn).
+  std::vector<int> SoundsPlayed() {
+    std::vector<int> played;
+    while (lastVoice != ASys.ALChannel) {
+      lastVoice = (lastVoice + 1) % TOLVSys::kEffectVoices;
+      played.push_back(ASys.ALsourcebuffer[lastVoice]);
+    }
+    return played;
+  }
+  void ForgetSounds() { lastVoice = ASys.ALChannel; }
+
+  // Walks the player to (x, y) by the arrow keys along cells that are neither solid nor holes.
+  void WalkTo(int x, int y) {
+    const int h = int(game.BoardH);
+    std::array<int, 25 * 20> from{};
+    from.fill(-1);
+    const int start = int(game.PlayerX) * h + int(game.PlayerY);
+    from[start] = start;
+    std::deque<int> queue{start};
+    while (!queue.empty()) {
+      const int cell = queue.front();
+      queue.pop_front();
+      for (int d = 0; d < 4; ++d) {
+        const int nx = cell / h + StageSolver::kDirX[d], ny = cell % h + StageSolver::kDirY[d];
+        if (game.isSolid(nx, ny) || game.isDead(nx, ny) || from[nx * h + ny] >= 0) continue;
+        from[nx * h + ny] = cell;
+        queue.push_back(nx * h + ny);
+      }
+    }
+    ASSERT_GE(from[x * h + y], 0) << "no walk to " << x << "," << y;
+    std::vector<int> path;
+    for (int cell = x * h + y; cell != start; cell = from[cell]) path.push_back(cell);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      const int dx = *it / h - int(game.PlayerX), dy = *it % h - int(game.PlayerY);
+      const int dir = dy < 0 ? 0 : dx > 0 ? 1 : dy > 0 ? 2 : 3;
+      Tap({kDirKeys[dir]});
+      ASSERT_EQ(Player(), Cell(*it / h, *it % h));
+    }
+  }
+
+  // The mouse button held (or released) at a canvas point; the canvas is the window here.
+  void Pointer(int down, float x, float y) {
+    ASys.Devices.MouseButtons[0] = down;
+    ASys.Devices.CursorX = x;
+    ASys.Devices.CursorY = y;
+  }
+
+  // Plays pushes `first` to `last` (the end when negative) of the solver's best solution of the
+  // stage in play, walking between them; returns the solution.
+  StageSolver::Solution PlaySolution(int first = 0, int last = -1) {
+    const int s = game.StageIndex;
+    StageSolver::Stage stage;
+    EXPECT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr)) << s;
+    const StageSolver::Solution solution = StageSolver::Solve(stage, kStageTable[s].Allowance);
+    EXPECT_GE(solution.MinPushes, 1) << "stage " << s;
+    const int end = last < 0 ? int(solution.Pushes.size()) - 1 : last;
+    for (int i = first; i <= end; ++i) {
+      const StageSolver::PushStep& p = solution.Pushes[size_t(i)];
+      WalkTo(p.X, p.Y);
+      if (HasFailure()) break;
+      const int left = game.PushesLeft;
+      Tap({kDirKeys[p.Dir]});
+      EXPECT_EQ(game.PushesLeft, left - 1) << "stage " << s << " push " << i;
+    }
+    return solution;
+  }
+
+  MyGame& game = ThisGame;
+  int lastVoice = ASys.ALChannel;
+};
+
+// ===== Walking and pushing =====
+
+TEST_F(PlayTest, WalkingStopsAtWallsAndAtBlocksThatCannotMove) {
+  // Stage 0 from its start cell (12, 10): open floor to x 6..15 and y 1..14; a block at (13, 11)
+  // has two free cells and then a wall to its right.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> moves;  // key held, frames
+    Cell player;
+    int pushes;
+  };
+  const Case cases[] = {
+      {"right to the wall", {{kRight, 200}}, {15, 10}, 0},
+      {"left to the wall", {{kLeft, 200}}, {6, 10}, 0},
+      {"down to the wall", {{kDown, 200}}, {12, 14}, 0},
+      {"up to the wall", {{kUp, 300}}, {12, 1}, 0},
+      {"into a block until it meets the wall", {{kDown, 1}, {kRight, 200}}, {14, 11}, 2},
+  };
+  for (const Case& c : cases) {
+    StartLevel(1);
+    for (const auto& [key, frames] : c.moves) Hold({key}, frames);
+    EXPECT_EQ(Player(), c.player) << c.name;
+    EXPECT_EQ(game.PushBudget - game.PushesLeft, c.pushes) << c.name;
+  }
+}
+
+TEST_F(PlayTest, AStepTakesThirteenFramesAndASlowFrameNeverSkipsACell) {
+  struct Case {
+    float frameScale;
+    int frames;
+  };
+  const Case cases[] = {{1, 14}, {2, 7}, {7.68f, 2}};
+  for (const Case& c : cases) {
+    StartLevel(1);
+    game.FrameScale = c.frameScale;
+    int frames = 0;
+    Frame({kRight});
+    for (frames = 1; frames < 100 && !game.PlayerAtRest(); ++frames) Frame();
+    EXPECT_EQ(frames, c.frames) << "frame scale " << c.frameScale;
+    EXPECT_EQ(Player(), Cell(13, 10)) << "frame scale " << c.frameScale;
+  }
+}
+
+TEST_F(PlayTest, HeldDirectionsPreferAPushThenUpRightDownLeft) {
+  // Stage 0: from (12, 11) a block with room lies right and free floor up, down and left.
+  struct Case {
+    const char* name;
+    int pushesLeft;
+    std::initializer_list<int> held;
+    Cell player;
+    int facing;
+  };
+  const Case cases[] = {
+      {"push right beats walk up", 5, {kUp, kRight}, {13, 11}, 1},
+      {"walk up beats walk left", 5, {kLeft, kUp}, {12, 10}, 0},
+      {"walk down beats walk left", 5, {kLeft, kDown}, {12, 12}, 2},
+      {"no push left: the block stops the walk", 0, {kRight}, {12, 11}, 1},
+      {"no push left: the walk up still works", 0, {kRight, kUp}, {12, 10}, 0},
+  };
+  for (const Case& c : cases) {
+    StartLevel(1);
+    Tap({kDown});
+    game.PushesLeft = c.pushesLeft;
+    game.PlayerFacing = 1;
+    Tap(c.held);
+    EXPECT_EQ(Player(), c.player) << c.name;
+    EXPECT_EQ(game.PlayerFacing, c.facing) << c.name;
+  }
+}
+
+TEST_F(PlayTest, APushMovesEveryFreeBlockSlidingAndSpendsOnePush) {
+  // Stage 0, pushing up from (13, 12): the blocks at (13, 11) and (20, 2) have room above, the
+  // ones at (13, 1) and (5, 13) stand under walls.
+  WalkTo(13, 12);
+  ForgetSounds();
+  Frame({kUp});
+  EXPECT_EQ(Blocks(), (std::set<Cell>{{13, 10}, {20, 1}, {13, 1}, {5, 13}}));
+  EXPECT_EQ(game.PushesLeft, game.PushBudget - 1);
+  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundPush});
+  EXPECT_EQ(game.PlayerPushing, 1);
+  // The moved blocks are drawn sliding in from their old cells; the others never slide.
+  EXPECT_GT(game.CellAt(13, 10)[MyGame::kCellOffY], 0.5f);
+  EXPECT_EQ(game.CellAt(13, 1)[MyGame::kCellOffY], 0);
+  for (int i = 0; i < 100 && !game.PlayerAtRest(); ++i) Frame();
+  EXPECT_EQ(Player(), Cell(13, 11)) << "the player ends where the pushed block stood";
+  EXPECT_EQ(game.PlayerPushing, 0);
+  EXPECT_EQ(game.CellAt(13, 10)[MyGame::kCellOffY], 0) << "the block has settled";
+  EXPECT_EQ(game.CellAt(20, 1)[MyGame::kCellOffY], 0);
+}
+
+// ===== Drawing =====
+
+// The index in this frame's draw list of the image of `slot` and `frame` centred at canvas (x, y),
+// or -1.
+int DrawnAt(int slot, int frame, float x, float y) {
+  for (int i = 0; i < ASys.DrawTo; ++i) {
+    const double* rec = ASys.Draw[i];
+    if (rec[0] != TOLVSys::kKindImage || rec[28] != slot || rec[29] != frame) continue;
+    if (std::abs(rec[1] + rw2 - x) < 0.5 && std::abs(rec[2] + rh2 - y) < 0.5) return i;
+  }
+  return -1;
+}
+
+TEST_F(PlayTest, ThePlayerCoversTheFloorItStepsOntoAndTheRowBelowCoversThePlayer) {
+  // Pictures count as loaded once their slot has frames; nothing is read.
+  const int sheet = int(game.TileSheet), row = 6 * int(game.TileVariant);
+  ASys.ImgFrames[1] = 30;
+  ASys.ImgFrames[sheet] = 36;
+  rw2 = 400;
+  rh2 = 300;
+  // Stage 0 with a target laid below the start cell; (10, 12) is a wall in the row below that.
+  game.CellAt(12, 11)[MyGame::kCellFloor] = MyGame::kFloorTarget;
+  Frame({kDown});
+  Frame();
+  const float x = 16 + 32 * 12, y = 128 + 24 * 10 + 24 * game.PlayerOffY;
+  const int player = DrawnAt(1, int(game.PlayerFrame), game.PlayerScreenX, game.PlayerScreenY);
+  const int target = DrawnAt(sheet, row + MyGame::kFloorTarget, x, 128 + 24 * 11);
+  const int wallBelow = DrawnAt(sheet, row + MyGame::kKindWall, 16 + 32 * 10, 128 + 24 * 12);
+  EXPECT_FLOAT_EQ(game.PlayerScreenX, x);
+  EXPECT_FLOAT_EQ(game.PlayerScreenY, y);
+  ASSERT_GE(player, 0);
+  ASSERT_GE(target, 0);
+  ASSERT_GE(wallBelow, 0);
+  EXPECT_LT(target, player) << "the target is drawn over the player's feet";
+  EXPECT_LT(player, wallBelow) << "the row below does not cover the player";
+  ASys.MarkImageEmpty(1);
+  ASys.MarkImageEmpty(sheet);
+}
+
+// ===== Holes, undo and restart =====
+
+TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
+  // Stage 65 (level 17, stage 1) has a hole right of the start cell.
+  StartLevel(17);
+  GoToStage(1);
+  ASSERT_EQ(game.isDead(13, 10), 1);
+  ForgetSounds();
+  Tap({kRight});
+  EXPECT_EQ(Player(), Cell(13, 10));
+  EXPECT_EQ(game.PlayerDead, 1);
+  EXPECT_EQ(int(game.PlayerFrame), 24);
+  Hold({kLeft}, 40);
+  Hold({kUp}, 40);
+  EXPECT_EQ(Player(), Cell(13, 10)) << "a fallen player ignores the directions";
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundFell}) << "the fall sounds once";
+
+  Tap({kUndoKey});
+  EXPECT_EQ(Player(), Cell(12, 10)) << "with no push to undo, undo restarts the stage";
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundRestart});
+  Frame();
+  EXPECT_EQ(game.PlayerDead, 0);
+  Tap({kLeft});
+  EXPECT_EQ(Player(), Cell(11, 10)) << "the player moves again";
+}
+
+TEST_F(PlayTest, UndoTakesBackOnePushPerPressAndThenRestarts) {
+  const std::set<Cell> loaded = Blocks();
+  const StageSolver::Solution solution = PlaySolution(0, 0);
+  const std::set<Cell> afterOne = Blocks();
+  PlaySolution(1, 1);
+  ASSERT_EQ(game.UndoDepth, 2);
+  ForgetSounds();
+
+  // Held for many frames, the key undoes once.
+  Hold({kUndoKey}, 30);
+  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(game.PushesLeft, game.PushBudget - 1);
+  EXPECT_EQ(Blocks(), afterOne);
+  EXPECT_EQ(Player(), Cell(solution.Pushes[1].X, solution.Pushes[1].Y))
+      << "undo puts the player where the push started";
+  Frame();
+  Tap({kUndoKey});
+  EXPECT_EQ(game.UndoDepth, 0);
+  EXPECT_EQ(game.PushesLeft, game.PushBudget);
+  EXPECT_EQ(Blocks(), loaded);
+  EXPECT_EQ(SoundsPlayed(), (std::vector<int>{kSoundUndo, kSoundUndo}));
+
+  Tap({kRight});
+  Frame();
+  Tap({kUndoKey});
+  EXPECT_EQ(Player(), Cell(12, 10)) << "the restart puts the player back at the start";
+  EXPECT_EQ(Blocks(), loaded);
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundRestart});
+}
+
+TEST_F(PlayTest, TheUndoAndSkipOffersAnswerTheirClickOnlyWhileShown) {
+  struct Case {
+    const char* name;
+    int hidden;  // the F2 toggle
+    float x;     // where the pointer presses, on the bottom line
+    int undoDepth, stageInLevel;
+  };
+  const Case cases[] = {
+      {"undo click", 0, 128, 0, 0},
+      {"skip click", 0, 752, 0, 1},
+      {"undo click on a hidden display", 1, 128, 1, 0},
+      {"skip click on a hidden display", 1, 752, 1, 0},
+      {"click between the offers", 0, 400, 1, 0},
+  };
+  for (const Case& c : cases) {
+    StartLevel(1);
+    game.Record(1).Progress = 2;
+    game.F2Toggle = c.hidden;
+    PlaySolution(0, 0);
+    ASSERT_EQ(game.UndoDepth, 1);
+    // Held on the offer: it acts once.
+    Pointer(1, c.x, 588);
+    for (int i = 0; i < 20; ++i) Frame();
+    Pointer(0, 0, 0);
+    Frame();
+    EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name;
+    EXPECT_EQ(game.StageInLevel, c.stageInLevel) << c.name;
+  }
+}
+
+// ===== Skip =====
+
+TEST_F(PlayTest, SkipLeadsOnlyToStagesReachedBeforeAndNeverPastTheLast) {
+  struct Case {
+    int progress, stageInLevel, afterSkip;
+  };
+  const Case cases[] = {
+      {0, 0, 0},  // first play of the level
+      {2, 0, 1}, {2, 1, 2},
+      {2, 2, 2},  // stage 3 not yet reached
+      {5, 2, 3},
+      {5, 3, 3},  // nothing after the last stage
+  };
+  for (const Case& c : cases) {
+    StartLevel(1);
+    game.Record(1).Progress = c.progress;
+    GoToStage(c.stageInLevel);
+    Hold({kSkipKey}, 30);
+    EXPECT_EQ(game.StageInLevel, c.afterSkip) << "progress " << c.progress << " from " << c.stageInLevel;
+    EXPECT_EQ(game.StageIndex, c.afterSkip) << "progress " << c.progress << " from " << c.stageInLevel;
+    EXPECT_EQ(game.Record(1).Progress, c.progress) << "skipping changes no progress";
+  }
+}
+
+// ===== Solving =====
+
+TEST_F(PlayTest, ASolvedStageCelebratesWithInputOffThenTheNextStageLoads) {
+  PlaySolution();
+  // The step of the last push still runs out under Tap; the stage counted as solved in the frame
+  // the push was made.
+  const float timer = game.SolvedTimer;
+  EXPECT_GE(timer, 1);
+  EXPECT_LE(timer, 20);
+  EXPECT_EQ(game.Record(1).Progress, 0);
+
+  const Cell at = Player();
+  ForgetSounds();
+  Hold({kLeft, kUndoKey}, 40);
+  EXPECT_EQ(Player(), at) << "no walking while the stage celebrates";
+  EXPECT_EQ(game.UndoDepth, 5) << "no undo while the stage celebrates";
+  EXPECT_TRUE(SoundsPlayed().empty());
+  EXPECT_GE(game.PlayerFrame, 25);
+  EXPECT_LT(game.PlayerFrame, 29);
+
+  while (game.StageIndex == 0 && game.SolvedTimer < 200) Frame();
+  EXPECT_EQ(game.SolvedTimer, 0);
+  EXPECT_EQ(game.StageIndex, 1);
+  EXPECT_EQ(game.StageInLevel, 1);
+  EXPECT_EQ(game.Record(1).Progress, 1);
+  EXPECT_EQ(Player(), Cell(12, 10));
+  Tap({kRight});
+  EXPECT_EQ(Player(), Cell(13, 10)) << "input is back on the new stage";
+}
+
+TEST_F(PlayTest, SolvingReplaysThroughTheInputsAndTheFourthStageEndsTheLevel) {
+  game.Record(1).Progress = 0;
+  for (int stage = 0; stage < 4; ++stage) {
+    ASSERT_EQ(game.StageIndex, stage);
+    ForgetSounds();
+    PlaySolution();
+    ASSERT_FALSE(HasFailure()) << "stage " << stage;
+    const std::vector<int> sounds = SoundsPlayed();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kSoundSolved), 1) << "stage " << stage;
+    EXPECT_GE(game.PushesLeft, 0);
+    for (int i = 0; i < 200 && game.StageIndex == stage && game.EndKind == 0; ++i) Frame();
+    if (stage < 3) {
+      EXPECT_EQ(game.Record(1).Progress, stage + 1);
+    }
+  }
+  EXPECT_EQ(game.Record(1).Progress, MyGame::kLevelComplete);
+  EXPECT_EQ(game.EndKind, 3);
+  EXPECT_EQ(game.EndBanner, 3);
+  EXPECT_EQ(game.StageIndex, 3) << "no stage after the last one loads";
+
+  // Replaying the level and solving its first stage again keeps the higher progress.
+  StartLevel(1);
+  PlaySolution();
+  for (int i = 0; i < 200 && game.StageIndex == 0; ++i) Frame();
+  EXPECT_EQ(game.StageIndex, 1);
+  EXPECT_EQ(game.Record(1).Progress, MyGame::kLevelComplete);
+}
+
+TEST_F(PlayTest, AStageUndoneOrSkippedInItsSolvingFrameStaysPlayable) {
+  // Level 1 stage 0 is solved by its fifth push; undo is held in the same frame as that push.
+  const StageSolver::Solution solution = PlaySolution(0, 3);
+  const StageSolver::PushStep& last = solution.Pushes.back();
+  ASSERT_EQ(solution.Pushes.size(), 5u);
+  WalkTo(last.X, last.Y);
+  Frame({kDirKeys[last.Dir], kUndoKey});
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(game.UndoDepth, 4);
+  EXPECT_EQ(game.SolvedTimer, 0) << "the stage is not solved, so it must not celebrate";
+  PlaySolution(4, 4);
+  EXPECT_GT(game.SolvedTimer, 0) << "and it can still be solved";
+
+  // Skipping during the celebration leaves a fresh stage that answers the keys.
+  game.Record(1).Progress = MyGame::kLevelComplete;
+  Hold({kSkipKey}, 2);
+  EXPECT_EQ(game.StageIndex, 1);
+  EXPECT_EQ(game.SolvedTimer, 0);
+  Tap({kRight});
+  EXPECT_EQ(Player(), Cell(13, 10));
+}
+
+TEST_F(PlayTest, StartingALevelClearsWhatTheLastPlayLeft) {
+  GoToStage(3);
+  game.SolvedTimer = 50;
+  game.PlayerDead = 1;
+  StartLevel(2);
+  EXPECT_EQ(game.StageInLevel, 0);
+  EXPECT_EQ(game.StageIndex, 4);
+  EXPECT_EQ(game.SolvedTimer, 0);
+  Frame();
+  EXPECT_EQ(game.PlayerDead, 0);
+}
+
+}  // namespace
