@@ -4,29 +4,15 @@
 // which turns both the pen's direction and each glyph.
 #include <string>
 
+#include "FontWidths.h"
 #include "TOLVCore.h"
 #include "TOLVSys.h"
 
-static constexpr int kFirstCode = 32;
-static constexpr int kFontChars = 132;
+using FontTable::kFirstCode;
+using FontTable::kWidths;
+static constexpr int kFontChars = FontTable::kChars;
 static constexpr int kRotation = 9;
 static constexpr int kSizeX = 12;
-
-// Advance widths of codes 32..163 in font pixels; codes from 127 on have no glyph.
-static constexpr int kFontWidths[kFontChars] = {
-    // space ! " # $ % & ' ( ) * + , - . /
-    15, 5, 12, 19, 15, 22, 15, 5, 10, 10, 15, 15, 5, 15, 5, 15,
-    // 0-9 : ; < = > ?
-    16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 5, 5, 15, 15, 15, 15,
-    // @ A-O
-    25, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 22, 15, 15,
-    // P-Z [ \ ] ^ _
-    15, 15, 15, 15, 15, 15, 16, 22, 15, 15, 15, 10, 15, 10, 12, 16,
-    // ` a-o
-    5, 15, 15, 15, 15, 15, 15, 15, 15, 5, 10, 15, 5, 25, 15, 15,
-    // p-z { | } ~ and code 127
-    15, 15, 15, 15, 15, 15, 15, 22, 15, 15, 15, 11, 5, 12, 25, 0,
-};
 
 static float CurrentSize() { return ASys.DrawSet[kSizeX] * ViewScale; }
 
@@ -42,14 +28,14 @@ float TOLVCore::StringWidth(const string& s) const {
   float width = 0;
   for (const char c : s) {
     const int f = FontIndex(c);
-    if (f >= 0) width += float(kFontWidths[f] - 1) * k;
+    if (f >= 0) width += float(kWidths[f] - 1) * k;
   }
   return width;
 }
 
 float TOLVCore::StringWidth(char c) const {
   const int f = FontIndex(c);
-  return f >= 0 ? float(kFontWidths[f] - 1) * CurrentSize() : 0;
+  return f >= 0 ? float(kWidths[f] - 1) * CurrentSize() : 0;
 }
 
 void TOLVCore::Text(float x, float y, const string& s, float align) {
@@ -58,14 +44,14 @@ void TOLVCore::Text(float x, float y, const string& s, float align) {
   const float half = StringWidth(s) / 2;
   // The pen runs along the rotation; the first glyph sits one space in from the start point.
   const float dirX = Sin(rot + 90), dirY = -Cos(rot + 90);
-  const float lead = float(kFontWidths[0] - 1) * k;
+  const float lead = float(kWidths[0] - 1) * k;
   float penX = x + Sin(rot - 90) * half * align + dirX * lead;
   float penY = y - Cos(rot - 90) * half * align + dirY * lead;
   for (const char c : s) {
     const int f = FontIndex(c);
     DrawImg(ASys.FontSlot, penX, penY, f < 0 ? 0 : f);
     if (f < 0) continue;
-    const float advance = float(kFontWidths[f] - 1) * k;
+    const float advance = float(kWidths[f] - 1) * k;
     penX += dirX * advance;
     penY += dirY * advance;
   }
@@ -84,10 +70,10 @@ int TOLVCore::Text(float x, float y, char c, float align) {
   const float rot = ASys.DrawSet[kRotation];
   const float k = CurrentSize();
   const int f = FontIndex(c);
-  const float a = (f >= 0 ? float(kFontWidths[f]) - 0.5f : 0) * align;
-  const float lead = float(kFontWidths[0] - 1) * k * 0.5f;
+  const float a = (f >= 0 ? float(kWidths[f]) - 0.5f : 0) * align;
+  const float lead = float(kWidths[0] - 1) * k * 0.5f;
   const float px = x + Sin(rot - 90) * a + Sin(rot + 90) * lead;
   const float py = y - Cos(rot - 90) * a - Cos(rot + 90) * lead;
   DrawImg(ASys.FontSlot, px, py, f < 0 ? 0 : f);
-  return f >= 0 ? kFontWidths[f] - 1 : 0;
+  return f >= 0 ? kWidths[f] - 1 : 0;
 }

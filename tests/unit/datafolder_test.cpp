@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "FontWidths.h"
+
 namespace {
 
 const std::string kDataDir = PLINTOR_DATA_DIR;
@@ -222,20 +224,6 @@ TEST(TileSheets, WallsAreSolidAcrossTheirWholeCell) {
 
 // ---------------------------------------------------------------- font
 
-// The engine's advance table for codes 32..126.
-int FontWidth(int code) {
-  const std::string five = "!',.:;`il|", ten = "()[]j", twelve = "\"^}", wide = "%MWw", widest = "@m~";
-  const char ch = static_cast<char>(code);
-  if (five.find(ch) != std::string::npos) return 5;
-  if (ten.find(ch) != std::string::npos) return 10;
-  if (twelve.find(ch) != std::string::npos) return 12;
-  if (ch == '{') return 11;
-  if (ch == '#') return 19;
-  if (wide.find(ch) != std::string::npos) return 22;
-  if (widest.find(ch) != std::string::npos) return 25;
-  if ((ch >= '0' && ch <= '9') || ch == 'V' || ch == '_') return 16;
-  return 15;
-}
 
 // A cell is drawn centred on a pen that starts 14 pixels in and advances by width - 1, so ink
 // must start at column 2 and end by column width - 1, leaving a clear column before the next.
@@ -260,7 +248,7 @@ TEST(Font, GlyphsStartAtTheAnchorAndStayNarrowerThanTheirAdvance) {
     }
     ASSERT_GE(first, 0) << "no ink for '" << shown << "'";
     EXPECT_EQ(first, 2) << "'" << shown << "'";
-    EXPECT_LE(last, FontWidth(code) - 1) << "'" << shown << "'";
+    EXPECT_LE(last, FontTable::Width(code) - 1) << "'" << shown << "'";
     EXPECT_GE(top, 1) << "'" << shown << "'";
     EXPECT_LE(bottom, 30) << "'" << shown << "'";
   }

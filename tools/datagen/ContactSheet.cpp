@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "FontWidths.h"
 #include "Pictures.h"
 
 namespace {
@@ -59,10 +60,10 @@ Canvas BoardPreview(const Canvas& tiles, const Canvas& player, int look, Colour 
 // 14 pixels in and advances by the width table's entry minus one, over a dark panel.
 Canvas TextSample(const Canvas& font, const std::string& text, Colour tint) {
   int width = 0;
-  for (const char ch : text) width += FontWidth(ch) - 1;
+  for (const char ch : text) width += FontTable::Width(ch) - 1;
   Canvas line(width + 24, 40);
   line.FillRect(0, 0, line.Width(), line.Height(), Rgb(28, 24, 60));
-  int pen = 4 + FontWidth(' ') - 1;
+  int pen = 4 + FontTable::Width(' ') - 1;
   for (const char ch : text) {
     const int f = ch - 32;
     Canvas glyph = font.Crop((f % 16) * 32, (f / 16) * 32, 32, 32);
@@ -73,7 +74,7 @@ Canvas TextSample(const Canvas& font, const std::string& text, Colour tint) {
                                static_cast<uint8_t>(c.b * tint.b / 255), c.a});
       }
     line.Draw(glyph, pen - 16, 4);
-    pen += FontWidth(ch) - 1;
+    pen += FontTable::Width(ch) - 1;
   }
   return line.Enlarge(2);
 }

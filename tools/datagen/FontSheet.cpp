@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "FontWidths.h"
 #include "Lettering.h"
 #include "Pictures.h"
 
 namespace {
 
-constexpr int kFirstCode = 32;
+using FontTable::kFirstCode;
 constexpr int kGlyphs = 96;
 constexpr int kColumns = 16;
 constexpr int kCell = 32;
@@ -27,20 +28,6 @@ constexpr int kBaseline = 23;  // capitals span rows 8..22 around the cell's mid
 
 }  // namespace
 
-int FontWidth(int code) {
-  const std::string five = "!',.:;`il|", ten = "()[]j", twelve = "\"^}", wide = "%MWw", widest = "@m~";
-  if (code < kFirstCode || code >= 127) return 0;
-  const char ch = static_cast<char>(code);
-  if (five.find(ch) != std::string::npos) return 5;
-  if (ten.find(ch) != std::string::npos) return 10;
-  if (twelve.find(ch) != std::string::npos) return 12;
-  if (ch == '{') return 11;
-  if (ch == '#') return 19;
-  if (wide.find(ch) != std::string::npos) return 22;
-  if (widest.find(ch) != std::string::npos) return 25;
-  if ((ch >= '0' && ch <= '9') || ch == 'V' || ch == '_') return 16;
-  return 15;
-}
 
 namespace {
 
@@ -77,11 +64,11 @@ Canvas MakeFontSheet() {
   Canvas sheet(kColumns * kCell, (kGlyphs / kColumns) * kCell);
   for (int i = 0; i < kGlyphs; ++i) {
     const int code = kFirstCode + i;
-    if (code == ' ' || FontWidth(code) == 0) continue;
+    if (code == ' ' || FontTable::Width(code) == 0) continue;
     // The thinnest characters (advance 4) would keep a single white column inside an outline;
     // they go without the outline and use all three columns for the letter instead.
-    const bool outlined = FontWidth(code) - 4 >= kThinnestOutlined;
-    const int inkRoom = FontWidth(code) - 2 - (outlined ? 2 : 0);
+    const bool outlined = FontTable::Width(code) - 4 >= kThinnestOutlined;
+    const int inkRoom = FontTable::Width(code) - 2 - (outlined ? 2 : 0);
     int baselineRow = 0;
     const Canvas g = FittedGlyph(font, code, inkRoom, baselineRow);
     if (g.Width() == 0) continue;

@@ -37,8 +37,6 @@ Canvas MakeParticles();
 Canvas MakeLogo();
 Canvas MakeEngineLogo();
 Canvas MakeFontSheet();
-// The engine's advance table of the font for codes 32..126 (0 for any other code).
-int FontWidth(int code);
 
 // All of the above with their file names, in a fixed order.
 std::vector<NamedPicture> AllPictures();
