@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -21,6 +20,7 @@
 #include "TOLVSys.h"
 #include "stagesolver.h"
 #include "stages/stage_table.h"
+#include "walk_path.h"
 
 namespace {
 
@@ -171,30 +171,13 @@ class PlayTest : public ::testing::Test {
 
   // Walks the player to (x, y) by the arrow keys along cells that are neither solid nor holes.
   void WalkTo(int x, int y) {
-    const int h = int(game.BoardH);
-    std::array<int, 25 * 20> from{};
-    from.fill(-1);
-    const int start = int(game.PlayerX) * h + int(game.PlayerY);
-    from[start] = start;
-    std::deque<int> queue{start};
-    while (!queue.empty()) {
-      const int cell = queue.front();
-      queue.pop_front();
-      for (int d = 0; d < 4; ++d) {
-        const int nx = cell / h + StageSolver::kDirX[d], ny = cell % h + StageSolver::kDirY[d];
-        if (game.isSolid(nx, ny) || game.isDead(nx, ny) || from[nx * h + ny] >= 0) continue;
-        from[nx * h + ny] = cell;
-        queue.push_back(nx * h + ny);
-      }
-    }
-    ASSERT_GE(from[x * h + y], 0) << "no walk to " << x << "," << y;
-    std::vector<int> path;
-    for (int cell = x * h + y; cell != start; cell = from[cell]) path.push_back(cell);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-      const int dx = *it / h - int(game.PlayerX), dy = *it % h - int(game.PlayerY);
+    std::vector<std::pair<int, int>> path;
+    ASSERT_TRUE(WalkPath(game, x, y, path)) << "no walk to " << x << "," << y;
+    for (const auto& [nx, ny] : path) {
+      const int dx = nx - int(game.PlayerX), dy = ny - int(game.PlayerY);
       const int dir = dy < 0 ? 0 : dx > 0 ? 1 : dy > 0 ? 2 : 3;
       Tap({kDirKeys[dir]});
-      ASSERT_EQ(Player(), Cell(*it / h, *it % h));
+      ASSERT_EQ(Player(), Cell(nx, ny));
     }
   }
 

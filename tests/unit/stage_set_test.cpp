@@ -2,8 +2,6 @@
 // replayed through the game's own loader, walking rule and Push, solves it within its allowance.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <deque>
 #include <ostream>
 #include <set>
 #include <string>
@@ -11,31 +9,16 @@
 #include "MyGame.h"
 #include "stagesolver.h"
 #include "stages/stage_table.h"
+#include "walk_path.h"
 
 namespace {
 
 int LevelOf(int stage) { return stage / 4 + 1; }
 
-// Walks the player to (x, y) one cell at a time by the game's rule (into cells that are not solid)
-// without ever stepping onto a hole; returns false if there is no such walk.
+// Moves the player to (x, y) if the game's walking rule allows a walk there.
 bool WalkTo(MyGame& game, int x, int y) {
-  const int w = int(game.BoardW), h = int(game.BoardH);
-  std::array<int, 25 * 20> from{};
-  from.fill(-1);
-  const int start = int(game.PlayerX) * h + int(game.PlayerY);
-  from[start] = start;
-  std::deque<int> queue{start};
-  while (!queue.empty() && from[x * h + y] < 0) {
-    const int cell = queue.front();
-    queue.pop_front();
-    for (int d = 0; d < 4; ++d) {
-      const int nx = cell / h + StageSolver::kDirX[d], ny = cell % h + StageSolver::kDirY[d];
-      if (game.isSolid(nx, ny) || game.isDead(nx, ny) || from[nx * h + ny] >= 0) continue;
-      from[nx * h + ny] = cell;
-      queue.push_back(nx * h + ny);
-    }
-  }
-  if (x < 0 || y < 0 || x >= w || y >= h || from[x * h + y] < 0) return false;
+  std::vector<std::pair<int, int>> path;
+  if (!WalkPath(game, x, y, path)) return false;
   game.PlayerX = float(x);
   game.PlayerY = float(y);
   return true;

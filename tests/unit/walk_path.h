@@ -1,0 +1,37 @@
+// A shortest walk of the player across the loaded board by the game's walking rule: onto cells
+// that are neither solid nor holes. Tests that replay solver solutions walk between pushes with it.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "MyGame.h"
+#include "stagesolver.h"
+
+// Fills `path` with the cells from the player's next step to (x, y); false when (x, y) cannot be
+// reached. A walk to the player's own cell is an empty path.
+inline bool WalkPath(MyGame& game, int x, int y, std::vector<std::pair<int, int>>& path) {
+  const int w = int(game.BoardW), h = int(game.BoardH);
+  path.clear();
+  if (x < 0 || y < 0 || x >= w || y >= h) return false;
+  std::array<int, 25 * 20> from{};
+  from.fill(-1);
+  const int start = int(game.PlayerX) * h + int(game.PlayerY);
+  from[start] = start;
+  std::deque<int> queue{start};
+  while (!queue.empty() && from[x * h + y] < 0) {
+    const int cell = queue.front();
+    queue.pop_front();
+    for (int d = 0; d < 4; ++d) {
+      const int nx = cell / h + StageSolver::kDirX[d], ny = cell % h + StageSolver::kDirY[d];
+      if (game.isSolid(nx, ny) || game.isDead(nx, ny) || from[nx * h + ny] >= 0) continue;
+      from[nx * h + ny] = cell;
+      queue.push_back(nx * h + ny);
+    }
+  }
+  if (from[x * h + y] < 0) return false;
+  for (int cell = x * h + y; cell != start; cell = from[cell]) path.insert(path.begin(), {cell / h, cell % h});
+  return true;
+}
