@@ -2,20 +2,10 @@
 # 1's open tile in the middle and the yellow cursor ring around it; Right moves the cursor onto a
 # locked level (the board glides, so the middle tile turns locked) and Escape returns to the title.
 # Each state is checked on an F10 screenshot of the running game.
-set -u
-GAME=$1
 . "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-PID=
-trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
-PROBE=$(dirname "$GAME")/shotprobe
-[ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"
+need_probe
 
-# The game takes its folder from the path it was started by, so a link keeps the profile fresh
-# and the screenshots in WORK.
-ln -s "$GAME" "$WORK/plintor2"
-[ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
+link_game_into_work
 
 # On the 800 x 600 canvas the selected tile settles at (400, 390); its ring (radius 54) shows
 # between the tile's edge (32) and the ring's; the tile's face is sampled at its upper left.
@@ -54,7 +44,7 @@ is_locked_face() { awk '{ d = $1 - $3; if (d < 0) d = -d; exit !(d < 40 && $1 > 
 ring_shows() { pixels $RING_POINTS | is_ring; }
 
 LOG=$WORK/log.txt
-ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err.txt" &
+ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
 PID=$!
 wait_for_log "$LOG" "Opened Window" || fail "no window opened"
 ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
@@ -86,8 +76,7 @@ shoot title
 ring_shows && fail "Escape did not leave the level grid"
 grep -q "Farewell" "$LOG" && fail "Escape on the grid quit the game"
 
-press_key "$ID" F4
-wait_for_exit "$PID"
+quit_with_f4 "$ID" "$PID"
 PID=
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4"
 echo PASS

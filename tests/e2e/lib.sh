@@ -1,7 +1,34 @@
-# Shared helpers for the end-to-end tests: start the real game, wait for its log, find its window.
-# Scripts source this and call fail/pass; DISPLAY is set by the xvfb-run around ctest.
+# Shared set-up and helpers for the end-to-end tests. A script is run as
+# `bash script.sh <path to plintor2>` under an X server (xvfb-run around ctest) and sources this
+# first: it gets GAME, a scratch folder WORK removed at exit, PID (a game it started, killed at exit
+# if still running) and PROBE (the screenshot reader built beside the game).
 
-fail() { echo "FAIL: $*" >&2; [ -n "${LOG:-}" ] && [ -f "$LOG" ] && sed 's/^/  log| /' "$LOG" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${LOG:-}" ] && [ -f "$LOG" ] && sed 's/^/  log| /' "$LOG" >&2
+  # Whatever the game wrote to standard error (GLFW and X errors) is in a file beside its log.
+  local err=${LOG%.txt}-err.txt
+  [ -n "${LOG:-}" ] && [ -f "$err" ] && grep -v '^ALSA lib' "$err" | sed 's/^/  err| /' >&2
+  exit 1
+}
+
+set -u
+GAME=$1
+PROBE=$(dirname "$GAME")/shotprobe
+WORK=$(mktemp -d)
+PID=
+trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
+
+need_probe() { [ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"; }
+
+# The game keeps its files beside the path it was started by: started as $WORK/plintor2 (a link,
+# with the data folder linked beside it) it runs on a fresh profile and writes only into WORK.
+link_game_into_work() {
+  ln -s "$GAME" "$WORK/plintor2"
+  [ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
+  return 0
+}
 
 # wait_for_log FILE TEXT [SECONDS]: waits until TEXT appears in FILE.
 wait_for_log() {
@@ -44,4 +71,13 @@ press_key() {
   xdotool keydown "$2"
   sleep 0.2
   xdotool keyup "$2"
+}
+
+# quit_with_f4 WINDOW PID: holds F4 until the game has gone (a frame held up by a save's disk flush
+# can outlast a short press) and leaves its exit status in STATUS.
+quit_with_f4() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  xdotool keydown F4
+  wait_for_exit "$2"
+  xdotool keyup F4
 }

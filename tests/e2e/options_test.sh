@@ -1,20 +1,13 @@
 # The real game's options screen: opened from the title with the keyboard, one step Left on
 # "SFX Volume" turns it from 7 to 6, Escape leaves and saves, and a second start keeps the 6 (its
 # own start-up save writes the settings it loaded, so a lost value would come back as 7).
-set -u
-GAME=$1
 . "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
 
-# The game keeps its files beside the path it was started by.
-ln -s "$GAME" "$WORK/plintor2"
-[ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
+link_game_into_work
 
 start() {
   LOG=$WORK/$1.txt
-  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/$1-err.txt" &
+  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
   PID=$!
   WINDOW=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2' ($1)"
   # The first title frame exchanges scores once; keys pressed while that blocks would be lost.
@@ -23,8 +16,7 @@ start() {
 }
 
 quit() {
-  press_key "$WINDOW" F4
-  wait_for_exit "$PID"
+  quit_with_f4 "$WINDOW" "$PID"
   [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4 ($1)"
 }
 

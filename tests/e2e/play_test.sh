@@ -2,18 +2,10 @@
 # and stage 0 is drawn (its walls, background and display); Down then Right walks the player under
 # the block at (13, 11) and pushes it one cell right, and Z undoes the push. Each state is checked
 # on an F10 screenshot.
-set -u
-GAME=$1
 . "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-PID=
-trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
-PROBE=$(dirname "$GAME")/shotprobe
-[ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"
+need_probe
 
-ln -s "$GAME" "$WORK/plintor2"
-[ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
+link_game_into_work
 
 # Stage 0 on the 800 x 600 canvas: cells are 32 wide from x 16 and rows 24 apart from y 128. Its
 # background is (112, 112, 80) and its walls are the yellow bricks of tile sheet 17.
@@ -49,7 +41,7 @@ tap() {
 background_in_cell() { probe near --region $(($(cell_x "$1") - 8)) $(($(cell_y "$2") - 8)) 16 16 --near $BACKGROUND 12; }
 
 LOG=$WORK/log.txt
-ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err.txt" &
+ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
 PID=$!
 wait_for_log "$LOG" "Opened Window" || fail "no window opened"
 ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
@@ -96,8 +88,7 @@ shoot undone
 [ "$(background_in_cell 13 11)" -lt 200 ] || fail "the block is not back at (13, 11)"
 [ "$(background_in_cell 14 11)" -gt 200 ] || fail "the block is still at (14, 11) after undo"
 
-press_key "$ID" F4
-wait_for_exit "$PID"
+quit_with_f4 "$ID" "$PID"
 PID=
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4"
 echo PASS

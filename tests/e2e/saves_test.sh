@@ -1,21 +1,14 @@
 # The real game keeps its two files beside the executable: a first start makes a new user and
 # writes both files at their exact sizes (even when the player quits before the save is done), a
 # second start finds the same user, and a game killed at any moment leaves files that load whole.
-set -u
-GAME=$1
 . "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
 
-# The game takes its folder from the path it was started by, so a link puts its files in WORK.
-ln -s "$GAME" "$WORK/plintor2"
-[ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
+link_game_into_work
 
 # start RUN: starts the game, logging to WORK/RUN.txt, and waits until it has loaded its files.
 start() {
   LOG=$WORK/$1.txt
-  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/$1-err.txt" &
+  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
   PID=$!
   wait_for_log "$LOG" "> User ID '" || fail "no 'User ID' line ($1)"
 }
@@ -23,8 +16,7 @@ start() {
 quit() {
   local id
   id=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-  press_key "$id" F4
-  wait_for_exit "$PID"
+  quit_with_f4 "$id" "$PID"
   [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4"
 }
 

@@ -1,24 +1,18 @@
 # Holding F10 in the running game saves a PNG screenshot of the whole framebuffer beside the
 # executable, named Screenshot_576_<date-time>.png.
-set -u
-GAME=$1
 . "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
 
 # A copy of the executable keeps the screenshot out of the build folder.
 cp "$GAME" "$WORK/plintor2"
 LOG=$WORK/log.txt
-ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err.txt" &
+ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
 pid=$!
 wait_for_log "$LOG" "Opened Window" || fail "no window opened"
 id=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
 sleep 0.5
 press_key "$id" F10
 wait_for_log "$LOG" "Saving Image - 800x600  to $WORK/Screenshot_576_" 5 || fail "no screenshot logged"
-press_key "$id" F4
-wait_for_exit "$pid"
+quit_with_f4 "$id" "$pid"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4"
 
 shot=$(ls "$WORK"/Screenshot_576_*.png 2>/dev/null | head -n 1)

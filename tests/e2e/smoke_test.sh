@@ -1,23 +1,17 @@
 # The real game starts, opens its window and audio, and quits cleanly on F4; without a display it
 # stops at once with a one-line reason and a failure status.
-set -u
-GAME=$1
 . "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
 
 # run_and_quit DRIVERS: starts the game with that OpenAL backend list and quits it with F4.
 run_and_quit() {
   LOG=$WORK/log-$1.txt
-  ALSOFT_DRIVERS=$1 "$GAME" >"$LOG" 2>"$WORK/err-$1.txt" &
+  ALSOFT_DRIVERS=$1 "$GAME" >"$LOG" 2>"${LOG%.txt}-err.txt" &
   local pid=$!
   wait_for_log "$LOG" "Opened Window" || fail "no 'Opened Window' with drivers $1"
   local id
   id=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
   sleep 0.5
-  press_key "$id" F4
-  wait_for_exit "$pid"
+  quit_with_f4 "$id" "$pid"
   [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4 (drivers $1)"
   grep -qx -- "-=-=-=-=-=-=-=-=-" "$LOG" || fail "banner rule missing"
   grep -qx "TOLVFrame - v0.95" "$LOG" || fail "banner line missing"

@@ -1,14 +1,8 @@
 # The real game loads its assets and shows the title menu: the logo over the night backdrop and
 # the five rows, "Start Game" selected. Escape on the title ends the program, and so does a
 # second click on the "Quit" row; both with exit status 0.
-set -u
-GAME=$1
 . "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run the tests under xvfb-run"
-PROBE=$(dirname "$GAME")/shotprobe
-[ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"
+need_probe
 
 # A copy of the executable beside the build's data folder keeps settings, saves and screenshots
 # out of the build folder.
@@ -18,7 +12,7 @@ ln -s "$(cd "$(dirname "$GAME")" && pwd)/Data" "$WORK/Data"
 # start_game: runs the game, waits for its window and for the first title frame; sets PID, WIN.
 start_game() {
   LOG=$WORK/log-$1.txt
-  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"$WORK/err-$1.txt" &
+  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
   PID=$!
   WIN=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
   wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
