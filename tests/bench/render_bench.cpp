@@ -71,6 +71,8 @@ bool StartEngine() {
   Engine.LoadImg(kPlayerSheet, "gfx", kFrameSize);
   Engine.LoadImg(kIconSheet, "icons", 2 * kFrameSize);
   Engine.LoadFont(kFontSlot, "entplain");
+  // The slots hold their pixels now; the fixture files are no longer needed.
+  std::filesystem::remove_all(dir);
   Engine.DebugMode = 0;
   glfwSwapInterval(0);
   // Two renders settle the canvas size.

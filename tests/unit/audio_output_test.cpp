@@ -199,7 +199,7 @@ class AudioOutputTest : public ::testing::Test {
   }
   void TearDown() override {
     if (AudioEnabled) ASys.CloseAudio_Sys();
-    ASSERT_EQ(system(("rm -rf " + base + " " + outputPath).c_str()), 0);
+    ASSERT_EQ(system(("rm -rf " + base + " " + outputPath + " " + outputPath + ".conf").c_str()), 0);
   }
   // Runs the main loop's music call for `ms` milliseconds of wall-clock time.
   void Stream(int ms) {
