@@ -12,22 +12,6 @@ link_game_into_work
 RING_POINTS="444 390 356 390 400 346 400 434"
 FACE_POINT="376 372"
 
-# shoot NAME: holds F10 until the game has saved a screenshot (it saves one per frame while the
-# key is down), and leaves a copy of the newest in SHOT.
-shoot() {
-  local before
-  before=$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")
-  press_key "$ID" F10
-  for _ in $(seq 50); do
-    [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] && break
-    sleep 0.1
-  done
-  [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] || fail "no screenshot ($1)"
-  sleep 0.3
-  SHOT=$WORK/$1.png
-  cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
-}
-
 # pixels X Y [X Y ...]: one "r g b" line per point of the last screenshot.
 pixels() {
   while [ $# -ge 2 ]; do

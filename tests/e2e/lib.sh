@@ -81,3 +81,19 @@ quit_with_f4() {
   wait_for_exit "$2"
   xdotool keyup F4
 }
+
+# shoot NAME: presses F10 in window $ID until the game has saved a screenshot into WORK (it saves
+# one per frame while the key is down), and leaves a copy of the newest as SHOT=$WORK/NAME.png.
+shoot() {
+  local saved="Saving Image - 800x600  to $WORK/" before
+  before=$(grep -c "$saved" "$LOG")
+  press_key "$ID" F10
+  for _ in $(seq 50); do
+    [ "$(grep -c "$saved" "$LOG")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c "$saved" "$LOG")" -gt "$before" ] || fail "no screenshot ($1)"
+  sleep 0.3
+  SHOT=$WORK/$1.png
+  cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
+}

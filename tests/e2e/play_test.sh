@@ -13,21 +13,6 @@ BACKGROUND="112 112 80"
 cell_x() { echo $((16 + 32 * $1)); }
 cell_y() { echo $((128 + 24 * $1)); }
 
-# shoot NAME: holds F10 until the game has saved a screenshot, and copies the newest to SHOT.
-shoot() {
-  local before
-  before=$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")
-  press_key "$ID" F10
-  for _ in $(seq 50); do
-    [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] && break
-    sleep 0.1
-  done
-  [ "$(grep -c "Saving Image - 800x600  to $WORK/" "$LOG")" -gt "$before" ] || fail "no screenshot ($1)"
-  sleep 0.3
-  SHOT=$WORK/$1.png
-  cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
-}
-
 # probe WANT [options]: the value of one line of shotprobe's report on the last screenshot.
 probe() { "$PROBE" "$SHOT" "${@:2}" | awk -v w="$1" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
 # tap KEY: a press of a few frames, shorter than one step (13 frames), so the player moves one cell.
