@@ -19,6 +19,9 @@
 #include <vector>
 
 #include "FontWidths.h"
+#include "MyGame.h"
+#include "TOLVSys.h"
+#include "draw_fixtures.h"
 
 namespace {
 
@@ -103,6 +106,42 @@ TEST(Pictures, DecodeToTheirSizesAndCutIntoTheFramesTheGameDraws) {
     const unsigned perRow = side / cell;
     const unsigned textureRows = (cols * rows + perRow - 1) / perRow;
     EXPECT_LE(textureRows * cell, side) << "frames overflow the " << side << " texture";
+  }
+}
+
+// The game's own loader, run over the generated folder exactly as at start-up, fills every slot
+// of the manifest with at least the frames the game draws, and reads every effect without error.
+TEST(DataFolder, TheGamesLoaderTakesEveryFile) {
+  const struct { int Slot; const char* Name; } manifest[] = {
+      {1, "gfx"},       {11, "gfx1-32"},   {12, "gfx2-32"},   {13, "gfx3-32"}, {14, "gfx4-32"},
+      {15, "gfx5-32"},  {16, "gfx6-32"},   {17, "gfx7-32"},   {18, "gfx8-32"}, {19, "gfx9-32"},
+      {50, "icons"},    {51, "entplain"},  {52, "options"},   {53, "menu_back"},
+      {54, "logo"},     {55, "particles"}, {57, "menu_front"}, {60, "TOLVLogo"},
+      {61, "menugrid"},
+  };
+  MyGame& game = ThisGame;
+  ResetDrawingEngine(game);
+  game.GameNum = MyGame::kGameNumber;
+  // The data folder is <build>/Data/576: the game's base folder is two levels up.
+  const std::string base = std::filesystem::path(kDataDir).parent_path().parent_path().string();
+  snprintf(game.BaseDir, sizeof game.BaseDir, "%s", base.c_str());
+  game.LoadTo = 1;
+  testing::internal::CaptureStdout();
+  for (int step = 0; step < 100 && game.LoadTo != 0; ++step) game.Loader();
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(game.LoadTo, 0);
+  EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+  EXPECT_EQ(log.find("OMGERRORZ"), std::string::npos) << log;
+  for (const auto& entry : manifest) {
+    int needed = 1;
+    for (const SheetCase& s : kSheets)
+      if (std::string(s.Name) == entry.Name) needed = s.FramesNeeded;
+    EXPECT_GE(ASys.ImgFrames[size_t(entry.Slot)], needed) << entry.Name << " in slot " << entry.Slot;
+  }
+  for (const int e : kEffects) {
+    char line[32];
+    std::snprintf(line, sizeof line, "Load SFX   : %i\n", e);
+    EXPECT_NE(log.find(line), std::string::npos) << "effect " << e << " was not loaded";
   }
 }
 
