@@ -38,6 +38,16 @@ public:
   void Save();
 
   // ===== State machine and per-frame update (update.cpp) =====
+  // Values of GameMode.
+  enum : int { kModeMenus = 0, kModeLeavingPlay = 1, kModePlaying = 10, kModeStartingLevel = 11 };
+  // Values of SubScreen: the overlay screens that replace the GameMode screen while open.
+  enum : int {
+    kNoScreen = 0,
+    kOptionsScreen = 1,
+    kCreditsScreen = 2,
+    kRedefineScreen = 3,
+    kNameScreen = 4,
+  };
   int GameMode = 0;   // 0 menus, 1 leaving play, 10 playing, 11 starting a level
   int SubScreen = 0;  // 0 none, 1 options, 2 credits, 3 redefine keys, 4 name entry
   int Paused = 0;

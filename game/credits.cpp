@@ -121,7 +121,7 @@ static constexpr int kRestartLines = 8;
 static constexpr int kLeadLines = 4;
 
 static void LeaveCredits(MyGame& game) {
-  game.SubScreen = kNoScreen;
+  game.SubScreen = MyGame::kNoScreen;
   game.LockKeys();
   game.PlaySFX(MyGame::kSfxSelect, 1);
 }

@@ -13,8 +13,6 @@ static constexpr float kWordsFlySpeed = 32;
 // The grid cursor waits this many frames after the banner before it repeats.
 static constexpr int kCursorRepeatLatch = 5;
 static constexpr int kCursorWaitFrames = 50;
-static constexpr int kModeLeavingPlay = 1;
-static constexpr int kNameEntryScreen = 4;
 
 void MyGame::EndGame(int kind) {
   if (EndKind != 0) return;
@@ -37,7 +35,7 @@ int MyGame::EndBannerStep() {
       }
       if (NameCheckDone == 0 && NameFromTitle == 1) {
         NameCheckDone = 1;
-        SubScreen = kNameEntryScreen;
+        SubScreen = kNameScreen;
       }
     }
   }

@@ -23,10 +23,4 @@ inline constexpr int kRightShoulder = 15;
 inline constexpr int kEnterKey = 98;
 inline constexpr int kEscapeKey = 99;
 
-// Overlay screens, the values of SubScreen.
-inline constexpr int kNoScreen = 0;
-inline constexpr int kOptionsScreen = 1;
-inline constexpr int kRedefineScreen = 3;
-inline constexpr int kNameScreen = 4;
-
 }  // namespace FrontEnd

@@ -28,10 +28,10 @@ int MyGame::Launch(const char* path) {
   AddDefaultCredits();
   DebugMode = Settings[22];
   LoadTo = 1;
-  GameMode = 0;
+  GameMode = kModeMenus;
   CurrentLevel = 0;
   MenuPage = 0;
-  SubScreen = 0;
+  SubScreen = kNoScreen;
   LogoZoom = 1.0f;
   FlushGame();
   NextUpdate = 0;

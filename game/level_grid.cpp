@@ -29,7 +29,6 @@ static constexpr int kCompleteFace = 6;
 // stages reached) shows the finished face always and opens its own tile.
 static constexpr int kProgressFourStages = 4;
 static constexpr int kStagesInLevel = 4;
-static constexpr int kModeStartingLevel = 11;
 
 // ===== Input: the latch cells this page uses and its thresholds =====
 
@@ -150,7 +149,7 @@ static void GridCursorKeys(MyGame& game, int columns, int rows) {
 // sight in play; one chosen by pointer keeps both.
 static void StartSelectedLevel(MyGame& game) {
   game.PlaySFX(MyGame::kSfxSelect, 1);
-  game.GameMode = kModeStartingLevel;
+  game.GameMode = MyGame::kModeStartingLevel;
   game.CurrentLevel = game.Settings[MyGame::kSelectedLevelSetting];
   game.PointerStarted = 1;
   if (game.Joy(kButton1) > kPressed || game.Joy(kStart) > kPressed) {

@@ -73,7 +73,7 @@ void MyGame::PauseMenu() {
   SetRot(float(PauseSpin));
   DrawImg(kImgIcons, ScreenW * 0.75f, y, kGearInnerIcon);
   if (optionsPressed || (confirm && PauseCursor == kOptionsButton)) {
-    SubScreen = 1;
+    SubScreen = kOptionsScreen;
     PlaySFX(kSfxSelect, 1);
     LockKeys();
   }

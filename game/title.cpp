@@ -129,11 +129,11 @@ void MyGame::Menu_Start() {
       break;
     case kNameRow:
       NameFromTitle = 1;
-      SubScreen = 4;
+      SubScreen = kNameScreen;
       PlaySFX(kSfxSelect);
       break;
     case kOptionsRow:
-      SubScreen = 1;
+      SubScreen = kOptionsScreen;
       OptionCursor = 0;
       OptionScroll = 0;
       LockKeys();
@@ -141,7 +141,7 @@ void MyGame::Menu_Start() {
       PlaySFX(kSfxSelect);
       break;
     case kCreditsRow:
-      SubScreen = 2;
+      SubScreen = kCreditsScreen;
       LockKeys();
       PlaySFX(kSfxSelect);
       break;

@@ -3,12 +3,6 @@
 // immediate-mode: each reads input, changes state and queues its drawing in the same call.
 #include "MyGame.h"
 
-// Modes of GameMode.
-static constexpr int kModeMenus = 0;
-static constexpr int kModeLeavingPlay = 1;
-static constexpr int kModePlaying = 10;
-static constexpr int kModeStartingLevel = 11;
-
 static constexpr float kMinFrameMs = 5;
 static constexpr float kMaxFrameMs = 128;
 static constexpr double kFrameMs = 1000.0 / 60.0;
@@ -65,10 +59,10 @@ void MyGame::LoopTarget() {
     }
   }
   switch (SubScreen) {
-    case 1: Options(); break;
-    case 2: Credits(); break;
-    case 3: RedefineKeys(); break;
-    case 4: EnterYourName(); break;
+    case kOptionsScreen: Options(); break;
+    case kCreditsScreen: Credits(); break;
+    case kRedefineScreen: RedefineKeys(); break;
+    case kNameScreen: EnterYourName(); break;
     default: break;
   }
 }
