@@ -14,7 +14,6 @@ static constexpr int kEnterButton = 98;
 static constexpr int kEscapeButton = 99;
 static constexpr int kStartKey = 8;
 static constexpr int kPauseLatch = 98;
-static constexpr int kIconSheet = 50;
 
 float MyGame::FrameScaleFor(int elapsedMs) {
   float elapsed = float(elapsedMs);
@@ -92,7 +91,7 @@ void MyGame::LoadMenu() {
   StagesCleared() = total;
   Save();
   StopMusic();
-  PlaySFX(95, 1);
+  PlaySFX(kSfxJingle, 1);
   EndKind = 0;
   GameMode = kModeMenus;
 }
@@ -110,7 +109,7 @@ void MyGame::Ingame() {
   // A level started from the keyboard or pad keeps the pause button out of sight, but it still
   // answers the pointer.
   SetCol(255, 255, 255, PointerStarted == 0 ? 0 : 0.4f);
-  if (Button(kIconSheet, 32, 32, 0)) {
+  if (Button(kImgIcons, 32, 32, 0)) {
     Paused = 1;
     LockKeys();
     PauseCursor = 1;
