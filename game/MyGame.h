@@ -145,7 +145,6 @@ public:
   // Snapshots are numbered 1..29; allowances stay below 30, so every push finds a slot.
   static constexpr int kUndoSlots = 30;
   static constexpr int kPushPasses = 5;
-  static constexpr int kSoundPush = 1, kSoundRestart = 6, kSoundUndo = 7;
 
   int StageIndex = 0;
   int PushBudget = 0;

@@ -29,7 +29,7 @@ int MyGame::isDead(int x, int y) {
 // ===== Push =====
 
 void MyGame::Push(int dx, int dy) {
-  PlaySFX(kSoundPush);
+  PlaySFX(kSfxPush);
   // A block still sliding from the last push has arrived as far as the rules go; without this,
   // a slow frame could leave the pushed block in place and let the player walk into it.
   for (int y = 0; y < BoardH; ++y) {

@@ -30,8 +30,6 @@ constexpr float kCelebrationFrameCount = 4;
 constexpr float kHopHeight = 12;
 constexpr float kHopDegreesPerFrame = 37;
 
-constexpr int kSoundSolved = 3, kSoundFell = 4;
-
 }  // namespace
 
 // ===== State =====
@@ -184,7 +182,7 @@ void MyGame::SkipInput(bool clicked) {
 void MyGame::StageSolvedStep() {
   if (BlocksOnTargets() != kBlocksPerStage) return;
   if (SolvedTimer == 0) {
-    PlaySFX(kSoundSolved);
+    PlaySFX(kSfxSolved);
     StopMusic();
   }
   // One per update, not scaled: the celebration is counted in frames.
@@ -244,7 +242,7 @@ void MyGame::DoGame() {
   AdvancePlayerStep(step);
   const PlayerMoves moves = MovesFromHere();
   const int dead = isDead(int(PlayerX), int(PlayerY));
-  if (dead && PlayerDead == 0) PlaySFX(kSoundFell);
+  if (dead && PlayerDead == 0) PlaySFX(kSfxFell);
   PlayerDead = dead;
   if (SolvedTimer == 0 && PlayerDead == 0) TakeDirectionInput(moves, step);
 

@@ -18,11 +18,11 @@ void MyGame::Backtrack() {
   if (SolvedTimer > 0) return;
   if (UndoDepth == 0) {
     GetLev(StageIndex, 0);
-    PlaySFX(kSoundRestart);
+    PlaySFX(kSfxRestart);
     return;
   }
   PushesLeft += 1;
-  PlaySFX(kSoundUndo);
+  PlaySFX(kSfxUndo);
   if (UndoDepth < kUndoSlots) {
     std::memcpy(Board, UndoBoard[UndoDepth], sizeof(Board));
     PlayerX = UndoPlayerX[UndoDepth];

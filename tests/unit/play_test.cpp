@@ -29,7 +29,6 @@ constexpr int kUp = 265, kRight = 262, kDown = 264, kLeft = 263;
 constexpr int kUndoKey = 90, kSkipKey = 88;  // Z, X
 constexpr int kDirKeys[4] = {kUp, kRight, kDown, kLeft};
 
-constexpr int kSoundPush = 1, kSoundSolved = 3, kSoundFell = 4, kSoundRestart = 6, kSoundUndo = 7;
 
 using Cell = std::pair<int, int>;
 
@@ -67,7 +66,7 @@ class PlayTest : public ::testing::Test {
     game.SFXVol = 1;
     testing::internal::CaptureStdout();
     ASys.OpenAudio_Sys();
-    for (const int slot : {kSoundPush, kSoundSolved, kSoundFell, kSoundRestart, kSoundUndo}) {
+    for (const int slot : {MyGame::kSfxPush, MyGame::kSfxSolved, MyGame::kSfxFell, MyGame::kSfxRestart, MyGame::kSfxUndo}) {
       WriteSilentWav(audio + TOLVCore::fstr("/%02i.wav", slot));
       game.LoadSFX(slot);
     }
@@ -291,7 +290,7 @@ TEST_F(PlayTest, APushMovesEveryFreeBlockSlidingAndSpendsOnePush) {
   EXPECT_EQ(Blocks(), (std::set<Cell>{{13, 10}, {20, 1}, {13, 1}, {5, 13}}));
   EXPECT_EQ(game.PushesLeft, game.PushBudget - 1);
   EXPECT_EQ(game.UndoDepth, 1);
-  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundPush});
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxPush});
   EXPECT_EQ(game.PlayerPushing, 1);
   // The moved blocks are drawn sliding in from their old cells; the others never slide.
   EXPECT_GT(game.CellAt(13, 10)[MyGame::kCellOffY], 0.5f);
@@ -357,11 +356,11 @@ TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
   Hold({kLeft}, 40);
   Hold({kUp}, 40);
   EXPECT_EQ(Player(), Cell(13, 10)) << "a fallen player ignores the directions";
-  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundFell}) << "the fall sounds once";
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxFell}) << "the fall sounds once";
 
   Tap({kUndoKey});
   EXPECT_EQ(Player(), Cell(12, 10)) << "with no push to undo, undo restarts the stage";
-  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundRestart});
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxRestart});
   Frame();
   EXPECT_EQ(game.PlayerDead, 0);
   Tap({kLeft});
@@ -388,14 +387,14 @@ TEST_F(PlayTest, UndoTakesBackOnePushPerPressAndThenRestarts) {
   EXPECT_EQ(game.UndoDepth, 0);
   EXPECT_EQ(game.PushesLeft, game.PushBudget);
   EXPECT_EQ(Blocks(), loaded);
-  EXPECT_EQ(SoundsPlayed(), (std::vector<int>{kSoundUndo, kSoundUndo}));
+  EXPECT_EQ(SoundsPlayed(), (std::vector<int>{MyGame::kSfxUndo, MyGame::kSfxUndo}));
 
   Tap({kRight});
   Frame();
   Tap({kUndoKey});
   EXPECT_EQ(Player(), Cell(12, 10)) << "the restart puts the player back at the start";
   EXPECT_EQ(Blocks(), loaded);
-  EXPECT_EQ(SoundsPlayed(), std::vector<int>{kSoundRestart});
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxRestart});
 }
 
 TEST_F(PlayTest, TheUndoAndSkipOffersAnswerTheirClickOnlyWhileShown) {
@@ -490,7 +489,7 @@ TEST_F(PlayTest, SolvingReplaysThroughTheInputsAndTheFourthStageEndsTheLevel) {
     PlaySolution();
     ASSERT_FALSE(HasFailure()) << "stage " << stage;
     const std::vector<int> sounds = SoundsPlayed();
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kSoundSolved), 1) << "stage " << stage;
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), MyGame::kSfxSolved), 1) << "stage " << stage;
     EXPECT_GE(game.PushesLeft, 0);
     for (int i = 0; i < 200 && game.StageIndex == stage && game.EndKind == 0; ++i) Frame();
     if (stage < 3) {
