@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ScoreProtocol.h"
 #include "TOLVCore.h"
 
 class MyGame : public TOLVCore {
@@ -15,7 +16,7 @@ public:
   MyGame& operator=(const MyGame&) = delete;
 
   // ===== Launch, main loop and per-play reset (launch.cpp) =====
-  static constexpr int kGameNumber = 576;
+  static constexpr int kGameNumber = ScoreProtocol::kGameNumber;
   static constexpr int kSettings = 200;
   static constexpr int kKeyLatches = 200;
   static constexpr int kFocusedTickMs = 16;

@@ -12,9 +12,6 @@
 
 string MyGame::ScoreHost = PLINTOR_SCORE_HOST;
 
-static_assert(ScoreProtocol::kGameNumber == MyGame::kGameNumber,
-              "the score server must check the number the game sends");
-
 static constexpr const char kNoName[] = "No Name     ";
 static constexpr const char kUnnamed[] = "Enter Your Name";
 // A reply this short or shorter carries nothing.
