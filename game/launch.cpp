@@ -15,7 +15,7 @@ static constexpr int kDefaultGridLevel = 2;
 int MyGame::Launch(const char* path) {
   SetBaseDir(path);
   if (!Begin(kGameNumber, "Plintor 2")) return 1;
-  GameVersion = 1;
+  GameVersion = ScoreProtocol::kGameVersion;
   ScoreTables = 1;
   SetKeyword(ScoreProtocol::kKeyword);
   memset(Settings, 0, sizeof Settings);
