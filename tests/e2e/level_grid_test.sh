@@ -27,15 +27,7 @@ is_locked_face() { awk '{ d = $1 - $3; if (d < 0) d = -d; exit !(d < 40 && $1 > 
 
 ring_shows() { pixels $RING_POINTS | is_ring; }
 
-LOG=$WORK/log.txt
-ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
-PID=$!
-wait_for_log "$LOG" "Opened Window" || fail "no window opened"
-ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
-# The first title frame exchanges scores once.
-wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
-sleep 0.5
+start_at_title
 
 # The title's cursor starts on "Start Game". A press made while the title was still appearing
 # may be missed, so Enter is tried again, but only while the grid is not showing.

@@ -97,3 +97,17 @@ shoot() {
   SHOT=$WORK/$1.png
   cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
 }
+
+# start_at_title: starts $WORK/plintor2 (see link_game_into_work) with its log in LOG, its process
+# in PID and its window in ID, and returns once the title menu's first frame has run (the frame that
+# exchanges scores once; keys pressed before it would be lost).
+start_at_title() {
+  LOG=$WORK/log.txt
+  ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
+  PID=$!
+  wait_for_log "$LOG" "Opened Window" || fail "no window opened"
+  ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
+  wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
+  wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
+  sleep 0.5
+}

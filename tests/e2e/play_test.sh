@@ -25,14 +25,7 @@ tap() {
 # Pixels of the background colour in the 16 x 16 square around the centre of cell (x, y).
 background_in_cell() { probe near --region $(($(cell_x "$1") - 8)) $(($(cell_y "$2") - 8)) 16 16 --near $BACKGROUND 12; }
 
-LOG=$WORK/log.txt
-ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
-PID=$!
-wait_for_log "$LOG" "Opened Window" || fail "no window opened"
-ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
-wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
-sleep 0.5
+start_at_title
 
 # Enter opens the grid, Enter again starts level 1 (its tile is selected on a fresh profile). A
 # press made while a screen is still appearing may be missed, so the pair is tried again until
