@@ -7,6 +7,7 @@
 
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
+#include "stuck_check.h"
 
 class MyGame : public TOLVCore {
 public:
@@ -65,6 +66,9 @@ public:
   void LoopTarget();
   void DoMenu();
   void LoadMenu();
+  // Counts the points total afresh and queues a save: play calls it whenever progress may be
+  // lost, so the progress shown is the progress on disk.
+  void SaveProgress();
   void LoadGame();
   void Ingame();
   // Real time of one update relative to a 60 Hz frame, after clamping it to 5..128 ms.
@@ -212,8 +216,6 @@ public:
   PlayerMoves MovesFromHere();
   void AdvancePlayerStep(float step);
   void TakeDirectionInput(const PlayerMoves& moves, float step);
-  void UndoInput(bool clicked);
-  void SkipInput(bool clicked);
   void StageSolvedStep();
   void AnimatePlayer(const BoardLayout& layout);
   void SettleBlocks(float step);
@@ -231,6 +233,47 @@ public:
   void DrawBoard(const BoardLayout& layout);
   void DrawBeams(const BoardLayout& layout);
   void DrawPlayDisplay();
+
+  // ===== Buffered input and quick restart (play.cpp, undo.cpp) =====
+  // What a press made while the player steps asks for once the player is at rest.
+  enum : int { kNoAction = -1, kUndoAction = 4, kSkipAction = 5 };  // 0..3: a direction
+  int BufferedAction = kNoAction;
+  // Frames (scaled to 60 Hz) each direction has been held, -1 while up; the same for undo.
+  float DirectionHeld[4] = {-1, -1, -1, -1};
+  float UndoHeld = -1;
+  int SkipWasDown = 0;
+  // 1 once the current hold of undo has restarted the stage.
+  int UndoHoldRestarted = 0;
+
+  // Reads this frame's presses into the buffer and the hold clocks.
+  void ReadPlayInput(bool undoClicked, bool skipClicked);
+  // Directions that may start a step now: a press not yet acted on, or a long hold.
+  void WantedDirections(bool wanted[4]) const;
+  // Acts on a kept undo or skip once the player is at rest; true when it did.
+  bool BufferedUndoOrSkip();
+  void QuickRestart();
+  void ForgetPlayInput();
+  void RestartStage();
+
+  // ===== Stuck check and warnings (stuck_warning.cpp) =====
+  // The position the stuck check was last started for, so it restarts only when a push, undo,
+  // restart or new stage changed the blocks or the pushes left.
+  struct CheckedPosition {
+    int Stage, Pushes, Blocks[kBlocksPerStage];
+    bool operator==(const CheckedPosition& o) const;
+  };
+  StuckCheck Stuck;
+  CheckedPosition StuckCheckedFor{-1, -1, {}};
+
+  // The board in play as the solver sees it, with the player on the cell the current step ends on.
+  StageSolver::Stage LiveStage();
+  CheckedPosition PositionInPlay();
+  // Restarts the check when the position changed, then runs one update's share of it.
+  void StuckCheckStep();
+  // The warning to show, or "" for none.
+  string StuckWarning();
+  // The name of the oldest keyboard key bound to undo.
+  string UndoKeyName();
 
   // ===== Title menu and its widgets (title.cpp) =====
   static constexpr int kTitleRows = 5;

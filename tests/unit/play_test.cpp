@@ -460,7 +460,8 @@ TEST_F(PlayTest, ASolvedStageCelebratesWithInputOffThenTheNextStageLoads) {
   const float timer = game.SolvedTimer;
   EXPECT_GE(timer, 1);
   EXPECT_LE(timer, 20);
-  EXPECT_EQ(game.Record(1).Progress, 0);
+  EXPECT_EQ(game.Record(1).Progress, 1) << "the stage counts the moment it is solved";
+  EXPECT_GT(game.SavePending, 0) << "and is saved at once";
 
   const Cell at = Player();
   ForgetSounds();
@@ -509,18 +510,17 @@ TEST_F(PlayTest, SolvingReplaysThroughTheInputsAndTheFourthStageEndsTheLevel) {
   EXPECT_EQ(game.Record(1).Progress, MyGame::kLevelComplete);
 }
 
-TEST_F(PlayTest, AStageUndoneOrSkippedInItsSolvingFrameStaysPlayable) {
-  // Level 1 stage 0 is solved by its fifth push; undo is held in the same frame as that push.
+TEST_F(PlayTest, AnUndoPressedWithTheSolvingPushWaitsAndTheCelebrationRefusesIt) {
+  // Level 1 stage 0 is solved by its fifth push; undo is pressed in the frame after it, mid-step.
   const StageSolver::Solution solution = PlaySolution(0, 3);
   const StageSolver::PushStep& last = solution.Pushes.back();
   ASSERT_EQ(solution.Pushes.size(), 5u);
   WalkTo(last.X, last.Y);
+  Frame({kDirKeys[last.Dir]});
   Frame({kDirKeys[last.Dir], kUndoKey});
   for (int i = 0; i < 30; ++i) Frame();
-  EXPECT_EQ(game.UndoDepth, 4);
-  EXPECT_EQ(game.SolvedTimer, 0) << "the stage is not solved, so it must not celebrate";
-  PlaySolution(4, 4);
-  EXPECT_GT(game.SolvedTimer, 0) << "and it can still be solved";
+  EXPECT_EQ(game.UndoDepth, 5) << "a solved stage is not taken apart while it celebrates";
+  EXPECT_GT(game.SolvedTimer, 0);
 
   // Skipping during the celebration leaves a fresh stage that answers the keys.
   game.Record(1).Progress = MyGame::kLevelComplete;
