@@ -233,6 +233,21 @@ public:
   void DrawBoard(const BoardLayout& layout);
   void DrawBeams(const BoardLayout& layout);
   void DrawPlayDisplay();
+  // One line of the play display: its text, anchor (left end or right end by Align, 0 or 2, and
+  // middle row), size and colour. Each is drawn on a dark plate, the box PlateOf gives.
+  struct DisplayLine {
+    string Text;
+    float X, Y, Size, Align;
+    float R, G, B;
+  };
+  struct DisplayBox {
+    float X, Y, W, H;  // left, top, width, height
+  };
+  static constexpr int kMaxDisplayLines = 5;
+  // The plates' grey and opacity: light text on them keeps its contrast over any colour beneath.
+  static constexpr float kDisplayPlateShade = 16, kDisplayPlateAlpha = 0.72f;
+  int PlayDisplayLines(DisplayLine* lines);
+  DisplayBox PlateOf(const DisplayLine& line);
 
   // ===== Buffered input and quick restart (play.cpp, undo.cpp) =====
   // What a press made while the player steps asks for once the player is at rest.

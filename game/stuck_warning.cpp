@@ -64,7 +64,11 @@ void MyGame::StuckCheckStep() {
 string MyGame::UndoKeyName() {
   for (int slot = kOldestBinding; slot <= kNewestBinding; ++slot) {
     const int code = KeyValue(kUndoKey, slot);
-    if (code > 0 && code < kFirstPadCode) return KeyName(code);
+    if (code <= 0 || code >= kFirstPadCode) continue;
+    // Key names come bracketed for the key lists ("[ Z ]"); a sentence wants the bare name.
+    const string name = KeyName(code);
+    const bool bracketed = name.size() > 4 && name.compare(0, 2, "[ ") == 0 && name.compare(name.size() - 2, 2, " ]") == 0;
+    return bracketed ? name.substr(2, name.size() - 4) : name;
   }
   return "Z";
 }

@@ -65,6 +65,8 @@ class PlayTest : public ::testing::Test {
     game.GameNum = MyGame::kGameNumber;
     game.SFXVol = 1;
     testing::internal::CaptureStdout();
+    // The warnings name the undo key.
+    ASys.FillKeyNames();
     ASys.OpenAudio_Sys();
     for (const int slot : {MyGame::kSfxPush, MyGame::kSfxSolved, MyGame::kSfxFell, MyGame::kSfxRestart, MyGame::kSfxUndo}) {
       WriteSilentWav(audio + TOLVCore::fstr("/%02i.wav", slot));
@@ -176,6 +178,7 @@ class PlayTest : public ::testing::Test {
       const int dx = nx - int(game.PlayerX), dy = ny - int(game.PlayerY);
       const int dir = dy < 0 ? 0 : dx > 0 ? 1 : dy > 0 ? 2 : 3;
       Tap({kDirKeys[dir]});
+      keysPlayed.push_back(kDirKeys[dir]);
       ASSERT_EQ(Player(), Cell(nx, ny));
     }
   }
@@ -202,13 +205,46 @@ class PlayTest : public ::testing::Test {
       if (HasFailure()) break;
       const int left = game.PushesLeft;
       Tap({kDirKeys[p.Dir]});
+      keysPlayed.push_back(kDirKeys[p.Dir]);
       EXPECT_EQ(game.PushesLeft, left - 1) << "stage " << s << " push " << i;
     }
     return solution;
   }
 
+  // A key pressed for `lengthMs` from `atMs` on the game's clock.
+  struct TimedTap {
+    int key;
+    double atMs, lengthMs;
+  };
+  // Runs frames of `frameScale` (each lasting that many 60 Hz frames of real time) through the
+  // taps, each key held in the frames that fall inside its tap, until the last step has ended.
+  void PlayTaps(const std::vector<TimedTap>& taps, float frameScale) {
+    game.FrameScale = frameScale;
+    const double frameMs = 1000.0 / 60 * frameScale;
+    double end = 0;
+    for (const TimedTap& t : taps) end = std::max(end, t.atMs + t.lengthMs);
+    double now = 0;
+    for (int guard = 0; guard < 5000 && (now <= end || !game.PlayerAtRest()); ++guard, now += frameMs) {
+      memset(ASys.Devices.Keys, 0, sizeof ASys.Devices.Keys);
+      for (const TimedTap& t : taps)
+        if (now >= t.atMs && now < t.atMs + t.lengthMs) ASys.Devices.Keys[t.key] = 1;
+      game.AnyPointerDown = game.mdall();
+      game.PollInput(0);
+      ASys.DrawTo = 0;
+      game.DoGame();
+    }
+  }
+
+  // Runs frames until the stuck check has decided (or gives up), then reads the warning.
+  std::string WarningOnceDecided() {
+    for (int i = 0; i < 600 && game.Stuck.Current() == StuckCheck::Verdict::Searching; ++i) Frame();
+    Frame();
+    return game.StuckWarning();
+  }
+
   MyGame& game = ThisGame;
   int lastVoice = ASys.ALChannel;
+  std::vector<int> keysPlayed;  // every key WalkTo and PlaySolution tapped
 };
 
 // ===== Walking and pushing =====
@@ -300,6 +336,165 @@ TEST_F(PlayTest, APushMovesEveryFreeBlockSlidingAndSpendsOnePush) {
   EXPECT_EQ(game.PlayerPushing, 0);
   EXPECT_EQ(game.CellAt(13, 10)[MyGame::kCellOffY], 0) << "the block has settled";
   EXPECT_EQ(game.CellAt(20, 1)[MyGame::kCellOffY], 0);
+}
+
+// ===== Taps, buffered presses and quick restart =====
+
+TEST_F(PlayTest, OneTapIsOneStepAtAnyFrameScale) {
+  // The tap lasts as long as a key tap does, but never less than a frame (shorter ones can fall
+  // between two polls on a slow machine, which no game can see).
+  for (const float scale : {1.0f, 2.0f, 4.0f, 5.5f, 7.0f, 7.68f}) {
+    for (const double tapMs : {100.0, 130.0}) {
+      StartLevel(1);
+      PlayTaps({{kRight, 0, std::max(tapMs, 1000.0 / 60 * scale + 1)}}, scale);
+      EXPECT_EQ(Player(), Cell(13, 10)) << "frame scale " << scale << ", " << tapMs << " ms tap";
+    }
+  }
+}
+
+TEST_F(PlayTest, ATapMadeWhileThePlayerStepsIsTakenWhenTheStepEnds) {
+  struct Case {
+    const char* name;
+    std::vector<TimedTap> taps;
+    Cell player;
+    int undoDepth;
+  };
+  // From (12, 10): right is free, up from (13, 10) is free; pushing down from (13, 10) moves the
+  // block at (13, 11). The second tap starts and ends inside the first step (about 222 ms).
+  const Case cases[] = {
+      {"a direction", {{kRight, 0, 60}, {kUp, 80, 60}}, {13, 9}, 0},
+      {"the latest of two directions", {{kRight, 0, 60}, {kUp, 70, 40}, {kDown, 130, 40}}, {13, 11}, 1},
+      {"undo after a push", {{kDown, 0, 60}, {kRight, 300, 60}, {kUndoKey, 360, 40}}, {12, 11}, 0},
+  };
+  for (const float scale : {1.0f, 2.0f}) {
+    for (const Case& c : cases) {
+      StartLevel(1);
+      PlayTaps(c.taps, scale);
+      EXPECT_EQ(Player(), c.player) << c.name << " at frame scale " << scale;
+      EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name << " at frame scale " << scale;
+    }
+  }
+}
+
+TEST_F(PlayTest, AHeldDirectionWalksOnAtAnyFrameScale) {
+  for (const float scale : {1.0f, 4.0f, 7.68f}) {
+    StartLevel(1);
+    PlayTaps({{kRight, 0, 2000}}, scale);
+    EXPECT_EQ(Player(), Cell(15, 10)) << "frame scale " << scale << ": held right walks to the wall";
+  }
+}
+
+TEST_F(PlayTest, QuickTapsOfTheCertificateSolveStageZeroAtAnyFrameScale) {
+  PlaySolution();
+  ASSERT_GT(game.SolvedTimer, 0);
+  const std::vector<int> keys = keysPlayed;
+  // Taps of 100 ms, 230 ms apart: the next tap often comes while the last step still runs. On
+  // the slowest frames taps and the gaps between them last at least a frame, or no poll sees them.
+  for (const float scale : {1.0f, 4.0f, 5.5f, 7.68f}) {
+    StartLevel(1);
+    std::vector<TimedTap> taps;
+    const double frameMs = 1000.0 / 60 * scale;
+    const double length = std::max(100.0, frameMs + 1), apart = std::max(230.0, 2 * length + 1);
+    for (size_t i = 0; i < keys.size(); ++i) taps.push_back({keys[i], apart * double(i), length});
+    PlayTaps(taps, scale);
+    EXPECT_EQ(game.BlocksOnTargets(), 4) << "frame scale " << scale;
+    EXPECT_GT(game.SolvedTimer, 0) << "frame scale " << scale;
+  }
+}
+
+TEST_F(PlayTest, HoldingUndoHalfASecondRestartsTheStageOnce) {
+  const std::set<Cell> loaded = Blocks();
+  PlaySolution(0, 2);
+  ASSERT_EQ(game.UndoDepth, 3);
+  struct Case {
+    const char* name;
+    double holdMs;
+    int undoDepth;
+    std::vector<int> sounds;
+  };
+  const Case cases[] = {
+      {"a tap undoes one push", 150, 2, {MyGame::kSfxUndo}},
+      {"a long hold restarts, once", 1500, 0, {MyGame::kSfxUndo, MyGame::kSfxRestart}},
+  };
+  for (const Case& c : cases) {
+    for (const float scale : {1.0f, 4.0f}) {
+      StartLevel(1);
+      PlaySolution(0, 2);
+      ForgetSounds();
+      PlayTaps({{kUndoKey, 0, c.holdMs}}, scale);
+      EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name << " at frame scale " << scale;
+      EXPECT_EQ(SoundsPlayed(), c.sounds) << c.name << " at frame scale " << scale;
+      if (c.undoDepth == 0) {
+        EXPECT_EQ(Blocks(), loaded) << c.name;
+        EXPECT_EQ(Player(), Cell(12, 10)) << c.name;
+        EXPECT_EQ(game.PushesLeft, game.PushBudget) << c.name;
+      }
+    }
+  }
+}
+
+// ===== Where the player stands: warnings and saves =====
+
+TEST_F(PlayTest, WarningsSayWhenTheStageIsLostFromHere) {
+  struct Case {
+    const char* name;
+    int undoKey;  // bound to undo alone
+    int pushesLeft;
+    bool hole;    // a hole laid left of the start cell, walked into
+    std::vector<std::pair<int, int>> moves;
+    const char* warning;
+  };
+  // Stage 0 needs all five of its pushes, and pushing the block at (13, 11) right first wastes one.
+  const Case cases[] = {
+      {"at the start", kUndoKey, 5, false, {}, ""},
+      {"after a push that loses the stage", kUndoKey, 5, false, {{kDown, 1}, {kRight, 1}},
+       "No way out from here - Z to undo"},
+      {"the same with undo on K", 75, 5, false, {{kDown, 1}, {kRight, 1}}, "No way out from here - K to undo"},
+      {"after the last push, unsolved", kUndoKey, 1, false, {{kDown, 1}, {kRight, 1}}, "Out of pushes - Z to undo"},
+      {"fallen into a hole", kUndoKey, 5, true, {{kLeft, 1}}, "Z to climb out"},
+  };
+  for (const Case& c : cases) {
+    ASys.ClearKeys();
+    for (int d = 0; d < 4; ++d) game.SetKey(d, kDirKeys[d]);
+    game.SetKey(10, c.undoKey);
+    StartLevel(1);
+    game.PushesLeft = c.pushesLeft;
+    if (c.hole) game.CellAt(11, 10)[MyGame::kCellFloor] = MyGame::kFloorHole;
+    for (const auto& [key, frames] : c.moves) Hold({key}, frames);
+    EXPECT_EQ(WarningOnceDecided(), c.warning) << c.name;
+  }
+
+  // The best first push keeps the stage alive, and undoing a losing push clears the warning.
+  StartLevel(1);
+  PlaySolution(0, 0);
+  EXPECT_EQ(WarningOnceDecided(), "") << "after the best first push";
+  StartLevel(1);
+  Hold({kDown}, 1);
+  Hold({kRight}, 1);
+  ASSERT_NE(WarningOnceDecided(), "");
+  Tap({kUndoKey});
+  EXPECT_EQ(WarningOnceDecided(), "") << "after undoing the losing push";
+}
+
+TEST_F(PlayTest, LeavingPlayByAnyWayQueuesASave) {
+  // By the pause menu's quit: its cursor on quit, confirmed with Button 1.
+  game.SavePending = 0;
+  game.Paused = 1;
+  game.PauseCursor = 0;
+  game.KeyLatch[10] = 0;
+  ASys.Devices.Keys[kUndoKey] = 1;
+  game.PollInput(0);
+  game.PauseMenu();
+  EXPECT_EQ(game.EndKind, -1);
+  EXPECT_GT(game.SavePending, 0) << "pause menu quit";
+
+  // By F4 or the close button: the update that sees the quit queues the save.
+  StartLevel(1);
+  game.SavePending = 0;
+  game.GameBreak = 1;
+  game.Update();
+  EXPECT_GT(game.SavePending, 0) << "F4 during play";
+  game.GameBreak = 0;
 }
 
 // ===== Drawing =====
