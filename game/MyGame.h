@@ -229,6 +229,8 @@ public:
   float UndoOfferX() const { return 128; }
   float SkipOfferX() const { return ScreenW - 48; }
   float OfferY() const { return ScreenH - 12; }
+  // The light plate under each offer: it reaches the canvas edges at the offers' places.
+  static constexpr float kOfferPlateW = 96, kOfferPlateH = 24;
   bool OfferClicked(float x);
   void DrawBoard(const BoardLayout& layout);
   void DrawBeams(const BoardLayout& layout);
@@ -245,7 +247,7 @@ public:
   };
   static constexpr int kMaxDisplayLines = 5;
   // The plates' grey and opacity: light text on them keeps its contrast over any colour beneath.
-  static constexpr float kDisplayPlateShade = 16, kDisplayPlateAlpha = 0.72f;
+  static constexpr float kDisplayPlateShade = 16, kDisplayPlateAlpha = 0.75f;
   int PlayDisplayLines(DisplayLine* lines);
   DisplayBox PlateOf(const DisplayLine& line);
 

@@ -20,7 +20,6 @@ constexpr float kBlockAlpha = 0.75f;
 constexpr float kBeamWidth = 0.8f;  // of a cell
 constexpr float kBeamR = 40, kBeamG = 80, kBeamB = 200, kBeamAlpha = 0.6f;
 
-constexpr float kOfferW = 104, kOfferH = 26;
 
 // The display's lines: sizes, rows and colours.
 constexpr float kDisplayMargin = 8;
@@ -30,6 +29,7 @@ constexpr float kLabelHeight = kLineHeight * kLabelSize;
 constexpr float kWarningSize = 0.75f;
 constexpr float kWarningHeight = kLineHeight * kWarningSize;
 constexpr float kWarningGap = 6;
+constexpr float kLineGap = 2;
 constexpr float kStageNumberX = 16, kStageNumberFromBottom = 16;
 constexpr float kPlatePad = 6;
 constexpr float kAlignStart = 0, kAlignEnd = 2;
@@ -114,7 +114,7 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
   // Where the player is: the bare stage number, and above it the level and the stage within it.
   add(fstr("%i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, 1, kAlignStart, kStageColour);
   add(fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel), kStageNumberX,
-      ScreenH - kStageNumberFromBottom - kLineHeight / 2 - kLabelHeight / 2, kLabelSize, kAlignStart, kLabelColour);
+      ScreenH - kStageNumberFromBottom - kLineHeight / 2 - kLineGap - kLabelHeight / 2, kLabelSize, kAlignStart, kLabelColour);
   return n;
 }
 
@@ -151,7 +151,7 @@ void MyGame::DrawPlayDisplay() {
   const auto offer = [this](float x, const char* label) {
     ResetDraw();
     SetCol(255, 236, 200, 0.75f);
-    Rect(x, OfferY(), kOfferW, kOfferH);
+    Rect(x, OfferY(), kOfferPlateW, kOfferPlateH);
     SetCol(80, 60, 40);
     SetSize(0.75f);
     Text(x, OfferY(), label, 1);

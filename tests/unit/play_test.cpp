@@ -536,6 +536,73 @@ TEST_F(PlayTest, ThePlayerCoversTheFloorItStepsOntoAndTheRowBelowCoversThePlayer
   ASys.MarkImageEmpty(sheet);
 }
 
+// Relative luminance of an sRGB colour (0..255 channels).
+double Luminance(double r, double g, double b) {
+  const auto linear = [](double c) {
+    c /= 255;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+TEST_F(PlayTest, TheDisplayStaysInsideTheCanvasAndReadsOverAnyFloor) {
+  // The widest lines: a two-digit count, the longest warning, the last stage of the last level,
+  // with both offers shown.
+  struct Shape {
+    const char* name;
+    float w, h;
+  };
+  const Shape shapes[] = {
+      {"800 x 600", 800, 600}, {"16:9 fullscreen", 800, 450}, {"21:9", 800, 343},
+      {"portrait 3:4", 512, 683}, {"portrait 9:16", 512, 910}, {"portrait 9:21", 512, 1195},
+  };
+  game.CurrentLevel = 146;
+  game.StageInLevel = 2;
+  game.StageIndex = 582;
+  game.Record(146).Progress = 3;
+  game.UndoDepth = 3;
+  for (const Shape& shape : shapes) {
+    game.ScreenW = shape.w;
+    game.ScreenH = shape.h;
+    // Out of pushes gives a warning line; the longest warning and count are put in its place.
+    game.PushesLeft = 0;
+    MyGame::DisplayLine lines[MyGame::kMaxDisplayLines];
+    const int count = game.PlayDisplayLines(lines);
+    ASSERT_EQ(count, 5) << shape.name;
+    lines[0].Text = "24";
+    lines[2].Text = "No way out from here - Z to undo";
+    std::vector<MyGame::DisplayBox> boxes;
+    for (int i = 0; i < count; ++i) boxes.push_back(game.PlateOf(lines[i]));
+    // The offers' plates, centred on their click boxes.
+    const float w = MyGame::kOfferPlateW, h = MyGame::kOfferPlateH;
+    boxes.push_back({game.UndoOfferX() - w / 2, game.OfferY() - h / 2, w, h});
+    boxes.push_back({game.SkipOfferX() - w / 2, game.OfferY() - h / 2, w, h});
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const MyGame::DisplayBox& b = boxes[i];
+      const std::string what = std::string(shape.name) + ", " + (i < size_t(count) ? lines[i].Text : "an offer");
+      EXPECT_GE(b.X, 0) << what;
+      EXPECT_GE(b.Y, 0) << what;
+      EXPECT_LE(b.X + b.W, shape.w) << what;
+      EXPECT_LE(b.Y + b.H, shape.h) << what;
+      for (size_t j = 0; j < i; ++j) {
+        const MyGame::DisplayBox& o = boxes[j];
+        const bool apart = b.X >= o.X + o.W || o.X >= b.X + b.W || b.Y >= o.Y + o.H || o.Y >= b.Y + b.H;
+        EXPECT_TRUE(apart) << what << " overlaps line " << j;
+      }
+    }
+    // Over the darkest and the lightest floor alike, every line keeps a 3:1 contrast to its plate.
+    for (int i = 0; i < count; ++i) {
+      const double text = Luminance(lines[i].R, lines[i].G, lines[i].B);
+      for (const double floor : {0.0, 255.0}) {
+        const double a = MyGame::kDisplayPlateAlpha;
+        const double under = a * MyGame::kDisplayPlateShade + (1 - a) * floor;
+        const double plate = Luminance(under, under, under);
+        EXPECT_GE((text + 0.05) / (plate + 0.05), 3.0) << lines[i].Text << " over floor " << floor;
+      }
+    }
+  }
+}
+
 // ===== Holes, undo and restart =====
 
 TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
