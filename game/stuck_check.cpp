@@ -97,8 +97,7 @@ void StuckCheck::Expand(int index) {
   const int depth = Depth[index];
   int blocks[kBlocks];
   for (int i = 0; i < kBlocks; ++i) blocks[i] = int((Keys[index] >> (kCellBits * i)) & kCellMask);
-  const int label = int((Keys[index] >> (kCellBits * kBlocks)) & kCellMask);
-  Flood(label, blocks);
+  Flood(int((Keys[index] >> (kCellBits * kBlocks)) & kCellMask), blocks);
   const uint32_t region = Stamp, blockMark = Stamp + 1;
 
   // Every push open from the region, collected before the floods below overwrite the marks: a
@@ -118,6 +117,9 @@ void StuckCheck::Expand(int index) {
 
   const std::vector<int> before(blocks, blocks + kBlocks);
   int moved[kBlocks];
+  bool hopeless = false;
+  int label = -1;
+  uint32_t labelStamp = 0;
   for (int i = 0; i < count && Result == Verdict::Searching; ++i) {
     // Every block with room moves, whichever block the player leans on; only where the player
     // ends differs.
@@ -125,15 +127,20 @@ void StuckCheck::Expand(int index) {
       const std::vector<int> after = MoveBlocks(Board, before, pushes[i].Dir);
       std::copy(after.begin(), after.end(), moved);
       std::sort(moved, moved + kBlocks);
+      hopeless = !Solved(moved) && depth + 1 + PushesNeeded(moved) > PushesLeft;
+      label = -1;
     }
     if (Solved(moved)) {
       Result = Verdict::Solvable;
       return;
     }
     // The player steps where the pushed block stood; onto a hole, that push ends the game.
-    if (Board.Hole[pushes[i].Front]) continue;
-    if (depth + 1 + PushesNeeded(moved) > PushesLeft) continue;
-    if (!Add(moved, Flood(pushes[i].Front, moved), depth + 1)) Result = Verdict::Undecided;
+    if (hopeless || Board.Hole[pushes[i].Front]) continue;
+    // Pushes in one direction that leave the player in one region make one state.
+    if (label >= 0 && Mark[pushes[i].Front] == labelStamp) continue;
+    label = Flood(pushes[i].Front, moved);
+    labelStamp = Stamp;
+    if (!Add(moved, label, depth + 1)) Result = Verdict::Undecided;
   }
 }
 

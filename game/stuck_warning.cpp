@@ -6,9 +6,9 @@
 
 namespace {
 
-// States the check expands per update: measured at well under a millisecond on the slowest
-// positions of the benchmark (tests/bench/stuck_check_bench.cpp).
-constexpr int kStuckStatesPerUpdate = 250;
+// States the check expands per update: about 0.4 ms on the slowest positions of the benchmark
+// (tests/bench/stuck_check_bench.cpp) on a loaded 2-core machine, well inside a 16 ms frame.
+constexpr int kStuckStatesPerUpdate = 150;
 // Key codes below this are keyboard keys; the rest are pad buttons and axes.
 constexpr int kFirstPadCode = 500;
 constexpr int kUndoKey = 10;
