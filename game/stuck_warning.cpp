@@ -74,7 +74,8 @@ string MyGame::UndoKeyName() {
 }
 
 string MyGame::StuckWarning() {
-  if (SolvedTimer > 0 || !PlayerAtRest()) return "";
+  // Shown while walking too: the position, and so the verdict, only changes with a push or undo.
+  if (SolvedTimer > 0) return "";
   if (PlayerDead != 0) return UndoKeyName() + " to climb out";
   if (PushesLeft < 1) return "Out of pushes - " + UndoKeyName() + " to undo";
   if (Stuck.Current() == StuckCheck::Verdict::Stuck) return "No way out from here - " + UndoKeyName() + " to undo";
