@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Load figures of plintor2-scoreserver on the loopback interface (not a test: it measures).
+
+Starts the server on one core with a fresh database on disk, then reports
+  1. good requests answered while 500 clients hold connections open, half of them silent and
+     half sending a byte a second (bound: every one under 100 ms);
+  2. sustained good requests per second from many clients at once, with the median and the
+     99th-percentile latency;
+  3. the server's memory (resident set) throughout.
+Usage: load_test.py path/to/plintor2-scoreserver [--seconds N] [--slow N] [--clients N]
+The record format, keyword and escape codes are read from the game's own headers.
+"""
+import argparse
+import asyncio
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+PROTOCOL_H = os.path.join(SOURCE, "game", "ScoreProtocol.h")
+WEBWIRE_H = os.path.join(SOURCE, "TOLVFrame", "TOLVCore", "WebWire.h")
+SCRAMBLE_TABLE, SCRAMBLE_MODULUS, FIRST_SCRAMBLED = 64, 92, 32
+LATENCY_BOUND_MS = 100
+
+
+def header_constant(text, name):
+    match = re.search(r"\b%s(?:\[\])?\s*=\s*([^;]+);" % name, text)
+    value = match.group(1).strip()
+    if value.startswith('"') or value.startswith("'"):
+        return value[1:-1]
+    return int(value)
+
+
+class Protocol:
+    """The game's side of a request: the plain record, its scrambling and its escaping."""
+
+    def __init__(self):
+        with open(PROTOCOL_H) as f:
+            text = re.sub(r'"\s*\n\s*"', "", f.read())  # join split string literals
+        self.game = header_constant(text, "kGameNumber")
+        self.version = header_constant(text, "kGameVersion")
+        self.keyword = header_constant(text, "kKeyword")
+        self.tail = header_constant(text, "kRecordTail")
+        self.end = header_constant(text, "kFieldEnd")
+        self.most = header_constant(text, "kGridLevels") * header_constant(text, "kPointsPerLevel")
+        with open(WEBWIRE_H) as f:
+            pairs = re.findall(r"\{'(\\?.)',\s*'(.)'\}", f.read())
+        self.escapes = {byte[-1]: "*!%s!*" % code for byte, code in pairs}
+        key = self.keyword
+        self.table = [(ord(key[i % len(key)]) + i + self.game) % SCRAMBLE_MODULUS
+                      for i in range(SCRAMBLE_TABLE)]
+
+    def scramble(self, plain):
+        out, running = [], 0
+        for p, c in enumerate(plain):
+            v = ord(c) - FIRST_SCRAMBLED
+            v = v if 0 <= v < SCRAMBLE_MODULUS else 0
+            running = (running + self.table[p % SCRAMBLE_TABLE]) % SCRAMBLE_MODULUS
+            out.append(chr((v + running) % SCRAMBLE_MODULUS + FIRST_SCRAMBLED))
+        return "".join(out)
+
+    def request(self, player, progress):
+        user = "".join(chr(65 + (player // 26 ** i) % 26) for i in range(6))
+        name = ("P%d" % player)[:12].ljust(12)
+        e = self.end
+        plain = (f"{user}{e}{name}{e}{self.game:04d}{e}{self.version:04d}{e}{0:04d}{e}"
+                 f"{progress}{e}{1 if progress > 0 else 0}{e}{self.tail}{e}")
+        escaped = "".join(self.escapes.get(c, c) for c in self.scramble(plain))
+        return (f"GET /Scores.php?Game={self.game:04d}&Score={escaped} HTTP/1.1\r\n"
+                f"Host: 127.0.0.1\r\nConnection: close\r\n\r\n").encode("ascii")
+
+
+async def exchange(port, request):
+    """One request; returns (milliseconds, status line)."""
+    start = time.perf_counter()
+    reader, writer = await asyncio.open_connection("127.0.0.1", port)
+    writer.write(request)
+    reply = await reader.read()
+    writer.close()
+    return (time.perf_counter() - start) * 1000, reply.split(b"\r\n", 1)[0].decode()
+
+
+async def slow_client(port, trickle, stop):
+    """Holds a connection open, silent or sending a byte a second; reconnects when dropped."""
+    head = b"GET /Scores.php?Game=0576&Score=" + b"x" * 100000
+    while not stop.is_set():
+        try:
+            reader, writer = await asyncio.open_connection("127.0.0.1", port)
+            for i in range(len(head)):
+                if stop.is_set() or reader.at_eof():
+                    break
+                if trickle:
+                    writer.write(head[i:i + 1])
+                    await writer.drain()
+                try:
+                    await asyncio.wait_for(reader.read(1024), 1.0)
+                    break  # the server answered or closed: connect again
+                except asyncio.TimeoutError:
+                    pass
+            writer.close()
+        except OSError:
+            await asyncio.sleep(0.1)
+
+
+def resident_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        fields = dict(line.split(":", 1) for line in f)
+    return int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
+
+
+async def watch_memory(pid, samples, stop):
+    while not stop.is_set():
+        samples.append(resident_kib(pid)[0])
+        await asyncio.sleep(0.1)
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+async def slow_clients_phase(port, protocol, args, first_player):
+    stop = asyncio.Event()
+    holders = [asyncio.create_task(slow_client(port, i % 2 == 1, stop)) for i in range(args.slow)]
+    await asyncio.sleep(2)  # let them all connect
+    times, refused = [], 0
+    deadline = time.monotonic() + args.seconds
+    player = first_player
+    while time.monotonic() < deadline:
+        ms, status = await exchange(port, protocol.request(player, 1 + player % protocol.most))
+        times.append(ms)
+        refused += status != "HTTP/1.1 200 OK"
+        player += 1
+        await asyncio.sleep(0.05)
+    stop.set()
+    await asyncio.gather(*holders, return_exceptions=True)
+    return times, refused, player
+
+
+async def throughput_phase(port, protocol, args, first_player):
+    times, refused, count = [], 0, [first_player]
+    deadline = time.monotonic() + args.seconds
+
+    async def client():
+        nonlocal refused
+        while time.monotonic() < deadline:
+            player = count[0]
+            count[0] += 1
+            ms, status = await exchange(port, protocol.request(player, 1 + player % protocol.most))
+            times.append(ms)
+            refused += status != "HTTP/1.1 200 OK"
+
+    start = time.monotonic()
+    await asyncio.gather(*(client() for _ in range(args.clients)))
+    return times, refused, time.monotonic() - start
+
+
+def start_server(binary, folder, core):
+    server = subprocess.Popen(
+        ["taskset", "-c", str(core), binary, "-p", "0", "-b", "127.0.0.1", "-d",
+         os.path.join(folder, "scores.sqlite")], stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    if not line.startswith("listening on "):
+        sys.exit("the server did not start: %r" % line)
+    return server, int(line.rsplit(":", 1)[1])
+
+
+def report(title, times):
+    print("%s: %d requests, median %.1f ms, 99th percentile %.1f ms, slowest %.1f ms"
+          % (title, len(times), statistics.median(times), percentile(times, 0.99), max(times)))
+
+
+async def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("server")
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--slow", type=int, default=500)
+    parser.add_argument("--clients", type=int, default=32)
+    parser.add_argument("--core", type=int, default=0)
+    args = parser.parse_args()
+    protocol = Protocol()
+    # On disk, not in memory, so that the figures include the sync of every commit.
+    with tempfile.TemporaryDirectory(dir="/var/tmp") as folder:
+        server, port = start_server(args.server, folder, args.core)
+        memory, stop = [], asyncio.Event()
+        watcher = asyncio.create_task(watch_memory(server.pid, memory, stop))
+        try:
+            times, refused, player = await slow_clients_phase(port, protocol, args, 0)
+            report("With %d slow clients open" % args.slow, times)
+            late = sum(t >= LATENCY_BOUND_MS for t in times)
+            print("  refused: %d; %d ms or more: %d" % (refused, LATENCY_BOUND_MS, late))
+            times, refused2, elapsed = await throughput_phase(port, protocol, args, player)
+            report("Sustained, %d clients at once" % args.clients, times)
+            print("  %.0f good requests a second on one core; refused: %d"
+                  % (len(times) / elapsed, refused2))
+            stop.set()
+            await watcher
+            print("Memory: resident %d KiB at start, %d KiB at most while sampled, peak %d KiB"
+                  % (memory[0], max(memory), resident_kib(server.pid)[1]))
+        finally:
+            server.terminate()
+            server.wait()
+    return 1 if refused or refused2 or late else 0
+
+
+if __name__ == "__main__":
+    sys.exit(asyncio.run(main()))
