@@ -185,7 +185,7 @@ async def main():
     args = parser.parse_args()
     protocol = Protocol()
     # On disk, not in memory, so that the figures include the sync of every commit.
-    with tempfile.TemporaryDirectory(dir="/var/tmp") as folder:
+    with tempfile.TemporaryDirectory(dir=os.environ.get("SCORE_DB_DIR", "/var/tmp")) as folder:
         server, port = start_server(args.server, folder, args.core)
         memory, stop = [], asyncio.Event()
         watcher = asyncio.create_task(watch_memory(server.pid, memory, stop))

@@ -25,8 +25,10 @@ long long NowMs() {
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-// Best effort: a client that is dropped gets the reason if its socket takes it at once.
-void SendParting(const Connection& connection, const char* status, const char* reason) {
+// Best effort: a client that is dropped gets the reason if its socket takes it at once. Input
+// still unread would turn the close into a reset that can lose the reason, so it is read first.
+void SendParting(Connection& connection, const char* status, const char* reason) {
+  DropInput(connection, 0);
   const std::string reply = ErrorResponse(status, reason);
   send(connection.Fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
