@@ -119,6 +119,13 @@ async def watch_memory(pid, samples, stop):
         await asyncio.sleep(0.1)
 
 
+def cpu_seconds(pid):
+    """User and system time the process has used so far."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
@@ -194,10 +201,13 @@ async def main():
             report("With %d slow clients open" % args.slow, times)
             late = sum(t >= LATENCY_BOUND_MS for t in times)
             print("  refused: %d; %d ms or more: %d" % (refused, LATENCY_BOUND_MS, late))
+            busy = cpu_seconds(server.pid)
             times, refused2, elapsed = await throughput_phase(port, protocol, args, player)
+            busy = cpu_seconds(server.pid) - busy
             report("Sustained, %d clients at once" % args.clients, times)
-            print("  %.0f good requests a second on one core; refused: %d"
-                  % (len(times) / elapsed, refused2))
+            print("  %.0f good requests a second on one core, the server busy %.0f%% of it"
+                  " (%.0f a second at full use); refused: %d"
+                  % (len(times) / elapsed, 100 * busy / elapsed, len(times) / busy, refused2))
             stop.set()
             await watcher
             print("Memory: resident %d KiB at start, %d KiB at most while sampled, peak %d KiB"
