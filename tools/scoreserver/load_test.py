@@ -7,17 +7,22 @@ Starts the server on one core with a fresh database on disk, then reports
   2. sustained good requests per second from many clients at once, with the median and the
      99th-percentile latency;
   3. the server's memory (resident set) throughout.
-Usage: load_test.py path/to/plintor2-scoreserver [--seconds N] [--slow N] [--clients N]
-The record format, keyword and escape codes are read from the game's own headers.
+Usage: load_test.py path/to/plintor2-scoreserver [--seconds N] [--slow N] [--clients N] ...
+The database goes to a fresh folder under $SCORE_DB_DIR (default /var/tmp); $SCORE_SERVER_PREFIX
+is put before the server's command (e.g. "nice -n -10" on a busy machine). The record format,
+keyword and escape codes are read from the game's own headers.
 """
 import argparse
 import asyncio
+import multiprocessing
 import os
 import re
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -75,8 +80,18 @@ class Protocol:
                 f"Host: 127.0.0.1\r\nConnection: close\r\n\r\n").encode("ascii")
 
 
-async def exchange(port, request):
-    """One request; returns (milliseconds, status line)."""
+def exchange(port, request):
+    """One blocking request; returns (milliseconds, status line)."""
+    start = time.perf_counter()
+    with socket.create_connection(("127.0.0.1", port)) as s:
+        s.sendall(request)
+        reply = b""
+        while chunk := s.recv(4096):
+            reply += chunk
+    return (time.perf_counter() - start) * 1000, reply.split(b"\r\n", 1)[0].decode()
+
+
+async def exchange_async(port, request):
     start = time.perf_counter()
     reader, writer = await asyncio.open_connection("127.0.0.1", port)
     writer.write(request)
@@ -85,14 +100,14 @@ async def exchange(port, request):
     return (time.perf_counter() - start) * 1000, reply.split(b"\r\n", 1)[0].decode()
 
 
-async def slow_client(port, trickle, stop):
+async def slow_client(port, trickle, stop_at):
     """Holds a connection open, silent or sending a byte a second; reconnects when dropped."""
     head = b"GET /Scores.php?Game=0576&Score=" + b"x" * 100000
-    while not stop.is_set():
+    while time.monotonic() < stop_at:
         try:
             reader, writer = await asyncio.open_connection("127.0.0.1", port)
             for i in range(len(head)):
-                if stop.is_set() or reader.at_eof():
+                if time.monotonic() >= stop_at or reader.at_eof():
                     break
                 if trickle:
                     writer.write(head[i:i + 1])
@@ -107,16 +122,44 @@ async def slow_client(port, trickle, stop):
             await asyncio.sleep(0.1)
 
 
+def hold_slow_clients(port, count, seconds):
+    """In a process of its own, so that holding them does not slow the measuring."""
+    async def hold():
+        stop_at = time.monotonic() + seconds
+        await asyncio.gather(*(slow_client(port, i % 2 == 1, stop_at) for i in range(count)))
+    asyncio.run(hold())
+
+
+def request_load(port, first_player, clients, seconds):
+    """One load process: `clients` requests in flight at all times; returns latencies, refusals."""
+    protocol = Protocol()
+    times, refused, player = [], 0, [first_player]
+
+    async def client(deadline):
+        nonlocal refused
+        while time.monotonic() < deadline:
+            player[0] += 1
+            request = protocol.request(player[0], 1 + player[0] % protocol.most)
+            ms, status = await exchange_async(port, request)
+            times.append(ms)
+            refused += status != "HTTP/1.1 200 OK"
+
+    async def run():
+        deadline = time.monotonic() + seconds
+        await asyncio.gather(*(client(deadline) for _ in range(clients)))
+    asyncio.run(run())
+    return times, refused
+
+
 def resident_kib(pid):
     with open("/proc/%d/status" % pid) as f:
         fields = dict(line.split(":", 1) for line in f)
     return int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
 
 
-async def watch_memory(pid, samples, stop):
-    while not stop.is_set():
+def watch_memory(pid, samples, stop):
+    while not stop.wait(0.1):
         samples.append(resident_kib(pid)[0])
-        await asyncio.sleep(0.1)
 
 
 def cpu_seconds(pid):
@@ -131,46 +174,45 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
 
 
-async def slow_clients_phase(port, protocol, args, first_player):
-    stop = asyncio.Event()
-    holders = [asyncio.create_task(slow_client(port, i % 2 == 1, stop)) for i in range(args.slow)]
-    await asyncio.sleep(2)  # let them all connect
+def probe(port, protocol, seconds, first_player):
+    """A good request every 50 ms, one at a time; returns latencies and refusals."""
     times, refused = [], 0
-    deadline = time.monotonic() + args.seconds
+    deadline = time.monotonic() + seconds
     player = first_player
     while time.monotonic() < deadline:
-        ms, status = await exchange(port, protocol.request(player, 1 + player % protocol.most))
+        ms, status = exchange(port, protocol.request(player, 1 + player % protocol.most))
         times.append(ms)
         refused += status != "HTTP/1.1 200 OK"
         player += 1
-        await asyncio.sleep(0.05)
-    stop.set()
-    await asyncio.gather(*holders, return_exceptions=True)
-    return times, refused, player
+        time.sleep(0.05)
+    return times, refused
 
 
-async def throughput_phase(port, protocol, args, first_player):
-    times, refused, count = [], 0, [first_player]
-    deadline = time.monotonic() + args.seconds
+def slow_clients_phase(port, protocol, args):
+    holders = multiprocessing.Process(target=hold_slow_clients,
+                                      args=(port, args.slow, args.seconds + 3))
+    holders.start()
+    time.sleep(2)  # let them all connect
+    result = probe(port, protocol, args.seconds, 10 ** 6)
+    holders.join()
+    return result
 
-    async def client():
-        nonlocal refused
-        while time.monotonic() < deadline:
-            player = count[0]
-            count[0] += 1
-            ms, status = await exchange(port, protocol.request(player, 1 + player % protocol.most))
-            times.append(ms)
-            refused += status != "HTTP/1.1 200 OK"
 
+def throughput_phase(port, args):
+    """Load processes with players of their own; returns latencies, refusals, elapsed time."""
     start = time.monotonic()
-    await asyncio.gather(*(client() for _ in range(args.clients)))
-    return times, refused, time.monotonic() - start
+    with multiprocessing.Pool(args.processes) as pool:
+        results = pool.starmap(request_load, [(port, (i + 1) * 10 ** 7, args.clients, args.seconds)
+                                              for i in range(args.processes)])
+    elapsed = time.monotonic() - start
+    return [t for times, _ in results for t in times], sum(r for _, r in results), elapsed
 
 
 def start_server(binary, folder, core):
     server = subprocess.Popen(
-        ["taskset", "-c", str(core), binary, "-p", "0", "-b", "127.0.0.1", "-d",
-         os.path.join(folder, "scores.sqlite")], stdout=subprocess.PIPE, text=True)
+        ["taskset", "-c", str(core)] + os.environ.get("SCORE_SERVER_PREFIX", "").split() +
+        [binary, "-p", "0", "-b", "127.0.0.1", "-d", os.path.join(folder, "scores.sqlite")],
+        stdout=subprocess.PIPE, text=True)
     line = server.stdout.readline()
     if not line.startswith("listening on "):
         sys.exit("the server did not start: %r" % line)
@@ -182,34 +224,39 @@ def report(title, times):
           % (title, len(times), statistics.median(times), percentile(times, 0.99), max(times)))
 
 
-async def main():
+def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("server")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--slow", type=int, default=500)
-    parser.add_argument("--clients", type=int, default=32)
-    parser.add_argument("--core", type=int, default=0)
+    parser.add_argument("--clients", type=int, default=16, help="in flight per load process")
+    parser.add_argument("--processes", type=int, default=4, help="load processes")
+    parser.add_argument("--core", type=int, default=0, help="the core the server runs on")
     args = parser.parse_args()
     protocol = Protocol()
     # On disk, not in memory, so that the figures include the sync of every commit.
     with tempfile.TemporaryDirectory(dir=os.environ.get("SCORE_DB_DIR", "/var/tmp")) as folder:
         server, port = start_server(args.server, folder, args.core)
-        memory, stop = [], asyncio.Event()
-        watcher = asyncio.create_task(watch_memory(server.pid, memory, stop))
+        memory, stop = [resident_kib(server.pid)[0]], threading.Event()
+        watcher = threading.Thread(target=watch_memory, args=(server.pid, memory, stop))
+        watcher.start()
         try:
-            times, refused, player = await slow_clients_phase(port, protocol, args, 0)
+            times, refused = probe(port, protocol, args.seconds, 0)
+            report("Alone, for comparison", times)
+            times, refused = slow_clients_phase(port, protocol, args)
             report("With %d slow clients open" % args.slow, times)
             late = sum(t >= LATENCY_BOUND_MS for t in times)
             print("  refused: %d; %d ms or more: %d" % (refused, LATENCY_BOUND_MS, late))
             busy = cpu_seconds(server.pid)
-            times, refused2, elapsed = await throughput_phase(port, protocol, args, player)
+            times, refused2, elapsed = throughput_phase(port, args)
             busy = cpu_seconds(server.pid) - busy
-            report("Sustained, %d clients at once" % args.clients, times)
-            print("  %.0f good requests a second on one core, the server busy %.0f%% of it"
+            report("Sustained, %d requests in flight" % (args.clients * args.processes), times)
+            print("  %.0f good requests a second, the server busy %.0f%% of its core"
                   " (%.0f a second at full use); refused: %d"
-                  % (len(times) / elapsed, 100 * busy / elapsed, len(times) / busy, refused2))
+                  % (len(times) / elapsed, 100 * busy / elapsed, len(times) / max(busy, 0.01),
+                     refused2))
             stop.set()
-            await watcher
+            watcher.join()
             print("Memory: resident %d KiB at start, %d KiB at most while sampled, peak %d KiB"
                   % (memory[0], max(memory), resident_kib(server.pid)[1]))
         finally:
@@ -219,4 +266,4 @@ async def main():
 
 
 if __name__ == "__main__":
-    sys.exit(asyncio.run(main()))
+    sys.exit(main())
