@@ -243,26 +243,29 @@ TEST_F(ScoreServer, ForgedRecordsAreRefusedLikeAnyBadRequestAndStoreNothing) {
   const std::string id = Game.UserIdText();
   const std::string most = std::to_string(ScoreProtocol::kMostProgress);
   const std::string beyond = std::to_string(ScoreProtocol::kMostProgress + 1);
+  // Everything up to the score table, as the game writes it for EVE.
+  const std::string eve = id + "{EVE         {0576{0001{0000{";
+  const std::string tail = "TOLV{";
   const struct {
     const char* what;
     std::string plain;
   } forged[] = {
-      {"progress beyond every level solved", id + "{EVE         {0576{0001{0000{" + beyond + "{1{TOLV{"},
-      {"progress of a billion", id + "{EVE         {0576{0001{0000{999999999{1{TOLV{"},
-      {"negative progress", id + "{EVE         {0576{0001{0000{-5{1{TOLV{"},
-      {"a second value the game never sends", id + "{EVE         {0576{0001{0000{40{7{TOLV{"},
-      {"no second value with progress", id + "{EVE         {0576{0001{0000{40{0{TOLV{"},
-      {"a second value without progress", id + "{EVE         {0576{0001{0000{0{1{TOLV{"},
-      {"two score tables", id + "{EVE         {0576{0001{0000{40{1{40{1{TOLV{"},
-      {"no score table", id + "{EVE         {0576{0001{0000{TOLV{"},
-      {"a short name", id + "{EVE{0576{0001{0000{40{1{TOLV{"},
-      {"a long name", id + "{EVE          X{0576{0001{0000{40{1{TOLV{"},
-      {"a name of spaces", id + "{            {0576{0001{0000{40{1{TOLV{"},
-      {"a name with SQL", id + "{E';DROP TABL{0576{0001{0000{40{1{TOLV{"},
-      {"a small-letter user ID", "abcdef{EVE         {0576{0001{0000{40{1{TOLV{"},
-      {"a user ID too long", std::string(19, 'A') + "{EVE         {0576{0001{0000{40{1{TOLV{"},
-      {"a negative argument", id + "{EVE         {0576{0001{-001{40{1{TOLV{"},
-      {"an argument of five digits", id + "{EVE         {0576{0001{10000{40{1{TOLV{"},
+      {"progress beyond every level solved", eve + beyond + "{1{" + tail},
+      {"progress of a billion", eve + "999999999{1{" + tail},
+      {"negative progress", eve + "-5{1{" + tail},
+      {"a second value the game never sends", eve + "40{7{" + tail},
+      {"no second value with progress", eve + "40{0{" + tail},
+      {"a second value without progress", eve + "0{1{" + tail},
+      {"two score tables", eve + "40{1{40{1{" + tail},
+      {"no score table", eve + tail},
+      {"a short name", id + "{EVE{0576{0001{0000{40{1{" + tail},
+      {"a long name", id + "{EVE          X{0576{0001{0000{40{1{" + tail},
+      {"a name of spaces", id + "{            {0576{0001{0000{40{1{" + tail},
+      {"a name with SQL", id + "{E';DROP TABL{0576{0001{0000{40{1{" + tail},
+      {"a small-letter user ID", "abcdef{EVE         {0576{0001{0000{40{1{" + tail},
+      {"a user ID too long", std::string(19, 'A') + "{EVE         {0576{0001{0000{40{1{" + tail},
+      {"a negative argument", id + "{EVE         {0576{0001{-001{40{1{" + tail},
+      {"an argument of five digits", id + "{EVE         {0576{0001{10000{40{1{" + tail},
   };
   for (const auto& f : forged) {
     const std::string reply = Exchange(Port, Request(f.plain));

@@ -36,8 +36,8 @@ bool IsGameName(const std::string& name) {
 // Progress is the points total, at most four for each level; the game never writes the second
 // value, so it travels as 1 once there is progress and as 0 before.
 bool IsGameScore(const ScoreEntry& entry) {
-  const bool progressPossible = entry.Progress >= 0 && entry.Progress <= ScoreProtocol::kMostProgress;
-  return progressPossible && entry.Second == (entry.Progress > 0 ? 1 : 0);
+  const bool awardable = entry.Progress >= 0 && entry.Progress <= ScoreProtocol::kMostProgress;
+  return awardable && entry.Second == (entry.Progress > 0 ? 1 : 0);
 }
 
 // A decimal integer with an optional minus sign and at most nine digits, so it fits an int.
