@@ -209,11 +209,12 @@ TEST_F(ScoreServer, PastTheBoundTheLongestIdleClientGoesFirst) {
   for (int i = 0; i < 4; i++) {
     clients.push_back(Connect(Port));
     ASSERT_GE(clients.back(), 0);
-    usleep(50000);
+    usleep(100000);
   }
-  // The first one to connect shows signs of life, so the second is now the idlest.
+  // The first one to connect shows signs of life, so the second is now the idlest. The pauses
+  // keep the server from seeing all of this in one turn, even on a busy machine.
   send(clients[0], "G", 1, MSG_NOSIGNAL);
-  usleep(200000);
+  usleep(500000);
 
   SetPlayer(20240117, 93015, 4821337, "ANNA");
   EXPECT_EQ(StatusLine(Submit(12)), kOk);

@@ -204,6 +204,6 @@ int main(int argc, char** argv) {
     served = server.Run(StopRequested, options.Count, waitMask);
   }
   close(listener);
-  if (!served) std::fprintf(stderr, "plintor2-scoreserver: %s\n", std::strerror(errno));
+  if (!served) std::fprintf(stderr, "plintor2-scoreserver: the event loop failed\n");
   return served ? 0 : 1;
 }
