@@ -8,8 +8,9 @@ Starts the server on one core with a fresh database on disk, then reports
      99th-percentile latency;
   3. the server's memory (resident set) throughout.
 Usage: load_test.py path/to/plintor2-scoreserver [--seconds N] [--slow N] [--clients N] ...
-The database goes to a fresh folder under $SCORE_DB_DIR (default /var/tmp); $SCORE_SERVER_PREFIX
-is put before the server's command (e.g. "nice -n -10" on a busy machine). The record format,
+The database goes to a fresh folder under $SCORE_DB_DIR (default /var/tmp); $SCORE_LOAD_PREFIX
+is put before the server's and the load client's commands (e.g. "nice -n -10" on a busy
+machine). The load client plintor2-scoreload is built beside the server. The record format,
 keyword and escape codes are read from the game's own headers.
 """
 import argparse
@@ -31,6 +32,8 @@ PROTOCOL_H = os.path.join(SOURCE, "game", "ScoreProtocol.h")
 WEBWIRE_H = os.path.join(SOURCE, "TOLVFrame", "TOLVCore", "WebWire.h")
 SCRAMBLE_TABLE, SCRAMBLE_MODULUS, FIRST_SCRAMBLED = 64, 92, 32
 LATENCY_BOUND_MS = 100
+# Put before the server's and the load client's commands, e.g. "nice -n -10" on a busy machine.
+PREFIX = os.environ.get("SCORE_LOAD_PREFIX", "").split()
 
 
 def header_constant(text, name):
@@ -69,14 +72,17 @@ class Protocol:
             out.append(chr((v + running) % SCRAMBLE_MODULUS + FIRST_SCRAMBLED))
         return "".join(out)
 
-    def request(self, player, progress):
+    def target(self, player, progress):
         user = "".join(chr(65 + (player // 26 ** i) % 26) for i in range(6))
         name = ("P%d" % player)[:12].ljust(12)
         e = self.end
         plain = (f"{user}{e}{name}{e}{self.game:04d}{e}{self.version:04d}{e}{0:04d}{e}"
                  f"{progress}{e}{1 if progress > 0 else 0}{e}{self.tail}{e}")
         escaped = "".join(self.escapes.get(c, c) for c in self.scramble(plain))
-        return (f"GET /Scores.php?Game={self.game:04d}&Score={escaped} HTTP/1.1\r\n"
+        return f"/Scores.php?Game={self.game:04d}&Score={escaped}"
+
+    def request(self, player, progress):
+        return (f"GET {self.target(player, progress)} HTTP/1.1\r\n"
                 f"Host: 127.0.0.1\r\nConnection: close\r\n\r\n").encode("ascii")
 
 
@@ -88,15 +94,6 @@ def exchange(port, request):
         reply = b""
         while chunk := s.recv(4096):
             reply += chunk
-    return (time.perf_counter() - start) * 1000, reply.split(b"\r\n", 1)[0].decode()
-
-
-async def exchange_async(port, request):
-    start = time.perf_counter()
-    reader, writer = await asyncio.open_connection("127.0.0.1", port)
-    writer.write(request)
-    reply = await reader.read()
-    writer.close()
     return (time.perf_counter() - start) * 1000, reply.split(b"\r\n", 1)[0].decode()
 
 
@@ -130,27 +127,6 @@ def hold_slow_clients(port, count, seconds):
     asyncio.run(hold())
 
 
-def request_load(port, first_player, clients, seconds):
-    """One load process: `clients` requests in flight at all times; returns latencies, refusals."""
-    protocol = Protocol()
-    times, refused, player = [], 0, [first_player]
-
-    async def client(deadline):
-        nonlocal refused
-        while time.monotonic() < deadline:
-            player[0] += 1
-            request = protocol.request(player[0], 1 + player[0] % protocol.most)
-            ms, status = await exchange_async(port, request)
-            times.append(ms)
-            refused += status != "HTTP/1.1 200 OK"
-
-    async def run():
-        deadline = time.monotonic() + seconds
-        await asyncio.gather(*(client(deadline) for _ in range(clients)))
-    asyncio.run(run())
-    return times, refused
-
-
 def resident_kib(pid):
     with open("/proc/%d/status" % pid) as f:
         fields = dict(line.split(":", 1) for line in f)
@@ -175,17 +151,20 @@ def percentile(values, fraction):
 
 
 def probe(port, protocol, seconds, first_player):
-    """A good request every 50 ms, one at a time; returns latencies and refusals."""
-    times, refused = [], 0
+    """A good request every 50 ms, one at a time, alternately a new score (stored and synced)
+    and a player's unchanged one (nothing to write); returns their latencies and refusals."""
+    new, unchanged, refused = [], [], 0
     deadline = time.monotonic() + seconds
     player = first_player
     while time.monotonic() < deadline:
-        ms, status = exchange(port, protocol.request(player, 1 + player % protocol.most))
-        times.append(ms)
+        repeat = player % 2 == 1
+        request = protocol.request(player - repeat, 1 + (player - repeat) % protocol.most)
+        ms, status = exchange(port, request)
+        (unchanged if repeat else new).append(ms)
         refused += status != "HTTP/1.1 200 OK"
         player += 1
         time.sleep(0.05)
-    return times, refused
+    return new, unchanged, refused
 
 
 def slow_clients_phase(port, protocol, args):
@@ -198,19 +177,31 @@ def slow_clients_phase(port, protocol, args):
     return result
 
 
-def throughput_phase(port, args):
-    """Load processes with players of their own; returns latencies, refusals, elapsed time."""
-    start = time.monotonic()
-    with multiprocessing.Pool(args.processes) as pool:
-        results = pool.starmap(request_load, [(port, (i + 1) * 10 ** 7, args.clients, args.seconds)
-                                              for i in range(args.processes)])
-    elapsed = time.monotonic() - start
-    return [t for times, _ in results for t in times], sum(r for _, r in results), elapsed
+def report_probe(title, new, unchanged):
+    report(title + ", new scores", new)
+    report(title + ", unchanged scores", unchanged)
+    late = sum(t >= LATENCY_BOUND_MS for t in new + unchanged)
+    print("  %d ms or more: %d of %d" % (LATENCY_BOUND_MS, late, len(new + unchanged)))
+    return late
+
+
+def throughput_phase(port, protocol, args):
+    """The compiled client keeps requests in flight, each a new score of a new player."""
+    client = os.path.join(os.path.dirname(os.path.abspath(args.server)), "plintor2-scoreload")
+    count = int(args.seconds * args.expected_rate)
+    targets = "".join(protocol.target(10 ** 7 + i, 1 + i % protocol.most) + "\n"
+                      for i in range(count))
+    result = subprocess.run(["taskset", "-c", str(args.client_core)] + PREFIX +
+                            [client, str(port), str(args.in_flight), str(args.seconds)],
+                            input=targets, capture_output=True, text=True, check=True)
+    answered, good, failed, seconds, median, p99, slowest = result.stdout.split()
+    return (int(answered), int(good), int(failed), float(seconds), float(median), float(p99),
+            float(slowest))
 
 
 def start_server(binary, folder, core):
     server = subprocess.Popen(
-        ["taskset", "-c", str(core)] + os.environ.get("SCORE_SERVER_PREFIX", "").split() +
+        ["taskset", "-c", str(core)] + PREFIX +
         [binary, "-p", "0", "-b", "127.0.0.1", "-d", os.path.join(folder, "scores.sqlite")],
         stdout=subprocess.PIPE, text=True)
     line = server.stdout.readline()
@@ -229,9 +220,11 @@ def main():
     parser.add_argument("server")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--slow", type=int, default=500)
-    parser.add_argument("--clients", type=int, default=16, help="in flight per load process")
-    parser.add_argument("--processes", type=int, default=4, help="load processes")
+    parser.add_argument("--in-flight", type=int, default=64, help="requests at once, sustained")
+    parser.add_argument("--expected-rate", type=int, default=20000,
+                        help="requests a second to prepare distinct players for")
     parser.add_argument("--core", type=int, default=0, help="the core the server runs on")
+    parser.add_argument("--client-core", type=int, default=1, help="the load client's core")
     args = parser.parse_args()
     protocol = Protocol()
     # On disk, not in memory, so that the figures include the sync of every commit.
@@ -241,20 +234,22 @@ def main():
         watcher = threading.Thread(target=watch_memory, args=(server.pid, memory, stop))
         watcher.start()
         try:
-            times, refused = probe(port, protocol, args.seconds, 0)
-            report("Alone, for comparison", times)
-            times, refused = slow_clients_phase(port, protocol, args)
-            report("With %d slow clients open" % args.slow, times)
-            late = sum(t >= LATENCY_BOUND_MS for t in times)
-            print("  refused: %d; %d ms or more: %d" % (refused, LATENCY_BOUND_MS, late))
+            new, unchanged, refused = probe(port, protocol, args.seconds, 0)
+            report_probe("Alone, for comparison", new, unchanged)
+            new, unchanged, refused1 = slow_clients_phase(port, protocol, args)
+            late = report_probe("With %d slow clients open" % args.slow, new, unchanged)
+            refused += refused1
             busy = cpu_seconds(server.pid)
-            times, refused2, elapsed = throughput_phase(port, args)
+            answered, good, failed, seconds, median, p99, slowest = throughput_phase(
+                port, protocol, args)
             busy = cpu_seconds(server.pid) - busy
-            report("Sustained, %d requests in flight" % (args.clients * args.processes), times)
-            print("  %.0f good requests a second, the server busy %.0f%% of its core"
-                  " (%.0f a second at full use); refused: %d"
-                  % (len(times) / elapsed, 100 * busy / elapsed, len(times) / max(busy, 0.01),
-                     refused2))
+            print("Sustained, %d requests in flight: %d answered in %.1f s, median %.1f ms,"
+                  " 99th percentile %.1f ms, slowest %.1f ms"
+                  % (args.in_flight, answered, seconds, median, p99, slowest))
+            print("  %.0f good requests a second with the server busy %.0f%% of its core;"
+                  " refused or failed: %d" % (good / seconds, 100 * busy / seconds, failed))
+            refused += failed
+            print("Refused good requests: %d" % refused)
             stop.set()
             watcher.join()
             print("Memory: resident %d KiB at start, %d KiB at most while sampled, peak %d KiB"
@@ -262,7 +257,7 @@ def main():
         finally:
             server.terminate()
             server.wait()
-    return 1 if refused or refused2 or late else 0
+    return 1 if refused or late else 0
 
 
 if __name__ == "__main__":
