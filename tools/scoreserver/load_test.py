@@ -7,7 +7,7 @@ Starts the server on one core with a fresh database on disk, then reports
   2. sustained good requests per second from many clients at once, with the median and the
      99th-percentile latency;
   3. the server's memory (resident set) throughout.
-Usage: load_test.py path/to/plintor2-scoreserver [--seconds N] [--slow N] [--clients N] ...
+Usage: load_test.py path/to/plintor2-scoreserver [--seconds N] [--slow N] [--in-flight N] ...
 The database goes to a fresh folder under $SCORE_DB_DIR (default /var/tmp); $SCORE_LOAD_PREFIX
 is put before the server's and the load client's commands (e.g. "nice -n -10" on a busy
 machine). The load client plintor2-scoreload is built beside the server. The record format,

@@ -22,9 +22,8 @@ namespace {
 constexpr int kDefaultPort = 80;
 constexpr const char kDefaultAddress[] = "0.0.0.0";
 constexpr const char kDefaultDatabase[] = "plintor2_scores.sqlite";
-constexpr long kDefaultDeadlineSeconds = 5;
-constexpr long kDefaultMaxClients = 1000;
 constexpr long kMostDeadlineSeconds = 3600;
+constexpr long long kMillisecondsPerSecond = 1000;
 constexpr long kMostClients = 1000000;
 // Descriptors kept for the listener, the event poll, the database and its journal files.
 constexpr rlim_t kReservedDescriptors = 16;
@@ -34,6 +33,7 @@ volatile std::sig_atomic_t StopRequested = 0;
 void OnStopSignal(int) { StopRequested = 1; }
 
 void PrintUsage(FILE* to) {
+  const ServerLimits defaults;
   std::fprintf(
       to,
       "Usage: plintor2-scoreserver [-p PORT] [-b ADDRESS] [-d DATABASE] [-t SECONDS] [-c COUNT]\n"
@@ -48,14 +48,14 @@ void PrintUsage(FILE* to) {
       "  -b ADDRESS   IPv4 address to listen on (default %s, every interface)\n"
       "  -d DATABASE  SQLite file of the scores, created when missing (default %s)\n"
       "  -t SECONDS   time a client has from connecting to the end of its request\n"
-      "               (default %ld)\n"
+      "               (default %lld)\n"
       "  -c COUNT     clients open at once; past it the one idle longest is closed\n"
-      "               (default %ld, fewer if the descriptor limit is lower)\n"
+      "               (default %zu, fewer if the descriptor limit is lower)\n"
       "  -n COUNT     stop after answering COUNT requests (default: until SIGINT or SIGTERM)\n"
       "  -h           show this text\n"
       "Once listening it prints \"listening on ADDRESS:PORT\" on standard output.\n",
-      kDefaultPort, kDefaultAddress, kDefaultDatabase, kDefaultDeadlineSeconds,
-      kDefaultMaxClients);
+      kDefaultPort, kDefaultAddress, kDefaultDatabase, defaults.DeadlineMs / kMillisecondsPerSecond,
+      defaults.MaxConnections);
 }
 
 struct Options {
@@ -81,7 +81,7 @@ bool SetNumber(const std::string& flag, const char* value, Options& options) {
   } else if (flag == "-n" && ReadWholeNumber(value, 1, 1000000000L, number)) {
     options.Count = number;
   } else if (flag == "-t" && ReadWholeNumber(value, 1, kMostDeadlineSeconds, number)) {
-    options.Limits.DeadlineMs = number * 1000;
+    options.Limits.DeadlineMs = number * kMillisecondsPerSecond;
   } else if (flag == "-c" && ReadWholeNumber(value, 1, kMostClients, number)) {
     options.Limits.MaxConnections = static_cast<size_t>(number);
   } else {
@@ -93,8 +93,6 @@ bool SetNumber(const std::string& flag, const char* value, Options& options) {
 
 // Returns 0 to go on, or the exit status to stop with.
 int ParseOptions(int argc, char** argv, Options& options) {
-  options.Limits.DeadlineMs = kDefaultDeadlineSeconds * 1000;
-  options.Limits.MaxConnections = kDefaultMaxClients;
   for (int i = 1; i < argc; i++) {
     const std::string flag = argv[i];
     if (flag == "-h" || flag == "--help") {
