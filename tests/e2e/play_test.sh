@@ -78,14 +78,16 @@ shoot undone
 [ "$(background_in_cell 14 11)" -gt 200 ] || fail "the block is still at (14, 11) after undo"
 [ "$(warning_ink)" -lt 10 ] || fail "the warning stayed after the undo"
 
-# Stage 0's solution (the solver's five pushes and the walks between them) as quick taps, each
-# starting about 0.25 s after the last: often before the last step has ended.
+# Stage 0's solution (the solver's five pushes and the walks between them) as quick taps of 60 ms,
+# each starting about 0.3 s after the last, so a tap often starts or ends while the last step
+# (0.22 s, a frame more on a busy machine) still runs. Taps faster than steps would overwrite the
+# one press the game keeps.
 tap Up
 sleep 0.5
 for key in Up Up Up Up Up Up Up Up Right Right Up Left Left Left Left Right Right Right \
            Down Down Down Down Right Right Right Right Right Right Right Up Up Up; do
   tap "$key"
-  sleep 0.17
+  sleep 0.22
 done
 sleep 3.5
 shoot stage1
