@@ -258,7 +258,6 @@ public:
   // Frames (scaled to 60 Hz) each direction has been held, -1 while up; the same for undo.
   float DirectionHeld[4] = {-1, -1, -1, -1};
   float UndoHeld = -1;
-  int SkipWasDown = 0;
   // 1 once the current hold of undo has restarted the stage.
   int UndoHoldRestarted = 0;
 

@@ -17,8 +17,6 @@ class StuckCheck {
   // Starts a new search from `stage` as it stands (its blocks and the player's cell). A push that
   // takes the player onto a hole counts only when it solves the stage.
   void Start(const StageSolver::Stage& stage, int pushesLeft);
-  // Forgets the search: the verdict is Idle until the next Start.
-  void Stop() { Result = Verdict::Idle; }
   // Expands at most `states` search states and returns the verdict so far.
   Verdict Step(int states);
   Verdict Current() const { return Result; }
