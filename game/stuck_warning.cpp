@@ -6,9 +6,10 @@
 
 namespace {
 
-// States the check expands per update: about 0.4 ms on the slowest positions of the benchmark
-// (tests/bench/stuck_check_bench.cpp) on a loaded 2-core machine, well inside a 16 ms frame.
-constexpr int kStuckStatesPerUpdate = 150;
+// States the check expands per update: 0.4 to 0.6 ms of CPU on the slowest positions of the
+// benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on a
+// 2-core machine under a load of 9: well under 2 ms.
+constexpr int kStuckStatesPerUpdate = 100;
 // Key codes below this are keyboard keys; the rest are pad buttons and axes.
 constexpr int kFirstPadCode = 500;
 constexpr int kUndoKey = 10;

@@ -11,7 +11,7 @@
 namespace {
 
 // Play's budget per update (game/stuck_warning.cpp).
-constexpr int kStatesPerUpdate = 150;
+constexpr int kStatesPerUpdate = 100;
 
 // Stage 0 after a push that loses it, with pushes left from 4 (decided in a few updates) to the
 // largest allowance (a search that runs until its table is full): every update's share is timed,
@@ -37,6 +37,20 @@ void BM_StuckCheckUpdate(benchmark::State& state) {
   state.counters["searches"] = searches;
 }
 BENCHMARK(BM_StuckCheckUpdate)->Arg(4)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+
+// The update of a push or undo, which starts a search (clearing its table) and runs its first share.
+void BM_StuckCheckFirstUpdate(benchmark::State& state) {
+  StageSolver::Stage stage;
+  StageSolver::DecodeStage(kStageTable[0].Layout, stage, nullptr);
+  stage.Blocks = StageSolver::MoveBlocks(stage, stage.Blocks, 1);
+  stage.Player = StageSolver::CellAt(13, 11);
+  auto check = std::make_unique<StuckCheck>();
+  for (auto _ : state) {
+    check->Start(stage, int(state.range(0)));
+    benchmark::DoNotOptimize(check->Step(kStatesPerUpdate));
+  }
+}
+BENCHMARK(BM_StuckCheckFirstUpdate)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
