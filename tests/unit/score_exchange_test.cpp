@@ -625,6 +625,7 @@ protected:
     ASSERT_FALSE(Dir.Path.empty());
     // Leaving Options saves: the files go to a folder of the test's own.
     snprintf(game.BaseDir, sizeof game.BaseDir, "%s", Dir.Path.c_str());
+    game.ScoreTables = 1;
   }
 
   ClientSettings Saved;
