@@ -210,12 +210,12 @@ void TOLVSys::URLData(const std::string& host, const std::string& target) {
 int TOLVSys::URLDataStep() {
   if (request.At == kIdle) return kWebIdle;
   StepResult result = kNextPhase;
-  while (result == kNextPhase) {
-    // Out of time before the server was reached: it counts as unreachable.
-    if (Clock::now() >= request.Deadline) {
-      return Finish(request.At <= kConnecting ? kUnreachable : kGaveUp, URLResult);
-    }
-    result = StepPhase();
+  while (result == kNextPhase) result = StepPhase();
+  // What arrived in time is still taken (steps stop while the window is unfocused); only a
+  // request still waiting at its deadline has run out of time.
+  if (result == kWaiting && Clock::now() >= request.Deadline) {
+    const bool reachedServer = request.At == kSending || request.At == kReceiving;
+    result = reachedServer ? kGaveUp : kUnreachable;
   }
   return result == kWaiting ? kWebRunning : Finish(result, URLResult);
 }

@@ -265,6 +265,10 @@ TEST_F(ScoreExchange, AnUnresolvableHostFailsQuietlyAndKeepsTheLastReply) {
 // request has ended, and later requests run as usual.
 TEST_F(ScoreExchange, TheDeadlineEndsARequestEvenDuringTheNameLookup) {
   NETWORK_TIMEOUT = 0;
+  // Should the lookup be quick enough to finish in the first step, the connection is refused.
+  int port = 0;
+  close(ListenOnLoopback(1, port));
+  NETWORK_PORT = port;
   for (int attempt = 0; attempt < 3; attempt++) {
     CanConnect = 1;
     testing::internal::CaptureStdout();
