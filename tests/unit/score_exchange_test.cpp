@@ -91,6 +91,9 @@ struct ClientSettings {
 constexpr int kMoreThanAnyDeadlineSeconds = 10;
 // Steps of a request in the tests are this far apart, a little like frames.
 constexpr useconds_t kStepPauseUs = 1000;
+// A one-second deadline gives hundreds of steps at that pace, even on a busy machine far more
+// than this; a client that waited on its socket would give one.
+constexpr int kManySteps = 10;
 
 class ScoreExchange : public ::testing::Test {
 protected:
@@ -222,7 +225,7 @@ TEST_F(ScoreExchange, AServerThatNeverAcceptsFailsAtTheDeadlineThenThreeRequests
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
   // The whole deadline passed, yet no step waited on the socket.
   EXPECT_GE(waited, 0.9);
-  EXPECT_GT(steps, 50);
+  EXPECT_GT(steps, kManySteps);
   EXPECT_EQ(CanConnect, 0);
 
   for (int skipped = 0; skipped < 3; skipped++) {
@@ -233,7 +236,7 @@ TEST_F(ScoreExchange, AServerThatNeverAcceptsFailsAtTheDeadlineThenThreeRequests
   // The fourth request tries again.
   testing::internal::CaptureStdout();
   RunRequest("127.0.0.1");
-  EXPECT_GT(steps, 50);
+  EXPECT_GT(steps, kManySteps);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
   close(filler);
   close(listener);
@@ -663,7 +666,7 @@ TEST_F(UpdatesDuringAnExchange, SilentAndTricklingServersHoldNoUpdateAndFailAtTh
       printf("%s, %s: %d updates during the exchange, the longest %.2f ms\n", server.what, t.what,
              updates, Longest * 1000);
       // About 400 at this pace; a blocking client manages none.
-      EXPECT_GT(updates, 50) << server.what << ", " << t.what;
+      EXPECT_GT(updates, kManySteps) << server.what << ", " << t.what;
       EXPECT_EQ(game.ScoreExchangeRunning, 0) << server.what << ", " << t.what;
       EXPECT_EQ(game.OnlineScoresLoaded, 0) << server.what << ", " << t.what;
       EXPECT_EQ(CanConnect, 0) << server.what << ", " << t.what;
