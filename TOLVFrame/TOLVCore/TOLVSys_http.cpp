@@ -47,8 +47,9 @@ struct Lookup {
 
 enum Phase { kIdle, kResolving, kConnecting, kSending, kReceiving };
 
-// What a phase's step reports: it moved on to the next phase, it waits for the socket or the
-// resolver, or the request has ended.
+// What a phase's step reports: it moved on to the next phase; it waits for the socket or the
+// resolver; or the request has ended: with its reply (kEnded), failed quietly (kGaveUp), or
+// failed without reaching the server, which is logged (kUnreachable).
 enum StepResult { kNextPhase, kWaiting, kEnded, kGaveUp, kUnreachable };
 
 struct Request {
