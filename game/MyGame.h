@@ -332,7 +332,7 @@ public:
 
   // ===== Name entry (name_entry.cpp) =====
   static constexpr int kNameSetting = 50;  // the player's name: Settings 50..55, two codes each
-  static constexpr int kNameLength = 12;
+  static constexpr int kNameLength = ScoreProtocol::kNameLength;
   int NameEntryOpen = 0;  // 1 from the name entry's first frame until it finishes
   void EnterYourName();
   std::string ShowName();
