@@ -137,7 +137,9 @@ protected:
     std::string reply;
     if (Game.GetURL(host, path, data) == 0) return reply;
     const auto giveUp = Clock::now() + std::chrono::seconds(kMoreThanAnyDeadlineSeconds);
-    for (steps = 1; Game.URLStep(reply) == 1 && Clock::now() < giveUp; steps++) usleep(kStepPauseUs);
+    for (steps = 1; Game.URLStep(reply) == 1 && Clock::now() < giveUp; steps++) {
+      usleep(kStepPauseUs);
+    }
     return reply;
   }
 
@@ -648,7 +650,10 @@ TEST_F(UpdatesDuringAnExchange, SilentAndTricklingServersHoldNoUpdateAndFailAtTh
   const struct {
     const char* what;
     Trigger trigger;
-  } triggers[] = {{"the first title frame", kFirstTitleFrame}, {"leaving Options", kLeavingOptions}};
+  } triggers[] = {
+      {"the first title frame", kFirstTitleFrame},
+      {"leaving Options", kLeavingOptions},
+  };
   for (const Script& server : servers) {
     for (const auto& t : triggers) {
       ClientSettings::Reset();
