@@ -38,6 +38,7 @@ void MyGame::Update() {
   // F4 or the close button during play: the loop finishes this save before the game ends.
   if (GameBreak != 0 && GameMode == kModePlaying) SaveProgress();
   SaveBit();
+  ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
   BufferGame();
 }
