@@ -1,6 +1,6 @@
 // The stage solver's reading of the rules on one-corridor stages: blocks held back by walls,
 // queues that cannot be pushed from their end, holes the player may neither walk over nor be
-// pushed onto, and the format checks every shipped stage must pass.
+// pushed onto unless that push solves the stage, and the format checks every shipped stage must pass.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +41,8 @@ TEST(StageSolver, FindsTheLeastPushesUnderTheGamesRules) {
       {"a queue of two cannot be pushed from its end", "#@BB..oo#", -1},
       {"the player never walks over a hole", "#@^B.Boo#", -1},
       {"the same corridor without the hole", "#@.B.Boo#", 3},
-      {"a push never carries the player onto a hole", "#@B^B.oo#", -1},
+      {"a push onto a hole that leaves the stage unsolved is a fall", "#@B^B.oo#", -1},
+      {"the push that solves the stage may carry the player onto a hole", "#@B^oBo##", 2},
   };
   for (const auto& c : cases) {
     const StageSolver::Stage stage =
