@@ -19,15 +19,39 @@ link_game_into_work
 probe() { "$PROBE" "$SHOT" "${@:2}" | awk -v w="$1" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
 band_colour() { probe mean --region 100 0 600 90; }
 
-# step LETTER: holds the arrow for a few updates, shorter than one step (about 0.22 s), then
-# waits until the player has come to rest, so each letter is exactly one walk or push.
-step() {
-  local key
-  case $1 in U) key=Up ;; R) key=Right ;; D) key=Down ;; L) key=Left ;; *) fail "bad step $1" ;; esac
-  xdotool keydown "$key"
-  sleep 0.12
-  xdotool keyup "$key"
-  sleep 0.3
+# play STEPS: for each letter, holds its arrow for a few updates, shorter than one step (a step
+# lasts at least 0.22 s of real time, so the key is up before the player could start a second one),
+# then waits until the player has come to rest, so each letter is at most one walk or push. One
+# xdotool run times the whole sequence: a process started per key press can start late on a busy
+# machine and hold the key too long.
+play() {
+  local args=() key i
+  for ((i = 0; i < ${#1}; i++)); do
+    case ${1:i:1} in U) key=Up ;; R) key=Right ;; D) key=Down ;; L) key=Left ;; *) fail "bad step ${1:i:1}" ;; esac
+    args+=(keydown "$key" sleep 0.1 keyup "$key" sleep 0.35)
+  done
+  xdotool "${args[@]}"
+}
+
+# stage_left BEFORE: waits (the celebration lasts 120 updates, longer on a busy machine) until the
+# band above the board no longer shows the colour BEFORE: the next stage, or the end banner.
+stage_left() {
+  for _ in $(seq 15); do
+    sleep 1
+    shoot wait
+    [ "$(band_colour)" != "$1" ] && return 0
+  done
+  return 1
+}
+
+# A key press can still be lost on a machine too busy to poll in time; then the stage is not
+# solved, and undo, pressed more often than the allowance, takes every push back and restarts it.
+restart_stage() {
+  for _ in $(seq 12); do
+    press_key "$ID" z
+    sleep 0.2
+  done
+  sleep 0.5
 }
 
 start_at_title
@@ -48,18 +72,17 @@ for stage in 0 1 2 3; do
   [ -n "$steps" ] || fail "no certificate for stage $stage"
   shoot "stage-$stage"
   before=$(band_colour)
-  xdotool windowfocus --sync "$ID" 2>/dev/null || xdotool windowfocus "$ID"
-  for ((i = 0; i < ${#steps}; i++)); do step "${steps:i:1}"; done
-  # The celebration lasts 120 updates (about two seconds); then the next stage loads, or after
-  # the last stage the end banner runs.
-  sleep 3
-  [ "$stage" = 3 ] && break
-  shoot "after-$stage"
-  [ "$(band_colour)" != "$before" ] || fail "stage $stage was not solved by its certificate ($steps)"
+  for attempt in 1 2; do
+    xdotool windowfocus --sync "$ID" 2>/dev/null || xdotool windowfocus "$ID"
+    play "$steps"
+    stage_left "$before" && break
+    [ "$attempt" = 2 ] && fail "stage $stage was not solved by its certificate ($steps)"
+    restart_stage
+  done
 done
 
 # The banner holds for 120 updates and falls away; the grid then queues a save, which F4 finishes.
-sleep 4
+sleep 5
 shoot grid
 quit_with_f4 "$ID" "$PID"
 PID=

@@ -33,13 +33,19 @@ bool ReadMeans(const std::string& path, std::map<int, LevelMeans>& means) {
     std::istringstream fields(line);
     std::vector<double> v;
     for (double d = 0; fields >> d;) v.push_back(d);
-    if (v.size() < column.size() || v[column["stage"]] < 1) continue;
+    if (v.size() < column.size()) continue;
     const int level = int(v[column["level"]]);
     if (level > kLevels) continue;
     LevelMeans& m = means[level];
-    m.Least += v[column["least"]] / 4;
-    m.LogStates += std::log10(std::max(1.0, v[column["states"]])) / 4;
-    m.Traps += v[column["traps"]] / 4;
+    m.Least += v[column["least"]];
+    m.LogStates += std::log10(std::max(1.0, v[column["states"]]));
+    m.Traps += v[column["traps"]];
+    ++counts[level];
+  }
+  for (auto& [level, m] : means) {
+    m.Least /= counts[level];
+    m.LogStates /= counts[level];
+    m.Traps /= counts[level];
   }
   return !means.empty();
 }
