@@ -19,18 +19,37 @@ link_game_into_work
 probe() { "$PROBE" "$SHOT" "${@:2}" | awk -v w="$1" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
 band_colour() { probe mean --region 100 0 600 90; }
 
-# play STEPS: for each letter, holds its arrow for a few updates, shorter than one step (a step
-# lasts at least 0.22 s of real time, so the key is up before the player could start a second one),
-# then waits until the player has come to rest, so each letter is at most one walk or push. One
-# xdotool run times the whole sequence: a process started per key press can start late on a busy
-# machine and hold the key too long.
+# Cells on the 800 x 600 canvas: 32 wide from x 16, rows 24 apart from y 128 (centres). The
+# player's red cap shows in the 24 x 24 square just above the centre of its cell.
+player_at() {
+  [ "$(probe near --region $((16 + 32 * $1 - 12)) $((128 + 24 * $2 - 30)) 24 24 --near 200 40 40 60)" -gt 20 ]
+}
+
+# press KEY: holds the key for a few updates, shorter than one step (a step lasts at least 0.22 s
+# of real time), in one xdotool run, then waits for the player to come to rest.
+press() { xdotool keydown "$1" sleep 0.08 keyup "$1" sleep 0.4; }
+
+# play STEPS: presses the arrow of each letter and checks on a screenshot that the player stands
+# where the step leads. A busy machine can miss a short press; then the press is repeated. Any
+# other surprise (a step taken twice) fails, and the stage is restarted. The last step solves the
+# stage, and the celebrating player hops: whether it landed shows as the stage leaving.
 play() {
-  local args=() key i
-  for ((i = 0; i < ${#1}; i++)); do
-    case ${1:i:1} in U) key=Up ;; R) key=Right ;; D) key=Down ;; L) key=Left ;; *) fail "bad step ${1:i:1}" ;; esac
-    args+=(keydown "$key" sleep 0.1 keyup "$key" sleep 0.35)
+  local x=12 y=10 i key dx dy tries last=$((${#1} - 1))
+  for ((i = 0; i <= last; i++)); do
+    case ${1:i:1} in
+      U) key=Up dx=0 dy=-1 ;; R) key=Right dx=1 dy=0 ;; D) key=Down dx=0 dy=1 ;; L) key=Left dx=-1 dy=0 ;;
+      *) fail "bad step ${1:i:1}" ;;
+    esac
+    [ "$i" = "$last" ] && { press "$key"; return 0; }
+    for tries in 1 2 3 4; do
+      press "$key"
+      shoot step
+      player_at $((x + dx)) $((y + dy)) && break
+      player_at "$x" "$y" || return 1
+    done
+    x=$((x + dx)) y=$((y + dy))
+    player_at "$x" "$y" || return 1
   done
-  xdotool "${args[@]}"
 }
 
 # stage_left BEFORE: waits (the celebration lasts 120 updates, longer on a busy machine) until the
@@ -44,8 +63,7 @@ stage_left() {
   return 1
 }
 
-# A key press can still be lost on a machine too busy to poll in time; then the stage is not
-# solved, and undo, pressed more often than the allowance, takes every push back and restarts it.
+# Undo, pressed more often than the allowance, takes every push back and restarts the stage.
 restart_stage() {
   for _ in $(seq 12); do
     press_key "$ID" z
@@ -74,8 +92,7 @@ for stage in 0 1 2 3; do
   before=$(band_colour)
   for attempt in 1 2; do
     xdotool windowfocus --sync "$ID" 2>/dev/null || xdotool windowfocus "$ID"
-    play "$steps"
-    stage_left "$before" && break
+    play "$steps" && stage_left "$before" && break
     [ "$attempt" = 2 ] && fail "stage $stage was not solved by its certificate ($steps)"
     restart_stage
   done
