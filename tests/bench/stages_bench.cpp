@@ -9,8 +9,8 @@
 #include <string>
 
 #include "solution_steps.h"
-#include "stagesolver.h"
 #include "stages/stage_table.h"
+#include "stagesolver.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ void BM_ProveWholeTable(benchmark::State& state) {
   int unproven = 0;
   for (auto _ : state) {
     for (int s = 0; s < kStageCount; ++s) {
-      const StageSolver::Solution solution = StageSolver::Solve(Decoded(s), kStageTable[s].Allowance);
+      const StageSolver::Solution solution =
+          StageSolver::Solve(Decoded(s), kStageTable[s].Allowance);
       states += double(solution.StatesVisited);
       const auto found = certified.find(s);
       unproven += found == certified.end() || found->second != solution.MinPushes ? 1 : 0;
@@ -81,7 +82,11 @@ void BM_ExploreStage(benchmark::State& state) {
   for (auto _ : state) states += double(StageSolver::Explore(stage, limits).Keys.size());
   state.counters["states_per_s"] = benchmark::Counter(states, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ExploreStage)->Args({0, 12})->Args({0, 16})->Args({483, 18})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExploreStage)
+    ->Args({0, 12})
+    ->Args({0, 16})
+    ->Args({483, 18})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

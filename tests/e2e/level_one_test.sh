@@ -22,7 +22,8 @@ band_colour() { probe mean --region 100 0 600 90; }
 # Cells on the 800 x 600 canvas: 32 wide from x 16, rows 24 apart from y 128 (centres). The
 # player's red cap shows in the 24 x 24 square just above the centre of its cell.
 player_at() {
-  [ "$(probe near --region $((16 + 32 * $1 - 12)) $((128 + 24 * $2 - 30)) 24 24 --near 200 40 40 60)" -gt 20 ]
+  local left=$((16 + 32 * $1 - 12)) top=$((128 + 24 * $2 - 30))
+  [ "$(probe near --region "$left" "$top" 24 24 --near 200 40 40 60)" -gt 20 ]
 }
 
 # press KEY: holds the key for a few updates, shorter than one step (a step lasts at least 0.22 s
@@ -37,7 +38,8 @@ play() {
   local x=12 y=10 i key dx dy tries last=$((${#1} - 1))
   for ((i = 0; i <= last; i++)); do
     case ${1:i:1} in
-      U) key=Up dx=0 dy=-1 ;; R) key=Right dx=1 dy=0 ;; D) key=Down dx=0 dy=1 ;; L) key=Left dx=-1 dy=0 ;;
+      U) key=Up dx=0 dy=-1 ;; R) key=Right dx=1 dy=0 ;;
+      D) key=Down dx=0 dy=1 ;; L) key=Left dx=-1 dy=0 ;;
       *) fail "bad step ${1:i:1}" ;;
     esac
     [ "$i" = "$last" ] && { press "$key"; return 0; }
@@ -106,5 +108,6 @@ PID=
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4"
 [ -f "$SAVE" ] || fail "no save file"
 progress=$(od -An -t d4 -j "$PROGRESS_OFFSET" -N4 "$SAVE" | tr -d ' ')
-[ "$progress" = "$LEVEL_COMPLETE" ] || fail "level 1's progress in the save is $progress, not $LEVEL_COMPLETE"
+[ "$progress" = "$LEVEL_COMPLETE" ] ||
+  fail "level 1's progress in the save is $progress, not $LEVEL_COMPLETE"
 echo PASS

@@ -13,8 +13,8 @@
 #include "MyGame.h"
 #include "solution_steps.h"
 #include "stage_figures.h"
-#include "stagesolver.h"
 #include "stages/stage_table.h"
+#include "stagesolver.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST(StageSet, EveryStageKeepsTheFormat) {
     EXPECT_EQ(MyGame::ExpandLayout(kStageTable[s].Layout).size(), 500u) << "stage " << s;
     StageSolver::Stage stage;
     std::string why;
-    EXPECT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, &why)) << "stage " << s << ": " << why;
+    EXPECT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, &why))
+        << "stage " << s << ": " << why;
     EXPECT_GE(kStageTable[s].Allowance, StageSolver::kMinAllowance) << "stage " << s;
     EXPECT_LE(kStageTable[s].Allowance, StageSolver::kMaxAllowance) << "stage " << s;
   }
@@ -127,7 +128,8 @@ TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
   game.GameNum = MyGame::kGameNumber;
   game.SolvedTimer = 0;
   const std::map<int, std::string> certificates = ReadCertificates();
-  ASSERT_EQ(int(certificates.size()), kStageCount) << "one certificate a stage in " << STAGE_CERTIFICATES;
+  ASSERT_EQ(int(certificates.size()), kStageCount)
+      << "one certificate a stage in " << STAGE_CERTIFICATES;
   for (const auto& [s, steps] : certificates) {
     ASSERT_TRUE(s >= 0 && s < kStageCount) << s;
     game.GetLev(s, 0);

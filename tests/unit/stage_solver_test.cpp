@@ -213,8 +213,11 @@ StageSolver::Stage RandomRoom(std::mt19937& rng) {
       const int roll = int(rng() % 100);
       if (roll < 12) continue;
       stage.Wall[cell] = 0;
-      if (roll < 24) stage.Hole[cell] = 1;
-      else floor.push_back(cell);
+      if (roll < 24) {
+        stage.Hole[cell] = 1;
+      } else {
+        floor.push_back(cell);
+      }
     }
   }
   std::shuffle(floor.begin(), floor.end(), rng);
@@ -230,7 +233,7 @@ bool PlaceTargets(MyGame& game, std::mt19937& rng, StageSolver::Stage& stage) {
   std::vector<int> blocks = stage.Blocks;
   int player = stage.Player;
   const int pushes = 1 + int(rng() % 5);
-  bool ended_on_hole = false;
+  bool endedOnHole = false;
   for (int i = 0; i < pushes; ++i) {
     LoadIntoGame(game, stage, blocks);
     std::vector<std::pair<int, int>> offered;
@@ -249,13 +252,13 @@ bool PlaceTargets(MyGame& game, std::mt19937& rng, StageSolver::Stage& stage) {
     blocks = GameBlocks(game);
     player = from + StageSolver::kDirStep[dir];
     if (fell) {
-      ended_on_hole = true;
+      endedOnHole = true;
       break;
     }
   }
   stage.Targets = blocks;
   for (const int t : blocks) stage.Target[t] = 1;
-  return ended_on_hole;
+  return endedOnHole;
 }
 
 // Targets on random floor cells: often out of reach.
@@ -280,17 +283,21 @@ TEST(StageSolver, LeastPushesAgreeWithTheGamesOwnPushAndPlayTurn) {
     StageSolver::Stage stage = RandomRoom(rng);
     if (stage.Blocks.size() != 4) continue;
     const bool scattered = trial % 4 == 0;
-    bool ended_on_hole = false;
-    if (scattered) ScatterTargets(rng, stage);
-    else ended_on_hole = PlaceTargets(game, rng, stage);
+    bool endedOnHole = false;
+    if (scattered) {
+      ScatterTargets(rng, stage);
+    } else {
+      endedOnHole = PlaceTargets(game, rng, stage);
+    }
     // A target is never a hole; a walk whose blocks ended on one makes no stage.
     const bool targetsOnHoles = std::any_of(stage.Targets.begin(), stage.Targets.end(),
                                             [&](int t) { return stage.Hole[t] == 1; });
     if (targetsOnHoles) continue;
-    const int game_least = GameLeastPushes(game, stage, kMostPushes);
-    const int solver_least = StageSolver::Solve(stage, kMostPushes).MinPushes;
-    ASSERT_EQ(solver_least, game_least) << "trial " << trial << "\n" << StageSolver::DrawStage(stage);
-    ++seen[game_least < 0 ? "unsolved" : ended_on_hole ? "targets set by a fall" : "solved"];
+    const int gameLeast = GameLeastPushes(game, stage, kMostPushes);
+    const int solverLeast = StageSolver::Solve(stage, kMostPushes).MinPushes;
+    ASSERT_EQ(solverLeast, gameLeast) << "trial " << trial << "\n"
+                                        << StageSolver::DrawStage(stage);
+    ++seen[gameLeast < 0 ? "unsolved" : endedOnHole ? "targets set by a fall" : "solved"];
   }
   // The rooms must have exercised every outcome.
   EXPECT_GT(seen["solved"], 50);

@@ -26,10 +26,12 @@ const char* const kUsage =
     "                [--threads N] [--stages FIRST LAST]\n"
     "Generates stages 1 to 600 from SEED (stage s from seed SEED + s) and, once every stage is\n"
     "done, writes the stage table (stage 0 first), one certificate line `N STEPS` a stage and the\n"
-    "figures report. Finished stages are appended to the checkpoint file, and a run given the same\n"
+    "figures report. Finished stages are appended to the checkpoint file, and a run given the "
+    "same\n"
     "checkpoint skips them. --stages makes only that range (a trial run; nothing is written but\n"
     "the checkpoint and figures). The same seed writes the same files. From the source folder:\n"
-    "  build/tools/stagegen/stagegen 5762 game/stages/stage_table.cpp game/stages/solutions.txt \\\n"
+    "  build/tools/stagegen/stagegen 5762 game/stages/stage_table.cpp game/stages/solutions.txt "
+    "\\\n"
     "      --figures docs/stage_figures.txt --checkpoint /tmp/stagegen.checkpoint\n";
 
 constexpr int kStageZeroAllowance = 5;

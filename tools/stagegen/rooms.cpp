@@ -77,7 +77,8 @@ void AddPillars(Random& rng, Stage& room) {
   std::vector<int> spots;
   for (int x = kInnerLeft; x <= kInnerRight; ++x) {
     for (int y = kInnerTop; y <= kInnerBottom; ++y) {
-      if (AllAroundFloor(room, x, y) && !(x == kStartX && y == kStartY)) spots.push_back(CellAt(x, y));
+      const bool start = x == kStartX && y == kStartY;
+      if (AllAroundFloor(room, x, y) && !start) spots.push_back(CellAt(x, y));
     }
   }
   const int wanted = 1 + static_cast<int>(spots.size()) / 10;
@@ -139,10 +140,12 @@ bool CarveChambers(Random& rng, const StagePlan& plan, Stage& room) {
   Box box;
   box.W = rng.Range(kMinColumns + 1, kInnerRight - kInnerLeft + 1);
   box.H = rng.Range(kMinRows + 1, kInnerBottom - kInnerTop + 1);
-  box.X = rng.Range(std::max(kInnerLeft, kStartX - box.W + 1), std::min(kStartX, kInnerRight - box.W + 1));
-  box.Y = rng.Range(std::max(kInnerTop, kStartY - box.H + 1), std::min(kStartY, kInnerBottom - box.H + 1));
-  std::vector<Box> chambers{{kStartX - rng.Range(0, 2), kStartY - rng.Range(0, 1), rng.Range(3, 4),
-                             rng.Range(2, 3)}};
+  box.X = rng.Range(std::max(kInnerLeft, kStartX - box.W + 1),
+                    std::min(kStartX, kInnerRight - box.W + 1));
+  box.Y = rng.Range(std::max(kInnerTop, kStartY - box.H + 1),
+                    std::min(kStartY, kInnerBottom - box.H + 1));
+  std::vector<Box> chambers{
+      {kStartX - rng.Range(0, 2), kStartY - rng.Range(0, 1), rng.Range(3, 4), rng.Range(2, 3)}};
   Carve(room, chambers[0]);
   // The four sides in a random order, then chambers anywhere, until the room is big enough.
   int firstSide = rng.Range(0, 3);
@@ -152,7 +155,8 @@ bool CarveChambers(Random& rng, const StagePlan& plan, Stage& room) {
     const Box& to = chambers[size_t(rng.Range(0, int(chambers.size()) - 1))];
     Carve(room, c);
     CarveCorridor(room, rng.Range(c.X, c.X + c.W - 1), rng.Range(c.Y, c.Y + c.H - 1),
-                  rng.Range(to.X, to.X + to.W - 1), rng.Range(to.Y, to.Y + to.H - 1), rng.Chance(50));
+                  rng.Range(to.X, to.X + to.W - 1), rng.Range(to.Y, to.Y + to.H - 1),
+                  rng.Chance(50));
     chambers.push_back(c);
   }
   return FloorCount(room) <= plan.MaxCells;

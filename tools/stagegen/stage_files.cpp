@@ -23,7 +23,8 @@ std::string CellText(const Stage& stage) {
   for (int x = 0; x < kBoardW; ++x) {
     for (int y = 0; y < kBoardH; ++y) {
       const int c = CellAt(x, y);
-      const bool block = std::find(stage.Blocks.begin(), stage.Blocks.end(), c) != stage.Blocks.end();
+      const bool block =
+          std::find(stage.Blocks.begin(), stage.Blocks.end(), c) != stage.Blocks.end();
       int v = stage.Wall[c] ? 1 : stage.Target[c] ? 2 : stage.Hole[c] ? 4 : 0;
       if (block) v += 5;
       cells.push_back(static_cast<char>('0' + v));
@@ -67,11 +68,10 @@ FinishedStage Finish(int stage, const Candidate& c, int rooms) {
   f.RoomKey = MirrorKey(c.Stage);
   const RoomFigures room = MeasureRoom(c.Stage);
   char line[512];
-  std::snprintf(line, sizeof line,
-                "%d %d %d %d %zu %zu %zu %zu %.3f %d %d %.0f %d %d %d %d %d", stage,
-                LevelOf(stage), c.M.Pushes, c.Allowance, c.M.Visited, c.M.Reachable, c.M.DeadEnds,
-                c.M.Traps, c.M.TrapShare, c.M.HoldPushes, c.M.HeldBlocks, c.M.BestWays, room.Holes,
-                room.Cells, room.Columns, room.Rows, rooms);
+  std::snprintf(line, sizeof line, "%d %d %d %d %zu %zu %zu %zu %.3f %d %d %.0f %d %d %d %d %d",
+                stage, LevelOf(stage), c.M.Pushes, c.Allowance, c.M.Visited, c.M.Reachable,
+                c.M.DeadEnds, c.M.Traps, c.M.TrapShare, c.M.HoldPushes, c.M.HeldBlocks,
+                c.M.BestWays, room.Holes, room.Cells, room.Columns, room.Rows, rooms);
   f.Figures = line;
   return f;
 }
@@ -106,10 +106,12 @@ bool AppendCheckpoint(const std::string& path, int stage, const FinishedStage& f
   return std::fclose(out) == 0;
 }
 
-bool WriteTable(const std::string& path, const std::map<int, FinishedStage>& stages, uint64_t seed) {
+bool WriteTable(const std::string& path, const std::map<int, FinishedStage>& stages,
+                uint64_t seed) {
   std::string text =
       "// The stage table: push allowance and run-length-coded layout of stages 0 to 600, in stage "
-      "order.\n// Written by tools/stagegen with seed " + std::to_string(seed) +
+      "order.\n// Written by tools/stagegen with seed " +
+      std::to_string(seed) +
       "; regenerate it with that tool rather than by hand.\n#include \"stage_table.h\"\n\n"
       "const StageEntry kStageTable[kStageCount] = {\n";
   for (const auto& [number, f] : stages) {

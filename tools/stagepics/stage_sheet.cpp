@@ -57,7 +57,8 @@ Canvas Halve(const Canvas& big) {
 
 Canvas DrawBoard(MyGame& game, const Canvas& tiles, const Canvas& player) {
   Canvas board(kBoardPixelsW, kBoardPixelsH);
-  board.FillRect(0, 0, kBoardPixelsW, kBoardPixelsH, Rgb(int(game.BackR), int(game.BackG), int(game.BackB)));
+  board.FillRect(0, 0, kBoardPixelsW, kBoardPixelsH,
+                 Rgb(int(game.BackR), int(game.BackG), int(game.BackB)));
   const int row = int(game.TileVariant) * 6;
   for (int y = 0; y < MyGame::kStageBoardH; ++y) {
     for (int x = 0; x < MyGame::kStageBoardW; ++x) {
@@ -95,7 +96,8 @@ bool DrawStageSheet(const std::string& dataDir, const std::vector<int>& stages, 
     const int sheetNumber = int(game.TileSheet) - MyGame::kImgTileSheetBase;
     if (tileSheets.count(sheetNumber) == 0) {
       Canvas tiles(1, 1);
-      if (!LoadSheet(dataDir + "/gfx" + std::to_string(sheetNumber) + "-32.png", tiles)) return false;
+      const std::string name = "/gfx" + std::to_string(sheetNumber) + "-32.png";
+      if (!LoadSheet(dataDir + name, tiles)) return false;
       tileSheets.emplace(sheetNumber, tiles);
     }
     const int x = kGap + int(i) % kColumns * (cellW + kGap);
@@ -103,8 +105,9 @@ bool DrawStageSheet(const std::string& dataDir, const std::vector<int>& stages, 
     sheet.Draw(Halve(DrawBoard(game, tileSheets.at(sheetNumber), player)), x, y + kLabelH);
     if (!letters.Ok()) continue;
     int baseline = 0;
-    const std::string label = "Stage " + std::to_string(s) + "   level " + std::to_string(s / 4 + 1) +
-                              "   allowance " + std::to_string(game.PushBudget);
+    const std::string label = "Stage " + std::to_string(s) + "   level " +
+                              std::to_string(s / 4 + 1) + "   allowance " +
+                              std::to_string(game.PushBudget);
     sheet.Draw(letters.Line(label, 12, Rgb(230, 220, 200), baseline), x, y + 6);
   }
   return true;

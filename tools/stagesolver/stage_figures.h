@@ -10,14 +10,14 @@
 namespace StageSolver {
 
 struct RoomFigures {
-  int Cells = 0;      // cells reachable from the start through anything but wall, holes included
-  int Columns = 0;    // columns and rows the region spans
+  int Cells = 0;    // cells reachable from the start through anything but wall, holes included
+  int Columns = 0;  // columns and rows the region spans
   int Rows = 0;
   int Corridors = 0;  // region cells open only to two opposite sides
   int Alcoves = 0;    // region cells open to one side only
   int Pillars = 0;    // wall cells not joined to the outer wall
   int Holes = 0;
-  double Fill = 0;    // region cells over the area of its bounding box
+  double Fill = 0;  // region cells over the area of its bounding box
 };
 
 RoomFigures MeasureRoom(const Stage& stage);

@@ -1,6 +1,6 @@
 // Stage solver: decodes a run-length-coded stage and searches it breadth-first over pushes, so it
 // finds the least number of pushes that puts four blocks on four targets under the game's rules.
-// Plain C++ with no engine dependency, shared by the command-line solver, the generator and the tests.
+// Plain C++ with no engine dependency, shared by the solver tool, the generator and the tests.
 #pragma once
 
 #include <array>
@@ -95,8 +95,8 @@ struct Exploration {
   std::vector<uint32_t> Parent;
   std::vector<PushStep> Via;  // the push that first reached the state
   std::vector<std::pair<uint32_t, uint32_t>> Edges;
-  int64_t GoalIndex = -1;     // first solved state, or -1
-  bool Complete = false;      // every state within MaxPushes was expanded
+  int64_t GoalIndex = -1;  // first solved state, or -1
+  bool Complete = false;   // every state within MaxPushes was expanded
 };
 
 Exploration Explore(const Stage& stage, const SearchLimits& limits);
