@@ -7,6 +7,15 @@
 #include "TOLVSys.h"
 
 static constexpr int kLineCapacity = 1024;
+// How long FileBusy waits for a file on its way to the disk: nothing a frame would feel, yet a
+// loop that waits on it does not spin.
+static constexpr int kBusyWaitMs = 1;
+
+static void ReportFailedCommits() {
+  for (int failed = ASys.TakeFailedCommits_Sys(); failed > 0; failed--) {
+    printf("Error Writing File\n");
+  }
+}
 
 string TOLVCore::SaveFolder() {
   if (ASys.SaveFolder_Sys(BaseDir)) {
@@ -16,18 +25,31 @@ string TOLVCore::SaveFolder() {
   return ASys.SaveFolderPath;
 }
 
-int TOLVCore::WriteFile(const string& name) {
+int TOLVCore::WriteFile(const string& name) { return WriteFile(name, TOLVSys::kKeepWholeFile); }
+
+int TOLVCore::WriteFile(const string& name, long keepBytes) {
+  ReportFailedCommits();
   const string path = SaveFolder() + "/" + name;
-  if (ASys.WriteFile_Sys(path.c_str())) return 1;
+  if (ASys.WriteFile_Sys(path.c_str(), keepBytes)) return 1;
   printf("Error Writing File\n");
   return 0;
 }
 
 int TOLVCore::ReadFile(const string& name) {
-  const string path = SaveFolder() + "/" + name;
+  ReportFailedCommits();
+  const string saved = SaveFolder() + "/" + name;
+  const string path = ASys.ReadPath_Sys(BaseDir, name);
+  if (path != saved) Debuglog(fstr("Reading '%s' from '%s' until it is saved", name.c_str(), BaseDir));
   if (ASys.ReadFile_Sys(path.c_str())) return 1;
   printf("Error Reading File\n");
   return 0;
+}
+
+int TOLVCore::FileBusy(const string& name) {
+  const string path = SaveFolder() + "/" + name;
+  const int busy = ASys.FileBusy_Sys(path.c_str(), kBusyWaitMs);
+  ReportFailedCommits();
+  return busy;
 }
 
 void TOLVCore::CloseFile() {

@@ -85,13 +85,21 @@ protected:
     return s;
   }
 
+  // One update's save step; 1 when the save moved on, 0 when the step waited for the disk.
+  int SaveStep() {
+    const int before = Game.SavePending;
+    Game.SaveBit();
+    return Game.SavePending != before;
+  }
+
+  // Runs a save to its end; returns the steps that moved it on.
   int SaveAll() {
     Game.Save();
+    return FinishSave();
+  }
+  int FinishSave() {
     int steps = 0;
-    while (Game.SavePending != 0 && steps < 1000) {
-      Game.SaveBit();
-      steps++;
-    }
+    while (Game.SavePending != 0) steps += SaveStep();
     return steps;
   }
 
@@ -254,7 +262,7 @@ TEST_F(SaveFiles, TruncatedFilesKeepTheDefaultsForWhatIsMissing) {
   for (int i = 200; i < MyGame::kProgressInts; i++) ASSERT_EQ(Game.ProgressTable[i], 0) << i;
 }
 
-TEST_F(SaveFiles, AStoppedSaveLeavesThePreviousSaveLoadable) {
+TEST_F(SaveFiles, AStoppedSaveLeavesEachFileWholeOldOrNew) {
   FillState(7);
   const Snapshot before = Take();
   SaveAll();
@@ -263,17 +271,21 @@ TEST_F(SaveFiles, AStoppedSaveLeavesThePreviousSaveLoadable) {
   FillState(8);
   const Snapshot after = Take();
   ASSERT_NE(before.progress, after.progress);
+  const auto settingsOf = [](const std::vector<int>& settings) {
+    return std::vector<int>(settings.begin(), settings.begin() + 100);
+  };
 
   for (int stop = 1; stop <= kSaveSteps; stop++) {
     WriteWholeFile(Dir / "Settings.sav", settingsBefore);
     WriteWholeFile(Dir / kSaveFile, saveBefore);
     FillState(8);
-    // The save runs in a child that dies after `stop` steps without closing anything.
+    // The save runs in a child that dies after `stop` steps without closing anything, maybe
+    // while a closed file is still being flushed to the disk.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       Game.Save();
-      for (int i = 0; i < stop; i++) Game.SaveBit();
+      for (int done = 0; done < stop;) done += SaveStep();
       _exit(0);
     }
     int status = 0;
@@ -282,15 +294,24 @@ TEST_F(SaveFiles, AStoppedSaveLeavesThePreviousSaveLoadable) {
 
     const std::string log = LoadFresh();
     ASSERT_FALSE(Has(log, "Checksum Error")) << "stop " << stop << "\n" << log;
-    // The settings file is finished by step 26 of 60, the save file by the last step.
-    const Snapshot& settings = stop >= 26 ? after : before;
-    const Snapshot& progress = stop >= kSaveSteps ? after : before;
-    ASSERT_EQ(std::vector<int>(Game.Settings, Game.Settings + 100),
-              std::vector<int>(settings.settings.begin(), settings.settings.begin() + 100))
+    const std::vector<int> settings(Game.Settings, Game.Settings + 100);
+    const std::vector<int> progress(Game.ProgressTable,
+                                    Game.ProgressTable + MyGame::kProgressInts);
+    // The settings file is closed by step 26 of 60 and the save file by step 50; a finished
+    // save has both on the disk.
+    if (stop < 26) {
+      ASSERT_EQ(settings, settingsOf(before.settings)) << "stop " << stop;
+    }
+    if (stop < 50) {
+      ASSERT_EQ(progress, before.progress) << "stop " << stop;
+    }
+    if (stop == kSaveSteps) {
+      ASSERT_EQ(settings, settingsOf(after.settings));
+      ASSERT_EQ(progress, after.progress);
+    }
+    ASSERT_TRUE(settings == settingsOf(before.settings) || settings == settingsOf(after.settings))
         << "stop " << stop;
-    ASSERT_EQ(std::vector<int>(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts),
-              progress.progress)
-        << "stop " << stop;
+    ASSERT_TRUE(progress == before.progress || progress == after.progress) << "stop " << stop;
   }
 }
 
@@ -300,14 +321,9 @@ TEST_F(SaveFiles, ASaveStartedAgainMidwayStillWritesTheLatestState) {
   FillState(10);
   const Snapshot latest = Take();
   Game.Save();
-  for (int i = 0; i < 40; i++) Game.SaveBit();
+  for (int done = 0; done < 40;) done += SaveStep();
   Game.Save();
-  int steps = 0;
-  while (Game.SavePending != 0) {
-    Game.SaveBit();
-    steps++;
-  }
-  EXPECT_EQ(steps, kSaveSteps);
+  EXPECT_EQ(FinishSave(), kSaveSteps);
   const std::string log = LoadFresh();
   EXPECT_FALSE(Has(log, "Checksum Error")) << log;
   EXPECT_EQ(std::vector<int>(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts),
