@@ -27,22 +27,25 @@ string TOLVCore::SaveFolder() {
 
 int TOLVCore::WriteFile(const string& name) { return WriteFile(name, TOLVSys::kKeepWholeFile); }
 
+// Both opens may first wait for a commit of the same file, so they report failures after.
 int TOLVCore::WriteFile(const string& name, long keepBytes) {
-  ReportFailedCommits();
   const string path = SaveFolder() + "/" + name;
-  if (ASys.WriteFile_Sys(path.c_str(), keepBytes)) return 1;
-  printf("Error Writing File\n");
-  return 0;
+  const int opened = ASys.WriteFile_Sys(path.c_str(), keepBytes);
+  ReportFailedCommits();
+  if (!opened) printf("Error Writing File\n");
+  return opened;
 }
 
 int TOLVCore::ReadFile(const string& name) {
-  ReportFailedCommits();
   const string saved = SaveFolder() + "/" + name;
   const string path = ASys.ReadPath_Sys(BaseDir, name);
-  if (path != saved) Debuglog(fstr("Reading '%s' from '%s' until it is saved", name.c_str(), BaseDir));
-  if (ASys.ReadFile_Sys(path.c_str())) return 1;
-  printf("Error Reading File\n");
-  return 0;
+  if (path != saved) {
+    Debuglog(fstr("Reading '%s' from '%s' until it is saved", name.c_str(), BaseDir));
+  }
+  const int opened = ASys.ReadFile_Sys(path.c_str());
+  ReportFailedCommits();
+  if (!opened) printf("Error Reading File\n");
+  return opened;
 }
 
 int TOLVCore::FileBusy(const string& name) {

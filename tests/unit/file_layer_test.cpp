@@ -137,19 +137,21 @@ TEST_F(FileLayer, WritingOverALongerFileKeepsAtMostTheGivenHead) {
   }
 }
 
-// Written, closed and written again at once: the first commit may still be on its way while the
-// second write starts on the same temporary.
+// Written, closed and written again at once: each commit may still be on its way while the
+// next write starts on the same temporary.
 TEST_F(FileLayer, AFileWrittenAgainRightAfterClosingEndsAsLastWritten) {
-  for (int round = 0; round < 20; round++) {
+  testing::internal::CaptureStdout();
+  for (int round = 1; round <= 20; round++) {
     ASSERT_EQ(Core.WriteFile("again.bin"), 1);
     TOLVCore::WriteInt(round);
     TOLVCore::CloseFile();
-    // Read back through the layer at once, it is already what was written.
-    ASSERT_EQ(Core.ReadFile("again.bin"), 1);
-    ASSERT_EQ(TOLVCore::ReadInt(), round);
   }
-  CloseAndWait(Dir / "again.bin");
-  EXPECT_EQ(ReadWholeFile(Dir / "again.bin"), std::string("\x13\0\0\0", 4));
+  // Read back through the layer at once, it is already what was written last.
+  ASSERT_EQ(Core.ReadFile("again.bin"), 1);
+  EXPECT_EQ(TOLVCore::ReadInt(), 20);
+  TOLVCore::CloseFile();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(ReadWholeFile(Dir / "again.bin"), std::string("\x14\0\0\0", 4));
   EXPECT_FALSE(FileExists(Dir / "again.bin.tmp"));
 }
 

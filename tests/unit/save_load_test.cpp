@@ -1,7 +1,11 @@
 // The settings file and the save file: exact sizes and step count, round trips of settings,
 // bindings and progress, every failure path of the loader, the checksum arithmetic, the file
-// name, and crash safety: a save stopped after any of its steps leaves the previous save whole.
+// name, and crash safety: a save stopped after any of its steps leaves each file whole, old or
+// new, and a save that cannot be written (full disk, file-size limit, oversized old file) keeps
+// the old save whole and leaves nothing behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include "MyGame.h"
 #include "ScoreProtocol.h"
 #include "TOLVSys.h"
+#include "mounts.h"
 #include "save_format.h"
 #include "temp_folder.h"
 
@@ -328,6 +333,70 @@ TEST_F(SaveFiles, ASaveStartedAgainMidwayStillWritesTheLatestState) {
   EXPECT_FALSE(Has(log, "Checksum Error")) << log;
   EXPECT_EQ(std::vector<int>(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts),
             latest.progress);
+}
+
+TEST_F(SaveFiles, AnOversizedOldSaveIsCutToItsSize) {
+  FillState(11);
+  const Snapshot saved = Take();
+  // Sparse: big on paper, nothing on the disk.
+  constexpr off_t kOversized = 64 << 20;
+  WriteWholeFile(Dir / kSaveFile, "");
+  ASSERT_EQ(truncate((Dir / kSaveFile).c_str(), kOversized), 0);
+  SaveAll();
+  EXPECT_EQ(ReadWholeFile(Dir / kSaveFile).size(), size_t(kSaveFileBytes));
+  const std::string log = LoadFresh();
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_EQ(Take().progress, saved.progress);
+}
+
+// The save file needs more room than there is; the settings file fits. Twice in a row, so a
+// temporary left by the first save would starve the second one's settings file.
+TEST_F(SaveFiles, ASaveWithoutRoomKeepsTheOldSaveAndLeavesNoTemporary) {
+  const std::string folder = Dir / "disk";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  snprintf(Game.BaseDir, sizeof Game.BaseDir, "%s", folder.c_str());
+  const struct {
+    const char* name;
+    long diskBytes;  // 0: no disk of its own
+    rlim_t sizeLimit;
+  } cases[] = {
+      // The two old files and a new settings file fit; a second save file does not.
+      {"full disk", 160 * 1024, RLIM_INFINITY},
+      {"file-size limit", 0, 50000},
+  };
+  for (const auto& c : cases) {
+    const ScopedMount disk = ScopedMount::Tmpfs(folder, c.diskBytes);
+    if (c.diskBytes && !disk.Mounted()) {
+      GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
+    }
+    FillState(12);
+    SaveAll();
+    const Snapshot old = Take();
+    for (int round = 13; round <= 14; round++) {
+      FillState(round);
+      const Snapshot wanted = Take();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const rlimit limit = {c.sizeLimit, c.sizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveAll();
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status);
+      EXPECT_FALSE(FileExists(folder + "/" + kSaveFile + ".tmp")) << c.name;
+      EXPECT_FALSE(FileExists(folder + "/Settings.sav.tmp")) << c.name;
+      const std::string log = LoadFresh();
+      EXPECT_FALSE(Has(log, "Checksum Error")) << c.name << "\n" << log;
+      const Snapshot loaded = Take();
+      EXPECT_EQ(loaded.progress, old.progress) << c.name << " round " << round;
+      EXPECT_EQ(std::vector<int>(loaded.settings.begin(), loaded.settings.begin() + 100),
+                std::vector<int>(wanted.settings.begin(), wanted.settings.begin() + 100))
+          << c.name << " round " << round;
+    }
+  }
 }
 
 TEST_F(SaveFiles, AnUnwritableFolderFailsEverySaveStepQuietlyAndKeepsCounting) {
