@@ -62,14 +62,15 @@ void MyGame::DrawSaveIndicator(int c) {
 }
 
 // A step that opens a file waits while that file's previous version is still on its way to the
-// disk; the last step waits for both files.
+// disk; the last step waits for both files. During play such a step only looks and tries again
+// next update, so no frame waits for the disk; once the game is ending, the loop that finishes
+// the save waits for it instead of spinning.
 static bool WaitsForDisk(MyGame& game, int step) {
-  if (step == kOpenSettings) return game.FileBusy(kSettingsFile);
-  if (step == kOpenSave) return game.FileBusy(game.SaveFileName());
-  if (step == kFinishSave) {
-    return game.FileBusy(kSettingsFile) || game.FileBusy(game.SaveFileName());
-  }
-  return false;
+  const int waitMs = game.GameBreak ? -1 : 0;
+  const bool settings = step == kOpenSettings || step == kFinishSave;
+  const bool save = step == kOpenSave || step == kFinishSave;
+  return (settings && game.FileBusy(kSettingsFile, waitMs)) ||
+         (save && game.FileBusy(game.SaveFileName(), waitMs));
 }
 
 void MyGame::SaveBit() {

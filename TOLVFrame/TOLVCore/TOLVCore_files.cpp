@@ -7,9 +7,6 @@
 #include "TOLVSys.h"
 
 static constexpr int kLineCapacity = 1024;
-// How long FileBusy waits for a file on its way to the disk: nothing a frame would feel, yet a
-// loop that waits on it does not spin.
-static constexpr int kBusyWaitMs = 1;
 
 static void ReportFailedCommits() {
   for (int failed = ASys.TakeFailedCommits_Sys(); failed > 0; failed--) {
@@ -48,9 +45,9 @@ int TOLVCore::ReadFile(const string& name) {
   return opened;
 }
 
-int TOLVCore::FileBusy(const string& name) {
+int TOLVCore::FileBusy(const string& name, int waitMs) {
   const string path = SaveFolder() + "/" + name;
-  const int busy = ASys.FileBusy_Sys(path.c_str(), kBusyWaitMs);
+  const int busy = ASys.FileBusy_Sys(path.c_str(), waitMs);
   ReportFailedCommits();
   return busy;
 }

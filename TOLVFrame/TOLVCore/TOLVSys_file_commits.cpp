@@ -84,7 +84,7 @@ public:
     };
     if (waitMs < 0) {
       Sync->Changed.wait(hold, done);
-    } else {
+    } else if (waitMs > 0) {
       Sync->Changed.wait_for(hold, std::chrono::milliseconds(waitMs), done);
     }
     return !done();
