@@ -1,6 +1,6 @@
 // How long saving and loading take: whole 60-step saves back to back and paced like the game
 // (one step per 16 ms update), with the slowest single step (the one a frame would feel) and
-// the 99th percentile; a save over an oversized old save file; and the start-up load of both
+// the 99th percentile; paced saves over an oversized old save file; and the start-up load of both
 // files. Run it on a real disk (TMPDIR): on a memory file system the flushes cost nothing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -82,7 +82,7 @@ void BM_SaveOverBigOldFile(benchmark::State& state) {
     WriteWholeFile(saveFile, "");
     if (truncate(saveFile.c_str(), kBigOldFileBytes) != 0) state.SkipWithError("truncate");
     state.ResumeTiming();
-    TimedSave(game, std::chrono::milliseconds(0), steps);
+    TimedSave(game, kUpdatePeriod, steps);
   }
   ReportSteps(state, steps);
 }
