@@ -66,11 +66,11 @@ void MyGame::DrawSaveIndicator(int c) {
 // next update, so no frame waits for the disk; once the game is ending, the loop that finishes
 // the save waits for it instead of spinning.
 static bool WaitsForDisk(MyGame& game, int step) {
-  const int waitMs = game.GameBreak ? -1 : 0;
+  const int wait = game.GameBreak != 0;
   const bool settings = step == kOpenSettings || step == kFinishSave;
   const bool save = step == kOpenSave || step == kFinishSave;
-  return (settings && game.FileBusy(kSettingsFile, waitMs)) ||
-         (save && game.FileBusy(game.SaveFileName(), waitMs));
+  return (settings && game.FileBusy(kSettingsFile, wait)) ||
+         (save && game.FileBusy(game.SaveFileName(), wait));
 }
 
 void MyGame::SaveBit() {

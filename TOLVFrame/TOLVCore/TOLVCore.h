@@ -342,9 +342,9 @@ public:
   int WriteFile(const string& name);
   int WriteFile(const string& name, long keepBytes);
   int ReadFile(const string& name);
-  // 1 while a closed file is still on its way to the disk, after waiting up to waitMs for it
-  // (-1: as long as it takes); says "Error Writing File" for each file that failed on the way.
-  int FileBusy(const string& name, int waitMs);
+  // 1 while a closed file is still on its way to the disk; with `wait` set, waits for it to
+  // arrive first. Says "Error Writing File" for each file that failed on the way.
+  int FileBusy(const string& name, int wait);
   static void WriteInt(int v);
   static void WriteByte(char c);
   static void WriteBytes(const char* p, int n);

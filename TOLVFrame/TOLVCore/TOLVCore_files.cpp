@@ -45,9 +45,9 @@ int TOLVCore::ReadFile(const string& name) {
   return opened;
 }
 
-int TOLVCore::FileBusy(const string& name, int waitMs) {
+int TOLVCore::FileBusy(const string& name, int wait) {
   const string path = SaveFolder() + "/" + name;
-  const int busy = ASys.FileBusy_Sys(path.c_str(), waitMs);
+  const int busy = ASys.FileBusy_Sys(path.c_str(), wait);
   ReportFailedCommits();
   return busy;
 }

@@ -240,9 +240,9 @@ public:
   // A closed file is flushed to the disk and renamed over its target by a worker thread, as a
   // disk flush can take tens of milliseconds. The worker touches nothing but its own queue.
   void CommitFile_Sys(std::FILE* file, const std::string& temp, const std::string& target);
-  // 1 while the file `path` names is still waiting for its commit, after waiting up to waitMs
-  // (-1: as long as it takes) for it to finish.
-  int FileBusy_Sys(const char* path, int waitMs);
+  // 1 while the file `path` names is still waiting for its commit; with `wait` set, waits for
+  // it to finish first.
+  int FileBusy_Sys(const char* path, int wait);
   // The commits that failed since the last call; each has removed its temporary.
   int TakeFailedCommits_Sys();
 

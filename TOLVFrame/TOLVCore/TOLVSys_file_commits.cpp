@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -76,17 +75,13 @@ public:
     Sync->Changed.notify_all();
   }
 
-  bool Busy(const std::string& target, int waitMs) {
+  bool Busy(const std::string& target, bool wait) {
     std::unique_lock<std::mutex> hold(Sync->Lock);
     const auto done = [&] {
       return std::none_of(Queue.begin(), Queue.end(),
                           [&](const Commit& c) { return c.Target == target; });
     };
-    if (waitMs < 0) {
-      Sync->Changed.wait(hold, done);
-    } else if (waitMs > 0) {
-      Sync->Changed.wait_for(hold, std::chrono::milliseconds(waitMs), done);
-    }
+    if (wait) Sync->Changed.wait(hold, done);
     return !done();
   }
 
@@ -98,7 +93,8 @@ public:
   }
 
 private:
-  // Called with the queue locked. 0 when no thread can be started: commits then finish on the caller.
+  // Called with the queue locked. False when no thread can be started: commits then finish on
+  // the caller's thread.
   bool Start();
 
   void Run() {
@@ -163,8 +159,8 @@ void TOLVSys::CommitFile_Sys(std::FILE* file, const std::string& temp, const std
   TheWorker.Add({file, temp, target});
 }
 
-int TOLVSys::FileBusy_Sys(const char* path, int waitMs) {
-  return TheWorker.Busy(FinalTarget(path), waitMs) ? 1 : 0;
+int TOLVSys::FileBusy_Sys(const char* path, int wait) {
+  return TheWorker.Busy(FinalTarget(path), wait != 0) ? 1 : 0;
 }
 
 int TOLVSys::TakeFailedCommits_Sys() { return TheWorker.TakeFailed(); }

@@ -115,7 +115,7 @@ int TOLVSys::WriteFile_Sys(const char* path, long keepBytes) {
   const bool exists = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   if (exists && ReadOnly(target, old)) return 0;
   // The temporary may still be on its way over the target from the last close.
-  FileBusy_Sys(target.c_str(), -1);
+  FileBusy_Sys(target.c_str(), 1);
   const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return 0;
   // Starting from the old file's head keeps the update-in-place meaning (bytes not written stay
@@ -139,7 +139,7 @@ int TOLVSys::WriteFile_Sys(const char* path, long keepBytes) {
 int TOLVSys::ReadFile_Sys(const char* path) {
   DropFile_Sys();
   // A file read back right after it was written is read as written.
-  FileBusy_Sys(path, -1);
+  FileBusy_Sys(path, 1);
   FILE* file = std::fopen(path, "rb");
   if (!file) return 0;
   OpenFile = file;

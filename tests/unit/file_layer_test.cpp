@@ -30,7 +30,7 @@ protected:
   // Closes the open file and waits until it has replaced `path`.
   static void CloseAndWait(const std::string& path) {
     TOLVCore::CloseFile();
-    ASys.FileBusy_Sys(path.c_str(), -1);
+    ASys.FileBusy_Sys(path.c_str(), 1);
   }
 
   // Writes `bytes` to `name` through the layer; returns what the layer printed.
