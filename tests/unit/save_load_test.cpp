@@ -335,6 +335,30 @@ TEST_F(SaveFiles, ASaveStartedAgainMidwayStillWritesTheLatestState) {
             latest.progress);
 }
 
+// The loop that finishes a save when the game quits makes no idle calls: each step that would
+// look again next update waits for the disk instead, and the files are there when it ends.
+TEST_F(SaveFiles, AnEndingGameFinishesItsSaveInSixtyCallsWithBothFilesOnTheDisk) {
+  FillState(15);
+  SaveAll();
+  FillState(16);
+  const Snapshot latest = Take();
+  Game.GameBreak = 1;
+  Game.Save();
+  int calls = 0;
+  while (Game.SavePending > 0) {
+    Game.SaveBit();
+    calls++;
+  }
+  Game.GameBreak = 0;
+  EXPECT_EQ(calls, kSaveSteps);
+  // Read behind the file layer's back, which would wait for the files itself.
+  EXPECT_FALSE(FileExists(Dir / "Settings.sav.tmp"));
+  EXPECT_FALSE(FileExists(Dir / (kSaveFile + ".tmp")));
+  const std::string log = LoadFresh();
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_EQ(Take().progress, latest.progress);
+}
+
 TEST_F(SaveFiles, AnOversizedOldSaveIsCutToItsSize) {
   FillState(11);
   const Snapshot saved = Take();
