@@ -200,6 +200,8 @@ public:
   static constexpr int kOutBufSize = 20000;
   // The bulk buffer takes another int only while it holds fewer bytes than this.
   static constexpr int kOutBufLimit = 19991;
+  // What WriteFile_Sys keeps of an old file when told to keep all of it.
+  static constexpr long kKeepWholeFile = -1;
   std::FILE* OpenFile = nullptr;
   int FileWriting = 0;      // the open file is a temporary that replaces FileTarget on close
   int FileWriteFailed = 0;  // a write went wrong: closing keeps the old file
@@ -207,9 +209,12 @@ public:
   std::string FileTarget, FileTemp;
   std::string SaveFolderBase, SaveFolderPath;
 
-  int WriteFile_Sys(const char* path);
+  // Opens a temporary beside the file `path` finally names (through any symbolic links) that
+  // starts as the first `keepBytes` bytes of the old file, with its mode. A file that no one
+  // may write to is left alone: 0.
+  int WriteFile_Sys(const char* path, long keepBytes);
   int ReadFile_Sys(const char* path);
-  // Closes the open file; a written one replaces its target. 0 when that failed.
+  // Closes the open file; a written one goes to the commit worker. 0 when it already failed.
   int CloseFile_Sys();
   void DropFile_Sys();
   void WriteBytes_Sys(const char* p, int n);
@@ -223,6 +228,23 @@ public:
   int FilePos_Sys();
   void FileSeek_Sys(int pos);
   int SaveFolder_Sys(const char* baseDir);
+  // Where to read `name` from: the save folder, or beside the executable while a fallback save
+  // folder has no such file yet.
+  std::string ReadPath_Sys(const char* baseDir, const std::string& name);
+  // The file a path finally names once symbolic links are followed; empty for a link loop.
+  static std::string FinalTarget(const std::string& path);
+  // Everything before the last '/': "." without one, "/" for a file in the root.
+  static std::string FolderOf(const std::string& path);
+
+  // ===== Committing written files (TOLVSys_file_commits.cpp) =====
+  // A closed file is flushed to the disk and renamed over its target by a worker thread, as a
+  // disk flush can take tens of milliseconds. The worker touches nothing but its own queue.
+  void CommitFile_Sys(std::FILE* file, const std::string& temp, const std::string& target);
+  // 1 while the file `path` names is still waiting for its commit; with `wait` set, waits for
+  // it to finish first.
+  int FileBusy_Sys(const char* path, int wait);
+  // The commits that failed since the last call; each has removed its temporary.
+  int TakeFailedCommits_Sys();
 
   // ===== HTTP client (TOLVSys_http.cpp) =====
   static constexpr int kWebBufferSize = 10000;
