@@ -87,6 +87,8 @@ public:
   }();
   // Per slot: the square RGBA texture (iSize x iSize, rows top to bottom) and its frame table.
   std::vector<unsigned char> Image[kImageSlots];
+  // Always transparent (nothing draws into it) and made only when the slot is first drawn
+  // blurred: most slots never are, and a copy per slot would double the pictures' memory.
   std::vector<unsigned char> ImageBlur[kImageSlots];
   std::array<int, kImageSlots> ImgFrames = kNoFrames;  // -1 = empty slot
   int iFramesW[kImageSlots] = {};                       // frame cells per texture row
@@ -96,9 +98,15 @@ public:
   float ImgScale[kImageSlots] = {};                     // draw scale: cell pixels / ViewWidth
   // Bumped on every change of a slot's pixels, so the renderer knows to upload it again.
   unsigned ImgVersion[kImageSlots] = {};
+  // The version at which a loaded picture was found fully opaque; any change of its pixels
+  // bumps ImgVersion and so ends it. Opaque pictures are drawn without blending.
+  unsigned OpaqueVersion[kImageSlots] = {};
+  int ImageOpaque(int slot) const;
   void GetPNG(int slot, const char* path, unsigned frameSize);
   // 1 when the slot holds a drawable square texture with the pixels its size promises.
   int ImageReady(int slot) const;
+  // The slot's blur array, made (or resized to the slot's texture) on first use.
+  const unsigned char* BlurPixels(int slot);
   void MarkImageEmpty(int slot);
 
   // ===== Pixel buffers and screenshots (TOLVSys_buffers.cpp) =====
