@@ -34,13 +34,15 @@ ALSOFT_DRIVERS=null "$WORK/plintor2" >"$WORK/log.txt" 2>&1 &
 PID=$!
 for _ in $(seq 300); do grep -qs "Sending Highscores" "$WORK/log.txt" && break; sleep 0.1; done
 grep -q "Sending Highscores" "$WORK/log.txt" || { echo "the game never reached the title" >&2; exit 1; }
+# No window manager runs under Xvfb: give the window focus, as a player's click would.
+ID=$(xdotool search --onlyvisible --name '^Plintor 2$' | head -n 1)
+xdotool windowfocus --sync "$ID" 2>/dev/null
 sleep 1
 read -r GAME_P GAME_T < <(sample "$PID")
 GAME_MB=$(private_mb "$PID")
 echo "game at title:   process $GAME_P cpu-s/s, main thread $GAME_T cpu-s/s, private $GAME_MB MB"
 
 if [ "$PLAY" = "--play" ]; then
-  ID=$(xdotool search --onlyvisible --name '^Plintor 2$' | head -n 1)
   for key in Return Return; do
     xdotool windowfocus --sync "$ID" 2>/dev/null; xdotool keydown $key; sleep 0.2; xdotool keyup $key; sleep 1.5
   done
