@@ -80,7 +80,9 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   glfwGetWindowSize(window, &d.WindowW, &d.WindowH);
   d.Focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
   d.CloseRequested = glfwWindowShouldClose(window) != 0;
-  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  // The monitor is asked about only while Q (the window presets' key) is down: each question is
+  // a round trip to the X server, which a busy server makes cost a good part of a frame.
+  GLFWmonitor* monitor = d.Keys[kKeyQ] ? glfwGetPrimaryMonitor() : nullptr;
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (mode) {
     d.MonitorW = mode->width;

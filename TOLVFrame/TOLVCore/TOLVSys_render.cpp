@@ -50,9 +50,15 @@ struct SlotTexture {
   unsigned version = 0;
   int side = 0;
   GLint filter = 0;
+  int lastUsedMs = 0;  // pacing-clock time of the last render that drew with it
 };
 static SlotTexture SlotTextures[2][TOLVSys::kImageSlots];
 static SlotTexture WhiteTexture;
+static int FrameMs = 0;
+// A slot texture no render has used for this long is given back: the driver keeps a full copy
+// of each, and the pictures of a screen left behind, such as the engine logo of the loading
+// screen, would otherwise hold that memory for the whole run.
+static constexpr int kIdleTextureMs = 5000;
 
 void TOLVSys::RenderBuffer() {
   DrawToRT = DrawTo;
@@ -112,6 +118,7 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
   int side = 0;
   const unsigned char* pixels = PixelsFor(sys, key, side);
   const bool fresh = t->name == 0;
+  t->lastUsedMs = FrameMs;
   if (fresh) glGenTextures(1, &t->name);
   glBindTexture(GL_TEXTURE_2D, t->name);
   if (fresh || t->version != version || t->side != side) {
@@ -123,6 +130,15 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
     SetFilter(RenderMode);
     t->filter = RenderMode;
   }
+}
+
+static void ReleaseIdleTextures() {
+  for (auto& kind : SlotTextures)
+    for (SlotTexture& t : kind)
+      if (t.name != 0 && FrameMs - t.lastUsedMs > kIdleTextureMs) {
+        glDeleteTextures(1, &t.name);
+        t = SlotTexture();
+      }
 }
 
 static GLubyte Channel(double v) { return GLubyte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); }
@@ -326,6 +342,7 @@ static void SetBlendMode(int mode) {
 void TOLVSys::RenderSys(float overscan) {
   if (!window) return;
   RenderMode = DrawSet[kSmoothing] == 1 ? GL_LINEAR : GL_NEAREST;
+  FrameMs = TOLVCore::PaceMills();
   glfwGetFramebufferSize(window, &FramebufferW, &FramebufferH);
   // A minimised window reports no height; keep the aspect finite.
   if (FramebufferH <= 0) FramebufferH = 1;
@@ -379,6 +396,7 @@ void TOLVSys::RenderSys(float overscan) {
   CloseBatch();
   TexUse = kNoTexture;
   glPopMatrix();
+  ReleaseIdleTextures();
   // Saved before the swap, while the back buffer is certain to hold this frame.
   if (Button[kScreenshotButton] == 1) Screenshot();
   glfwSwapInterval(1);

@@ -1,5 +1,5 @@
 # CPU per second and private memory of the real game at the title (and in play with --play),
-# beside a bare GL loop that draws the title's frame at the game's rate (title_loop_bench). CPU is
+# beside a bare loop that draws the title's frame at the game's rate (title_loop_bench.cpp). CPU is
 # counted from /proc (utime + stime) for the whole process and for its main thread alone, so the
 # figures are CPU seconds per second and hardly depend on how busy the machine is.
 # Usage: xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/bench/title_cpu.sh BUILD_DIR [SECONDS] [--play]
@@ -53,9 +53,11 @@ kill "$PID" 2>/dev/null
 wait "$PID" 2>/dev/null
 PID=
 
-# The bare loop prints its own figures as benchmark counters.
-BARE=$("$BUILD/tests/title_loop_bench" --benchmark_format=csv --data="$BUILD" \
-        --seconds="$SECONDS_TO_SAMPLE" 2>/dev/null | awk -F, '/BareTitleLoop/ { print $(NF-1), $NF }')
-read -r BARE_P BARE_T <<<"$BARE"
-echo "bare GL loop:    process $BARE_P cpu-s/s, main thread $BARE_T cpu-s/s"
+# The bare loop prints its figures as benchmark counters; their columns are named in the header.
+BARE=$(PLINTOR_BUILD="$BUILD" PLINTOR_SECONDS="$SECONDS_TO_SAMPLE" "$BUILD/tests/title_loop_bench" \
+         --benchmark_format=csv 2>/dev/null |
+       awk -F, '/^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[$i] = i; next }
+                /BareTitleLoop/ { print $col["process_cpu_per_s"], $col["main_cpu_per_s"], $col["fps"] }')
+read -r BARE_P BARE_T BARE_FPS <<<"$BARE"
+echo "bare GL loop:    process $BARE_P cpu-s/s, main thread $BARE_T cpu-s/s ($BARE_FPS frames/s)"
 awk -v g="$GAME_P" -v b="$BARE_P" 'BEGIN { if (b > 0) printf "game / bare loop (process): %.2fx (goal <= 1.2x)\n", g / b }'

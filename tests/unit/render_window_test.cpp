@@ -314,6 +314,22 @@ TEST_F(RenderWindow, PerSlotTexturesShowWhatReSpecifyingShows) {
   core->Smooth(0);
 }
 
+TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
+  core->CreateBuffer(41, 64);
+  core->BufferFill(41, 255, 255, 0, 255);
+  const auto draw = [] { core->DrawImg(41, 400, 300); };
+  Frame(draw);
+  // Six seconds of frames without the slot: its texture is released on the way.
+  const int until = TOLVCore::PaceMills() + 6000;
+  while (TOLVCore::PaceMills() < until) {
+    Frame([] {});
+    TOLVCore::Rest(50);
+  }
+  Frame(draw);
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kYellow);
+}
+
 // Opaque pictures and shapes are drawn without blending; whatever is see-through by its colour
 // or blends additively must still blend.
 TEST_F(RenderWindow, OnlyWhatIsFullyOpaqueSkipsBlending) {
