@@ -17,6 +17,9 @@ static timeval starttick = {};
 static timeval curtick = {};
 static clock_t GameStartTime = 0;
 
+static constexpr int64_t kNsPerMs = 1000000;
+static constexpr int64_t kNsPerSecond = 1000000000;
+
 static timespec MonotonicNow() {
   timespec t = {};
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -71,17 +74,18 @@ int TOLVCore::Mills() {
 
 int TOLVCore::PaceMills() {
   const timespec now = MonotonicNow();
-  const int64_t ms = (int64_t(now.tv_sec) - PaceStart.tv_sec) * 1000 +
-                     (int64_t(now.tv_nsec) - PaceStart.tv_nsec) / 1000000;
+  const int64_t ns = (int64_t(now.tv_sec) - PaceStart.tv_sec) * kNsPerSecond +
+                    (int64_t(now.tv_nsec) - PaceStart.tv_nsec);
+  const int64_t ms = ns / kNsPerMs;
   return int32_t(uint32_t(ms));
 }
 
 void TOLVCore::RestUntil(int paceMs) {
   if (paceMs <= PaceMills()) return;
-  const int64_t ns = int64_t(paceMs) * 1000000 + PaceStart.tv_nsec;
+  const int64_t ns = int64_t(paceMs) * kNsPerMs + PaceStart.tv_nsec;
   timespec wake = {};
-  wake.tv_sec = PaceStart.tv_sec + time_t(ns / 1000000000);
-  wake.tv_nsec = long(ns % 1000000000);
+  wake.tv_sec = PaceStart.tv_sec + time_t(ns / kNsPerSecond);
+  wake.tv_nsec = long(ns % kNsPerSecond);
   // A signal wakes the sleep early; the loop then simply finds nothing due and sleeps again.
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
 }
