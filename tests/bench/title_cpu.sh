@@ -15,7 +15,12 @@ TICKS=$(getconf CLK_TCK)
 
 # utime + stime in clock ticks of a /proc stat file (the name field may hold spaces).
 cpu_ticks() { sed 's/.*) //' "$1" | awk '{ print $12 + $13 }'; }
-private_mb() { awk '/^Private_(Clean|Dirty):/ { kb += $2 } END { printf "%.1f", kb / 1024 }' "/proc/$1/smaps_rollup"; }
+# Private memory in MB, and its dirty part: clean private pages are mostly library code that no
+# other process happens to map at the moment, so only the dirty part is the game's own.
+private_mb() {
+  awk '/^Private_Clean:/ { c = $2 } /^Private_Dirty:/ { d = $2 }
+       END { printf "%.1f MB (dirty %.1f)", (c + d) / 1024, d / 1024 }' "/proc/$1/smaps_rollup"
+}
 
 # sample PID: prints process and main-thread CPU seconds per second over SECONDS_TO_SAMPLE.
 sample() {
@@ -40,7 +45,7 @@ xdotool windowfocus --sync "$ID" 2>/dev/null
 sleep 1
 read -r GAME_P GAME_T < <(sample "$PID")
 GAME_MB=$(private_mb "$PID")
-echo "game at title:   process $GAME_P cpu-s/s, main thread $GAME_T cpu-s/s, private $GAME_MB MB"
+echo "game at title:   process $GAME_P cpu-s/s, main thread $GAME_T cpu-s/s, private $GAME_MB"
 
 if [ "$PLAY" = "--play" ]; then
   for key in Return Return; do
