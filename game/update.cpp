@@ -25,7 +25,7 @@ float MyGame::FrameScaleFor(int elapsedMs) {
 void MyGame::Update() {
   AnyPointerDown = mdall();
   LastTick = ThisTick;
-  ThisTick = Mills();
+  ThisTick = PaceMills();
   FrameScale = FrameScaleFor(ThisTick - LastTick);
   PollInput(Settings[10]);
   ResetDraw();

@@ -29,7 +29,13 @@ public:
   // Returns 1 when the engine is up, 0 when no window could be opened (the failure is logged).
   int Begin(int gameNum, const string& title);
   int Terminate();
+  // Wall-clock milliseconds since Begin: for dates, the run-time report and anything shown.
   static int Mills();
+  // Monotonic milliseconds, near 0 at start-up: the loop paces on this, so setting the system
+  // clock never stalls or hurries it.
+  static int PaceMills();
+  // Sleeps until PaceMills reaches `paceMs` (at once when it already has).
+  static void RestUntil(int paceMs);
   static int StartTick();
   // Takes the processor clock anew as the mark StartTick returns.
   static void RestartTick();
