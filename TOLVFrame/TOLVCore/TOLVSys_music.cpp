@@ -78,7 +78,8 @@ void TOLVSys::BufferMusic_Ogg_Sys() {
   if (MusicMode != 2 || !ReclaimBuffers()) return;
   std::vector<short> block(kOggBlockSamples);
   int samples = OggFile.Read(block.data(), kOggBlockSamples);
-  if (samples == 0 && MusicLoop == 1 && OggFile.Rewind()) samples = OggFile.Read(block.data(), kOggBlockSamples);
+  if (samples == 0 && MusicLoop == 1 && OggFile.Rewind())
+    samples = OggFile.Read(block.data(), kOggBlockSamples);
   // The end of a track that does not loop (or cannot be rewound): what is queued plays out.
   if (samples == 0) {
     MusicMode = 0;
@@ -98,7 +99,8 @@ void TOLVSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
     return;
   }
   MusicRate = OggFile.Rate;
-  MusicFormat = OggFile.Channels == 1 ? AL_FORMAT_MONO16 : (OggFile.Channels == 2 ? AL_FORMAT_STEREO16 : 0);
+  const int channels = OggFile.Channels;
+  MusicFormat = channels == 1 ? AL_FORMAT_MONO16 : (channels == 2 ? AL_FORMAT_STEREO16 : 0);
   // The voice plays mono and stereo only; more channels would fail every upload.
   if (MusicFormat == 0) {
     CloseMusicFile();

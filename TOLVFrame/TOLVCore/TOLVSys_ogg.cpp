@@ -37,8 +37,9 @@ int OggStream::Read(short* out, int samples) {
   int got = 0;
   while (Opened && !Ended && got < samples) {
     int link = 0;
-    const long bytes = ov_read(&File, reinterpret_cast<char*>(out + got), (samples - got) * kSampleBytes,
-                               kBigEndian, kSampleBytes, kSigned, &link);
+    char* const into = reinterpret_cast<char*>(out + got);
+    const int room = (samples - got) * kSampleBytes;
+    const long bytes = ov_read(&File, into, room, kBigEndian, kSampleBytes, kSigned, &link);
     // A gap in the pages is skipped; the samples after it still decode.
     if (bytes == OV_HOLE) continue;
     if (bytes <= 0) break;

@@ -1,6 +1,6 @@
 // Picture and sprite-sheet loading: the input's first two bytes are the frame size the game asks
-// for (little-endian, 0 to 65,535), the rest a PNG file in the data folder. Whatever the file, the slot ends up either
-// empty or with pixel arrays as large as its texture side says.
+// for (little-endian, 0 to 65,535), the rest a PNG file in the data folder. Whatever the file,
+// the slot ends up either empty or with pixel arrays as large as its texture side says.
 #include "TOLVCore.h"
 #include "TOLVSys.h"
 #include "fuzz_support.h"

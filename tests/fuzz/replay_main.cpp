@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     for (const fs::path& file : InputsIn(argv[i])) {
       std::ifstream in(file, std::ios::binary);
-      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
       printf("replaying %s (%zu bytes)\n", file.c_str(), bytes.size());
       fflush(stdout);
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

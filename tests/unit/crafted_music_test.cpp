@@ -102,7 +102,8 @@ TEST_F(CraftedMusic, RefusalHoldsWhenAllocationsFail) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << track << " was not refused within " << (kRefusalHeadroom >> 20) << " MiB (status " << status << ")";
+        << track << " was not refused within " << (kRefusalHeadroom >> 20) << " MiB (status "
+        << status << ")";
   }
 }
 

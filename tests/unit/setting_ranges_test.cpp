@@ -85,12 +85,14 @@ TEST_F(StoredRanges, LevelProgressIsClampedAndCheckedProgressSurvives) {
   struct Case {
     int level, stored, loaded;
   };
-  const Case cases[] = {{1, INT_MAX, MyGame::kLevelComplete}, {2, -7, 0}, {3, 6, MyGame::kLevelComplete},
-                        {4, 3, 3}, {5, MyGame::kLevelComplete, MyGame::kLevelComplete}};
+  constexpr int kComplete = MyGame::kLevelComplete;
+  const Case cases[] = {
+      {1, INT_MAX, kComplete}, {2, -7, 0}, {3, 6, kComplete}, {4, 3, 3}, {5, kComplete, kComplete}};
   for (const Case& c : cases) Game.Record(c.level).Progress = c.stored;
   SaveThenLoad();
   EXPECT_EQ(Log.find("Checksum Error"), std::string::npos) << Log;
-  for (const Case& c : cases) EXPECT_EQ(Game.Record(c.level).Progress, c.loaded) << "level " << c.level;
+  for (const Case& c : cases)
+    EXPECT_EQ(Game.Record(c.level).Progress, c.loaded) << "level " << c.level;
 }
 
 TEST_F(StoredRanges, ThePlayCounterStopsAtItsLargestValue) {
