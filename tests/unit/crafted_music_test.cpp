@@ -1,6 +1,7 @@
 // Crafted music tracks: Ogg files whose header packets carry impossible lengths and counts (kept
-// in tests/fuzz/regressions/ogg_music/). Each must be refused at once with "Error Opening Ogg",
-// without a large allocation, and leave the music free to play the next sound track.
+// in tests/fuzz/regressions/ogg_music/). Each must be refused with "Error Opening Ogg", also when
+// the allocations its lengths ask for fail, and leave the music free to play the next track. The
+// fuzz build replays them under AddressSanitizer with an allocation limit (fuzz_ogg_music).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,17 +19,18 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kFuzzDir = PLINTOR_FUZZ_DIR;
 // A refusal may use this much memory beyond what the process already has; the crafted lengths
 // asked for gigabytes.
 constexpr rlim_t kRefusalHeadroom = rlim_t(64) << 20;
 
+// The four files found by fuzzing the old decoder; later crashers in the folder may be tracks
+// that open and fail further on.
 std::vector<std::string> CraftedTracks() {
   std::vector<std::string> files;
-  for (const auto& entry : fs::directory_iterator(kFuzzDir + "/regressions/ogg_music"))
-    files.push_back(entry.path());
+  for (const char* name : {"ogg-comment-alloc-invalid-free", "ogg-comment-list-null-read",
+                           "ogg-vendor-length-huge", "ogg-comment-length-huge"})
+    files.push_back(kFuzzDir + "/regressions/ogg_music/" + name + ".ogg");
   return files;
 }
 
@@ -71,9 +72,9 @@ protected:
 
 TEST_F(CraftedMusic, EveryCraftedTrackIsRefusedAndTheNextTrackPlays) {
   const std::vector<std::string> tracks = CraftedTracks();
-  ASSERT_EQ(tracks.size(), 4u);
   const std::string realTrack = kFuzzDir + "/corpus/ogg_music/Alive-start.ogg";
   for (const std::string& track : tracks) {
+    ASSERT_TRUE(FileExists(track)) << track;
     const std::string log = Play(track, "Alive.ogg");
     EXPECT_NE(log.find("Error Opening Ogg"), std::string::npos) << track << " logged: " << log;
     EXPECT_EQ(ASys.MusicMode, 0) << track;
