@@ -37,6 +37,7 @@ void MyGame::Update() {
   }
   LoopTarget();
   SaveBit();
+  ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
   BufferGame();
 }
