@@ -315,6 +315,7 @@ public:
   static constexpr int kSelectedLevelSetting = 101;
   static constexpr int kGridXSetting = 102;
   static constexpr int kGridYSetting = 103;
+  static constexpr int kGridColumns = 12, kGridRows = 12;
   // Screen position of the centre of tile (1, 1), eased towards the selected tile's anchor.
   float GridScrollX = 0, GridScrollY = 0;
 

@@ -19,6 +19,7 @@
 #include "TOLVSys.h"
 #include "mounts.h"
 #include "save_format.h"
+#include "setting_ranges.h"
 #include "temp_folder.h"
 
 namespace {
@@ -69,12 +70,22 @@ protected:
       // Zeros and negative values too, which the checksums treat differently.
       Game.ProgressTable[i] = i % 5 == 0 ? 0 : (i * 7 + seed) % 2001 - 1000;
     }
+    // Ranged ids and level progress hold only what the game can set, which the loader keeps to.
+    for (const SettingRanges::Range& r : SettingRanges::kRanges)
+      Game.Settings[r.Id] = InRange(Game.Settings[r.Id], r.Min, r.Max);
+    for (int level = 0; level < MyGame::kLevelRecordCount; level++)
+      Game.Record(level).Progress = InRange(Game.Record(level).Progress, 0, MyGame::kLevelComplete);
     for (int key = 0; key < kVirtualKeys; key++) {
       for (int slot = 0; slot < kBindingSlots; slot++) {
         const bool used = slot >= 48 && (slot + key + seed) % 4 != 0;
         ASys.redef[slot][key] = used ? 32 + key * 16 + (slot - 48) : 0;
       }
     }
+  }
+
+  static int InRange(int v, int lo, int hi) {
+    const int64_t span = int64_t(hi) - lo + 1;
+    return int(lo + ((int64_t(v) - lo) % span + span) % span);
   }
 
   struct Snapshot {
