@@ -1,8 +1,9 @@
 // The stage layout decoder and play on what it builds: the input up to the first newline is a
 // run-length-coded layout, and every byte after it holds the keys of one frame of play (walk,
-// push, undo, skip). Pushes and undo move blocks but never make or lose one. (Undo at the start
-// of a stage restarts it from the stage table, and a solved stage makes way for the next: both
-// bring their own blocks.)
+// push, undo, skip). Pushes and undo move blocks but never make or lose one. (A restart, by undo at
+// the start of a stage, by a held undo or by an undo kept from mid-step, reloads the stage from
+// the stage table, and a solved stage makes way for the next: both bring their own blocks, and
+// both leave nothing to undo.)
 #include <cstring>
 
 #include "MyGame.h"
@@ -12,7 +13,6 @@
 
 // GLFW key codes that the default bindings give to the four directions, undo and skip.
 static constexpr int kFrameKeys[] = {265, 262, 264, 263, 90, 88};
-static constexpr uint8_t kUndoBit = 1 << 4;
 static constexpr size_t kMaxLayout = 2000;
 // Ten seconds of play are enough to walk, push and undo across the board; longer inputs only
 // slow each run.
@@ -66,9 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int blocks = CountBlocks(game);
   for (const char keys : frames) {
     if (game.GameMode != MyGame::kModePlaying) break;
-    const bool mayRestart = game.UndoDepth == 0 && (keys & kUndoBit);
     Frame(game, uint8_t(keys));
-    if (game.StageIndex != stage || mayRestart) {
+    if (game.StageIndex != stage || game.UndoDepth == 0) {
       stage = game.StageIndex;
       blocks = CountBlocks(game);
     }

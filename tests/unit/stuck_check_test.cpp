@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stages/stage_table.h"
+#include "stage_picture.h"
 #include "stagesolver.h"
 #include "stuck_check.h"
 
@@ -16,26 +17,6 @@ namespace {
 
 using Verdict = StuckCheck::Verdict;
 using StageSolver::CellAt;
-
-// A board drawn as rows of text: '#' wall, '.' floor, 'o' target, '^' hole, 'B' block, '*' block
-// on a target, '@' the player. Everything not drawn is wall.
-StageSolver::Stage Drawn(const std::vector<std::string>& rows) {
-  StageSolver::Stage stage;
-  stage.Wall.fill(1);
-  for (int y = 0; y < int(rows.size()); ++y) {
-    for (int x = 0; x < int(rows[size_t(y)].size()); ++x) {
-      const char c = rows[size_t(y)][size_t(x)];
-      const int cell = CellAt(x, y);
-      stage.Wall[cell] = c == '#';
-      stage.Hole[cell] = c == '^';
-      stage.Target[cell] = c == 'o' || c == '*';
-      if (c == 'B' || c == '*') stage.Blocks.push_back(cell);
-      if (stage.Target[cell]) stage.Targets.push_back(cell);
-      if (c == '@') stage.Player = cell;
-    }
-  }
-  return stage;
-}
 
 Verdict Decide(StuckCheck& check, const StageSolver::Stage& stage, int pushes) {
   check.Start(stage, pushes);
@@ -77,18 +58,18 @@ TEST_F(StuckCheckTest, DecidesSmallBoardsByTheGamesRules) {
        Verdict::Stuck},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Decide(*check, Drawn(c.rows), c.pushes), c.expected) << c.name;
+    EXPECT_EQ(Decide(*check, StageFromPicture(c.rows), c.pushes), c.expected) << c.name;
   }
 }
 
 TEST_F(StuckCheckTest, ASolvingPushOntoAHoleCountsAndAnyOtherEndsTheGame) {
   // The block stands on a hole: pushing it moves the player onto that hole.
-  StageSolver::Stage solving = Drawn({"#######", "#@.o..#", "#***###"});
+  StageSolver::Stage solving = StageFromPicture({"#######", "#@.o..#", "#***###"});
   solving.Hole[CellAt(2, 1)] = 1;
   solving.Blocks.push_back(CellAt(2, 1));
   EXPECT_EQ(Decide(*check, solving, 1), Verdict::Solvable) << "the push puts the last block home";
 
-  StageSolver::Stage falling = Drawn({"########", "#@..o..#", "#***####"});
+  StageSolver::Stage falling = StageFromPicture({"########", "#@..o..#", "#***####"});
   falling.Hole[CellAt(2, 1)] = 1;
   falling.Blocks.push_back(CellAt(2, 1));
   EXPECT_EQ(Decide(*check, falling, 5), Verdict::Stuck) << "the first push leaves the player in the hole";
