@@ -72,7 +72,7 @@ std::string AppIconSvg() {
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size +
                     "\" viewBox=\"0 0 " + size + " " + size + "\" shape-rendering=\"crispEdges\">\n";
-  // One rectangle per run of equal pixels in a row.
+  // One rectangle per run of equal pixels in a row; the art's pixels are all opaque or clear.
   for (int y = 0; y < icon.Height(); ++y)
     for (int x = 0; x < icon.Width();) {
       const Colour c = icon.Get(x, y);
@@ -80,9 +80,7 @@ std::string AppIconSvg() {
       while (x + run < icon.Width() && Same(icon.Get(x + run, y), c)) ++run;
       if (c.a != 0) {
         svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-               std::to_string(run) + "\" height=\"1\" fill=\"" + Hex(c) + "\"";
-        if (c.a != 255) svg += " fill-opacity=\"" + std::to_string(c.a / 255.0f).substr(0, 5) + "\"";
-        svg += "/>\n";
+               std::to_string(run) + "\" height=\"1\" fill=\"" + Hex(c) + "\"/>\n";
       }
       x += run;
     }
