@@ -19,8 +19,8 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; 
 # ---- cmake --install: the layout ----
 cmake --install "$BUILD" --prefix "$PREFIX" --component game >"$WORK/install.txt" 2>&1 ||
   fail "cmake --install failed: $(tail -n 5 "$WORK/install.txt")"
-for file in libexec/plintor2/plintor2 share/plintor2/Data/576/gfx.png \
-            share/plintor2/Data/576/audio/01.wav share/plintor2/Data/576/audio/Alive.ogg \
+for file in libexec/plintor2/plintor2 share/games/plintor2/Data/576/gfx.png \
+            share/games/plintor2/Data/576/audio/01.wav share/games/plintor2/Data/576/audio/Alive.ogg \
             share/applications/$APP.desktop share/metainfo/$APP.metainfo.xml \
             share/icons/hicolor/scalable/apps/$APP.svg share/doc/plintor2/copyright; do
   [ -f "$PREFIX/$file" ] || fail "not installed: $file"
@@ -86,16 +86,20 @@ for lib in libc6 libglfw3 libopenal1 libgl1 liblodepng0; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 contents=$(dpkg-deb --contents "$DEB")
-for entry in "./usr/bin/plintor2 -> ../libexec/plintor2/plintor2" \
-             "./usr/libexec/plintor2/Data -> ../../share/plintor2/Data" \
+# Debian keeps the commands of games in /usr/games.
+command_dir=bin
+[ -f /etc/debian_version ] && command_dir=games
+for entry in "./usr/$command_dir/plintor2 -> ../libexec/plintor2/plintor2" \
+             "./usr/libexec/plintor2/Data -> ../../share/games/plintor2/Data" \
              "./usr/share/applications/$APP.desktop" "./usr/share/metainfo/$APP.metainfo.xml" \
-             "./usr/share/icons/hicolor/256x256/apps/$APP.png" "./usr/share/doc/plintor2/copyright"; do
+             "./usr/share/icons/hicolor/256x256/apps/$APP.png" "./usr/share/doc/plintor2/copyright" \
+             "./usr/share/doc/plintor2/changelog.gz" "./usr/share/man/man6/plintor2.6.gz"; do
   grep -qF -- "$entry" <<<"$contents" || fail "the package lacks $entry"
 done
 grep -qE '^-rwxr-xr-x root/root .* \./usr/libexec/plintor2/plintor2$' <<<"$contents" ||
   fail "the game is not an executable owned by root"
 data_files=$(find "$BUILD/Data/576" -type f | wc -l)
-[ "$(grep -c '\./usr/share/plintor2/Data/576/.*[^/]$' <<<"$contents")" = "$data_files" ] ||
+[ "$(grep -c '\./usr/share/games/plintor2/Data/576/.*[^/]$' <<<"$contents")" = "$data_files" ] ||
   fail "the package does not hold the $data_files files of the data folder"
 
 # The score server is a package of its own once its folder has install rules.
