@@ -98,6 +98,10 @@ for entry in "./usr/$command_dir/plintor2 -> ../libexec/plintor2/plintor2" \
 done
 grep -qE '^-rwxr-xr-x root/root .* \./usr/libexec/plintor2/plintor2$' <<<"$contents" ||
   fail "the game is not an executable owned by root"
+# Unpacked, the links lead from the command to the game and from the game to its data.
+dpkg-deb -x "$DEB" "$WORK/unpacked"
+[ -x "$WORK/unpacked/usr/$command_dir/plintor2" ] || fail "the packaged command does not lead to the game"
+[ -f "$WORK/unpacked/usr/libexec/plintor2/Data/576/gfx.png" ] || fail "the packaged game does not reach its data"
 data_files=$(find "$BUILD/Data/576" -type f | wc -l)
 [ "$(grep -c '\./usr/share/games/plintor2/Data/576/.*[^/]$' <<<"$contents")" = "$data_files" ] ||
   fail "the package does not hold the $data_files files of the data folder"
