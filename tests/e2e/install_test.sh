@@ -39,14 +39,14 @@ grep -qx "Exec=plintor2" "$PREFIX/share/applications/$APP.desktop" || fail "the 
 # ---- The installed game, started the way a menu starts it ----
 mkdir -p "$PLAYER_HOME/elsewhere"
 chmod 755 "$WORK"
+# The player's own copy of the X server's cookie.
+[ -n "${XAUTHORITY:-}" ] && cp "$XAUTHORITY" "$PLAYER_HOME/.Xauthority"
 if [ "$(id -u)" = 0 ]; then
-  # Root may write anywhere, so the player is an ordinary user who can read the X cookie.
-  [ -n "${XAUTHORITY:-}" ] && cp "$XAUTHORITY" "$PLAYER_HOME/.Xauthority"
+  # Root may write anywhere, so the player is an ordinary user.
   chown -R 65534:65534 "$PLAYER_HOME"
   AS_PLAYER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 else
   chmod -R a-w "$PREFIX"
-  [ -n "${XAUTHORITY:-}" ] && cp "$XAUTHORITY" "$PLAYER_HOME/.Xauthority"
   AS_PLAYER=()
 fi
 LOG=$WORK/log.txt
