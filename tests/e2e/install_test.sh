@@ -9,6 +9,7 @@ BUILD=$(cd "$(dirname "$GAME")" && pwd)
 PREFIX=$WORK/prefix
 PLAYER_HOME=$WORK/home
 APP=org.plintor2.Plintor2
+LOG=$WORK/log.txt
 # A player's copy of a read-only install is made read-only for the player alone, so give the
 # folder back before lib.sh's clean-up removes it.
 trap 'chmod -R u+w "$WORK" 2>/dev/null; [ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -49,7 +50,6 @@ else
   chmod -R a-w "$PREFIX"
   AS_PLAYER=()
 fi
-LOG=$WORK/log.txt
 (cd "$PLAYER_HOME/elsewhere" &&
   exec env -u XDG_DATA_HOME HOME="$PLAYER_HOME" XAUTHORITY="$PLAYER_HOME/.Xauthority" \
     PATH="$PREFIX/bin:$PATH" ALSOFT_DRIVERS=null "${AS_PLAYER[@]}" plintor2) \
