@@ -332,7 +332,7 @@ public:
 
   // ===== Name entry (name_entry.cpp) =====
   static constexpr int kNameSetting = 50;  // the player's name: Settings 50..55, two codes each
-  static constexpr int kNameLength = 12;
+  static constexpr int kNameLength = ScoreProtocol::kNameLength;
   int NameEntryOpen = 0;  // 1 from the name entry's first frame until it finishes
   void EnterYourName();
   std::string ShowName();
@@ -374,7 +374,16 @@ public:
   int OnlineScore[kOnlineSlots] = {};
   char OnlineName[kOnlineSlots][kOnlineNameSize] = {};
 
+  // 1 while an exchange runs; a send asked for meanwhile waits in QueuedScoreSend (-1: none).
+  int ScoreExchangeRunning = 0;
+  int QueuedScoreSend = -1;
+
+  // Starts an exchange; ScoreExchangeStep carries it on once per update and reads the reply.
   void SendScores(int n);
+  void ScoreExchangeStep();
+  // Takes the online tables from a reply's framed data; a reply without them clears
+  // OnlineScoresLoaded.
+  void ReadScoreReply(const string& reply);
   // The plain score record, before scrambling.
   string ScoreRecord(int n);
 };

@@ -17,4 +17,14 @@ inline constexpr char kFieldEnd = '{';
 inline constexpr const char kTableTag[] = "OnlineScores";
 inline constexpr int kRanksShown = 5;
 
+// What a genuine record can hold, so that the server refuses what the game could never send.
+// The game sends one score table.
+inline constexpr int kScoreTables = 1;
+// The name field: the player's twelve name characters, or "No Name" padded to twelve.
+inline constexpr int kNameLength = 12;
+// The most progress the game awards: four points for each level of the 11 x 11 spiral grid.
+inline constexpr int kGridLevels = 121;
+inline constexpr int kPointsPerLevel = 4;
+inline constexpr int kMostProgress = kGridLevels * kPointsPerLevel;
+
 }  // namespace ScoreProtocol

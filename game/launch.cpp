@@ -16,7 +16,7 @@ int MyGame::Launch(const char* path) {
   SetBaseDir(path);
   if (!Begin(kGameNumber, "Plintor 2")) return 1;
   GameVersion = ScoreProtocol::kGameVersion;
-  ScoreTables = 1;
+  ScoreTables = ScoreProtocol::kScoreTables;
   SetKeyword(ScoreProtocol::kKeyword);
   memset(Settings, 0, sizeof Settings);
   Settings[0] = kDefaultVolume;

@@ -1,6 +1,7 @@
 // The online score exchange: the player's progress goes to the score server as a scrambled
-// record, and the same reply brings back the table of the best players. The exchange blocks
-// the frame it runs in; the HTTP client bounds how long that can be.
+// record, and the same reply brings back the table of the best players. The exchange runs a
+// step per update, so the game never stands still for the server; the online tables and
+// OnlineScoresLoaded change only when it ends, so no frame shows a half-finished exchange.
 #include <cstring>
 
 #include "MyGame.h"
@@ -43,10 +44,31 @@ string MyGame::ScoreRecord(int n) {
 }
 
 void MyGame::SendScores(int n) {
-  OnlineScoresLoaded = 0;
+  // One exchange at a time; the one asked for last goes when the running one ends.
+  if (ScoreExchangeRunning == 1) {
+    QueuedScoreSend = n;
+    return;
+  }
   const string record = ScrambleTxt(ScoreRecord(n));
   Debuglog("Sending Highscores");
-  const string reply = GetURL(ScoreHost, fstr("Scores.php?Game=%04d&Score=", GameNum), record);
+  ScoreExchangeRunning = GetURL(ScoreHost, fstr("Scores.php?Game=%04d&Score=", GameNum), record);
+  if (ScoreExchangeRunning == 0) ReadScoreReply("");
+}
+
+void MyGame::ScoreExchangeStep() {
+  if (ScoreExchangeRunning == 0) {
+    const int queued = QueuedScoreSend;
+    QueuedScoreSend = -1;
+    if (queued >= 0) SendScores(queued);
+    return;
+  }
+  string reply;
+  ScoreExchangeRunning = URLStep(reply);
+  if (ScoreExchangeRunning == 0) ReadScoreReply(reply);
+}
+
+void MyGame::ReadScoreReply(const string& reply) {
+  OnlineScoresLoaded = 0;
   if (reply.size() <= kShortestReply) return;
   const char end = ScoreProtocol::kFieldEnd;
   const int tables = ScoreTables < kMaxScoreTables ? ScoreTables : kMaxScoreTables;

@@ -36,6 +36,7 @@ void MyGame::Update() {
   }
   LoopTarget();
   SaveBit();
+  ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
   BufferGame();
 }

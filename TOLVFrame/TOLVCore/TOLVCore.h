@@ -362,9 +362,12 @@ public:
   string SaveFolder();
 
   // ===== Online requests (TOLVCore_http.cpp) =====
-  // One blocking GET to "/" + path + the escaped data; the reply's framed data, or the previous
-  // reply when the request could not be made.
-  string GetURL(const string& host, const string& path, const string& data);
+  // Starts a GET to "/" + path + the escaped data, carried on by URLStep. 0 when the back-off
+  // after a failed request skips it.
+  int GetURL(const string& host, const string& path, const string& data);
+  // Carries the running GET on without waiting. 1 while it runs; 0 once it has ended, with its
+  // reply's framed data in `reply` (the previous reply when this one failed).
+  int URLStep(string& reply);
   // The data as it travels in a request target: awkward bytes as "*!X!*", bytes above 127 dropped.
   static string EscapeURLData(const string& data);
   static string MyName();

@@ -1,6 +1,6 @@
-// The game-facing HTTP calls: GetURL escapes the data and backs off after a failed request, so
-// that an unreachable server costs one time-out and then three skipped requests, not one
-// time-out every time.
+// The game-facing HTTP calls: GetURL escapes the data and starts the request, URLStep carries it
+// on a step per update. After a failed request the next three are skipped, so an unreachable
+// server costs one time-out and then three skipped requests, not one time-out every time.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -33,7 +33,7 @@ string TOLVCore::EscapeURLData(const string& data) {
   return out;
 }
 
-string TOLVCore::GetURL(const string& host, const string& path, const string& data) {
+int TOLVCore::GetURL(const string& host, const string& path, const string& data) {
   if (CanConnect == 0) {
     ConnectRetry += 1;
     if (ConnectRetry > kSkippedRequests) {
@@ -43,10 +43,18 @@ string TOLVCore::GetURL(const string& host, const string& path, const string& da
   }
   if (CanConnect == 0) {
     printf("No Connection \n");
-    return "";
+    return 0;
   }
-  if (!ASys.URLData(host, path + EscapeURLData(data))) CanConnect = 0;
-  return ASys.URLResult;
+  ASys.URLData(host, path + EscapeURLData(data));
+  return 1;
+}
+
+int TOLVCore::URLStep(string& reply) {
+  const int status = ASys.URLDataStep();
+  if (status == TOLVSys::kWebRunning) return 1;
+  if (status == TOLVSys::kWebFailed) CanConnect = 0;
+  reply = ASys.URLResult;
+  return 0;
 }
 
 string TOLVCore::MyName() { return "Enter Your Name"; }

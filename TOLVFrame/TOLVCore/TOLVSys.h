@@ -226,10 +226,15 @@ public:
 
   // ===== HTTP client (TOLVSys_http.cpp) =====
   static constexpr int kWebBufferSize = 10000;
+  enum WebStatus { kWebIdle, kWebRunning, kWebDone, kWebFailed };
   // The reply data of the last request that got through; kept when a request fails.
   std::string URLResult;
-  // 1 when the request ran to its end (or the host did not resolve), 0 when it gave up.
-  int URLData(const std::string& host, const std::string& target);
+  // Starts one GET (dropping any still running); URLDataStep carries it on.
+  void URLData(const std::string& host, const std::string& target);
+  // Moves the request on as far as it can without waiting: kWebRunning while it lasts, then once
+  // kWebDone (URLResult holds the reply) or kWebFailed (no answer within NETWORK_TIMEOUT seconds
+  // of the start, a name that does not resolve, a refused or broken connection).
+  int URLDataStep();
 };
 
 extern TOLVSys ASys;
@@ -247,8 +252,8 @@ extern int DrawToRT;
 // 1 while the wireframe key is held; set by the input poll, read by the renderer.
 extern int Wireframe;
 
-// The HTTP client: connection time-out in seconds, the port requests go to, and the back-off
-// after a failed request (CanConnect 0 while ConnectRetry counts the skipped requests).
+// The HTTP client: the time-out in seconds of a whole request, the port requests go to, and the
+// back-off after a failed request (CanConnect 0 while ConnectRetry counts the skipped requests).
 extern int NETWORK_TIMEOUT;
 extern int NETWORK_PORT;
 extern int CanConnect;

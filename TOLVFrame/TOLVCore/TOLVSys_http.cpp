@@ -1,8 +1,8 @@
-// The platform side of the HTTP client: one blocking GET over a plain TCP socket, with a
-// bounded connect, a bounded reply and a scan for the markers that frame the reply's data.
-// Nothing a server sends can make it read without end or store more than a fixed amount.
+// The platform side of the HTTP client: one GET over a plain TCP socket, advanced a step at a
+// time so the frames keep coming while it runs. Nothing here ever waits: the name lookup runs in
+// glibc's asynchronous resolver, the socket is non-blocking, and one deadline bounds the whole
+// request from its start. Running out of time, whatever the step, is a failure.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,11 +12,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "TOLVSys.h"
-#include "WebWire.h"
+#include "WebReply.h"
 
 #ifndef PLINTOR_SCORE_PORT
 #define PLINTOR_SCORE_PORT 80
@@ -29,122 +30,193 @@ int ConnectRetry = 0;
 
 static char webBuffer[TOLVSys::kWebBufferSize];
 
-// The reply data kept is capped; a reply that outgrows it is cut off there, unframed.
-static constexpr size_t kMaxReplyData = 65536;
-// Whatever the server sends, reading stops after this many bytes.
-static constexpr size_t kMaxReplyBytes = 4 << 20;
-static constexpr int kMillisPerSecond = 1000;
+// One step reads at most this much, so a flood cannot hold a frame either.
+static constexpr size_t kStepReadBytes = 64 * 1024;
 
-enum ReplyState { kBeforeData, kInData, kAfterData };
+namespace {
 
-static int CloseAndReturn(int fd, int result) {
-  close(fd);
-  return result;
+using Clock = std::chrono::steady_clock;
+
+// A name lookup handed to glibc's resolver thread. glibc writes into the block until the
+// lookup ends, so a lookup given up while that thread still works on it is kept until it ends.
+struct Lookup {
+  std::string Host;
+  addrinfo Hints = {};
+  gaicb Block = {};
+};
+
+enum Phase { kIdle, kResolving, kConnecting, kSending, kReceiving };
+
+// What a phase's step reports: it moved on to the next phase; it waits for the socket or the
+// resolver; or the request has ended: with its reply (kEnded), failed quietly (kGaveUp), or
+// failed without reaching the server, which is logged (kUnreachable).
+enum StepResult { kNextPhase, kWaiting, kEnded, kGaveUp, kUnreachable };
+
+struct Request {
+  Phase At = kIdle;
+  Clock::time_point Deadline;
+  std::unique_ptr<Lookup> Resolving;
+  int Socket = -1;
+  std::string Outgoing;
+  size_t Sent = 0;
+  WebReply Reply;
+};
+
+Request request;
+std::vector<std::unique_ptr<Lookup>> abandonedLookups;
+
+// ===== The name lookup =====
+
+std::unique_ptr<Lookup> StartLookup(const std::string& host) {
+  auto lookup = std::make_unique<Lookup>();
+  lookup->Host = host;
+  lookup->Hints.ai_family = AF_INET;
+  lookup->Hints.ai_socktype = SOCK_STREAM;
+  lookup->Block.ar_name = lookup->Host.c_str();
+  lookup->Block.ar_request = &lookup->Hints;
+  gaicb* list[] = {&lookup->Block};
+  if (getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr) != 0) return nullptr;
+  return lookup;
 }
 
-static int GiveUp(int fd) {
-  printf("\n-=Unable to Connect=-\n");
-  return CloseAndReturn(fd, 0);
+void FreeResult(Lookup& lookup) {
+  if (lookup.Block.ar_result) freeaddrinfo(lookup.Block.ar_result);
+  lookup.Block.ar_result = nullptr;
 }
 
-static bool EndsWith(const std::string& text, const char* tail) {
-  const size_t n = strlen(tail);
-  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
-static bool IsReplyByte(unsigned char b) { return (b >= 32 && b <= 127) || b == '\r' || b == '\n'; }
-
-// Waits until the socket is ready for `events`, at most `ms` milliseconds.
-static bool WaitFor(int fd, short events, int ms) {
-  pollfd p = {fd, events, 0};
-  int got = 0;
-  do {
-    got = poll(&p, 1, ms);
-  } while (got < 0 && errno == EINTR);
-  return got > 0;
-}
-
-static bool SendAll(int fd, const std::string& data) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    // MSG_NOSIGNAL: a server that hangs up must not kill the game with SIGPIPE.
-    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += size_t(n);
+void ReleaseLookup(std::unique_ptr<Lookup> lookup) {
+  if (!lookup) return;
+  if (gai_error(&lookup->Block) == EAI_INPROGRESS &&
+      gai_cancel(&lookup->Block) == EAI_NOTCANCELED) {
+    abandonedLookups.push_back(std::move(lookup));
+    return;
   }
-  return true;
+  FreeResult(*lookup);
 }
 
-// Connects without blocking longer than the time-out; false when the server was not reached.
-static bool ConnectWithin(int fd, const sockaddr_in& address, int seconds) {
-  const int flags = fcntl(fd, F_GETFL, 0);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return false;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    if (errno != EINPROGRESS) return false;
-    if (!WaitFor(fd, POLLOUT, seconds * kMillisPerSecond)) return false;
-    // A refused connection shows as writable too: only the socket error tells them apart.
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
-  }
-  return fcntl(fd, F_SETFL, flags) == 0;
-}
-
-int TOLVSys::URLData(const std::string& host, const std::string& target) {
-  const std::string request =
-      "GET /" + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return 0;
-  const timeval timeout = {NETWORK_TIMEOUT, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-
-  // A host that does not resolve costs nothing: no message, and the last reply stands.
-  addrinfo hints = {};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
-    return CloseAndReturn(fd, 1);
-  }
-  sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-  freeaddrinfo(found);
-  address.sin_port = htons(uint16_t(NETWORK_PORT));
-
-  if (!ConnectWithin(fd, address, NETWORK_TIMEOUT)) return GiveUp(fd);
-  if (!SendAll(fd, request)) return CloseAndReturn(fd, 0);
-
-  URLResult.clear();
-  // The scan looks only at the last few bytes seen, so a marker split between two packets is
-  // still found.
-  std::string window;
-  const size_t windowSize = sizeof WebWire::kDataMarker;
-  ReplyState state = kBeforeData;
-  size_t received = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(NETWORK_TIMEOUT);
-  while (state != kAfterData && received < kMaxReplyBytes && URLResult.size() < kMaxReplyData) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !WaitFor(fd, POLLIN, int(left.count()))) break;
-    const ssize_t got = recv(fd, webBuffer, sizeof webBuffer, 0);
-    if (got <= 0) break;
-    received += size_t(got);
-    for (ssize_t i = 0; i < got && state != kAfterData; i++) {
-      const unsigned char b = static_cast<unsigned char>(webBuffer[i]);
-      if (!IsReplyByte(b)) continue;
-      window += char(b);
-      if (window.size() > windowSize) window.erase(0, window.size() - windowSize);
-      if (state == kInData) {
-        if (URLResult.size() >= kMaxReplyData) break;
-        URLResult += char(b);
-      }
-      if (state == kBeforeData && EndsWith(window, WebWire::kDataMarker)) {
-        state = kInData;
-      } else if (state == kInData && EndsWith(window, WebWire::kEndMarker)) {
-        state = kAfterData;
-        URLResult.erase(URLResult.size() - strlen(WebWire::kEndMarker));
-      }
+void ForgetEndedLookups() {
+  for (size_t i = 0; i < abandonedLookups.size();) {
+    if (gai_error(&abandonedLookups[i]->Block) == EAI_INPROGRESS) {
+      i++;
+      continue;
     }
+    FreeResult(*abandonedLookups[i]);
+    abandonedLookups.erase(abandonedLookups.begin() + long(i));
   }
-  return CloseAndReturn(fd, 1);
+}
+
+// ===== The phases =====
+
+StepResult Connect(const sockaddr_in& address) {
+  request.Socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (request.Socket < 0) return kGaveUp;
+  if (connect(request.Socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    request.At = kSending;
+    return kNextPhase;
+  }
+  if (errno != EINPROGRESS) return kUnreachable;
+  request.At = kConnecting;
+  return kNextPhase;
+}
+
+StepResult StepResolving() {
+  if (!request.Resolving) return kGaveUp;
+  const int state = gai_error(&request.Resolving->Block);
+  if (state == EAI_INPROGRESS) return kWaiting;
+  const addrinfo* found = request.Resolving->Block.ar_result;
+  if (state != 0 || !found) return kGaveUp;
+  sockaddr_in address = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  address.sin_port = htons(uint16_t(NETWORK_PORT));
+  ReleaseLookup(std::move(request.Resolving));
+  return Connect(address);
+}
+
+StepResult StepConnecting() {
+  pollfd p = {request.Socket, POLLOUT, 0};
+  if (poll(&p, 1, 0) <= 0) return kWaiting;
+  // A refused connection shows as writable too: only the socket error tells them apart.
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (getsockopt(request.Socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+    return kUnreachable;
+  }
+  request.At = kSending;
+  return kNextPhase;
+}
+
+StepResult StepSending() {
+  const std::string& out = request.Outgoing;
+  // MSG_NOSIGNAL: a server that hangs up must not kill the game with SIGPIPE.
+  const ssize_t n =
+      send(request.Socket, out.data() + request.Sent, out.size() - request.Sent, MSG_NOSIGNAL);
+  if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? kWaiting : kGaveUp;
+  request.Sent += size_t(n);
+  if (request.Sent < out.size()) return kWaiting;
+  request.At = kReceiving;
+  return kNextPhase;
+}
+
+// Reads what has arrived; the reply has ended when the server closes or the end marker comes.
+StepResult StepReceiving() {
+  for (size_t read = 0; read < kStepReadBytes;) {
+    const ssize_t got = recv(request.Socket, webBuffer, sizeof webBuffer, 0);
+    if (got == 0) return kEnded;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK ? kWaiting : kGaveUp;
+    }
+    request.Reply.Feed(webBuffer, size_t(got));
+    if (request.Reply.Complete()) return kEnded;
+    read += size_t(got);
+  }
+  return kWaiting;
+}
+
+StepResult StepPhase() {
+  switch (request.At) {
+    case kResolving: return StepResolving();
+    case kConnecting: return StepConnecting();
+    case kSending: return StepSending();
+    case kReceiving: return StepReceiving();
+    default: return kGaveUp;
+  }
+}
+
+// Closes whatever the request holds; a request that ended well leaves its data in `result`.
+int Finish(StepResult how, std::string& result) {
+  if (how == kUnreachable) printf("\n-=Unable to Connect=-\n");
+  if (request.Socket >= 0) close(request.Socket);
+  request.Socket = -1;
+  ReleaseLookup(std::move(request.Resolving));
+  request.At = kIdle;
+  if (how != kEnded) return TOLVSys::kWebFailed;
+  result = request.Reply.Data();
+  return TOLVSys::kWebDone;
+}
+
+}  // namespace
+
+void TOLVSys::URLData(const std::string& host, const std::string& target) {
+  if (request.At != kIdle) Finish(kGaveUp, URLResult);
+  ForgetEndedLookups();
+  request.Deadline = Clock::now() + std::chrono::seconds(NETWORK_TIMEOUT);
+  request.Outgoing =
+      "GET /" + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
+  request.Sent = 0;
+  request.Reply = WebReply();
+  request.Resolving = StartLookup(host);
+  request.At = kResolving;
+}
+
+int TOLVSys::URLDataStep() {
+  if (request.At == kIdle) return kWebIdle;
+  StepResult result = kNextPhase;
+  while (result == kNextPhase) result = StepPhase();
+  // What arrived in time is still taken (steps stop while the window is unfocused); only a
+  // request still waiting at its deadline has run out of time.
+  if (result == kWaiting && Clock::now() >= request.Deadline) {
+    const bool reachedServer = request.At == kSending || request.At == kReceiving;
+    result = reachedServer ? kGaveUp : kUnreachable;
+  }
+  return result == kWaiting ? kWebRunning : Finish(result, URLResult);
 }

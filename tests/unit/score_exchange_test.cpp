@@ -1,6 +1,7 @@
 // The score exchange end to end: the plain record, the request escaping, the HTTP client's
-// time-out and back-off, the real score server on the loopback interface, and scripted servers
-// whose replies are short, unframed, split, malformed, binary, endless or megabytes long.
+// deadline and back-off, the real score server on the loopback interface, scripted servers
+// whose replies are short, unframed, split, malformed, binary, endless, megabytes long, silent or
+// a byte at a time, and the game's own updates running on while such a server holds an exchange.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -20,6 +22,7 @@
 #include "ScoreProtocol.h"
 #include "TOLVSys.h"
 #include "save_format.h"
+#include "screen_driver.h"
 #include "temp_folder.h"
 
 namespace {
@@ -63,6 +66,35 @@ void StopChild(pid_t child) {
   waitpid(child, nullptr, 0);
 }
 
+// The HTTP client's settings, put back when a test ends.
+struct ClientSettings {
+  ClientSettings() { Reset(); }
+  ~ClientSettings() {
+    NETWORK_TIMEOUT = Timeout;
+    NETWORK_PORT = Port;
+    MyGame::ScoreHost = Host;
+    Reset();
+  }
+  // A short deadline keeps the tests quick, and nothing is left of an earlier exchange.
+  static void Reset() {
+    NETWORK_TIMEOUT = 1;
+    CanConnect = 1;
+    ConnectRetry = 0;
+    ThisGame.ScoreExchangeRunning = 0;
+    ThisGame.QueuedScoreSend = -1;
+  }
+  const int Timeout = NETWORK_TIMEOUT, Port = NETWORK_PORT;
+  const std::string Host = MyGame::ScoreHost;
+};
+
+// Time enough for any exchange to end, whatever a test sets the deadline to.
+constexpr int kMoreThanAnyDeadlineSeconds = 10;
+// Steps of a request in the tests are this far apart, a little like frames.
+constexpr useconds_t kStepPauseUs = 1000;
+// A one-second deadline gives hundreds of steps at that pace, even on a busy machine far more
+// than this; a client that waited on its socket would give one.
+constexpr int kManySteps = 10;
+
 class ScoreExchange : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -78,20 +110,7 @@ protected:
     memset(Game.OnlineScore, 0, sizeof Game.OnlineScore);
     Game.OnlineScoresLoaded = 0;
     SetUser(20240117, 93015, 4821337);
-    SavedTimeout = NETWORK_TIMEOUT;
-    SavedPort = NETWORK_PORT;
-    SavedHost = MyGame::ScoreHost;
-    NETWORK_TIMEOUT = 1;
-    CanConnect = 1;
-    ConnectRetry = 0;
     ASys.URLResult.clear();
-  }
-  void TearDown() override {
-    NETWORK_TIMEOUT = SavedTimeout;
-    NETWORK_PORT = SavedPort;
-    MyGame::ScoreHost = SavedHost;
-    CanConnect = 1;
-    ConnectRetry = 0;
   }
 
   void SetUser(int date, int time, int rand) {
@@ -110,21 +129,44 @@ protected:
     }
   }
 
-  // Sends scores to the loopback port and returns what was printed.
+  // Runs one request to its end a step at a time and returns its reply ("" when skipped);
+  // `steps` tells how many steps it took.
+  std::string RunRequest(const std::string& host, const std::string& path = "Scores.php?x=",
+                         const std::string& data = "y") {
+    steps = 0;
+    std::string reply;
+    if (Game.GetURL(host, path, data) == 0) return reply;
+    const auto giveUp = Clock::now() + std::chrono::seconds(kMoreThanAnyDeadlineSeconds);
+    for (steps = 1; Game.URLStep(reply) == 1 && Clock::now() < giveUp; steps++) {
+      usleep(kStepPauseUs);
+    }
+    return reply;
+  }
+
+  // Sends scores to the loopback port, runs the exchange (and any send queued behind it) to its
+  // end and returns what was printed.
   std::string Send(int port) {
     MyGame::ScoreHost = "127.0.0.1";
     NETWORK_PORT = port;
     testing::internal::CaptureStdout();
     Game.SendScores(0);
+    RunExchanges();
     return testing::internal::GetCapturedStdout();
+  }
+  void RunExchanges() {
+    const auto giveUp = Clock::now() + std::chrono::seconds(kMoreThanAnyDeadlineSeconds);
+    while ((Game.ScoreExchangeRunning == 1 || Game.QueuedScoreSend >= 0) && Clock::now() < giveUp) {
+      Game.ScoreExchangeStep();
+      usleep(kStepPauseUs);
+    }
   }
 
   std::string Name(int slot) { return std::string(Game.OnlineName[slot], 12); }
 
+  ClientSettings Saved;
   TempFolder Dir;
   MyGame& Game = ThisGame;
-  int SavedTimeout = 0, SavedPort = 0;
-  std::string SavedHost;
+  int steps = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -164,7 +206,7 @@ TEST(UrlEscaping, AwkwardBytesTravelAsCodes) {
 // Connection failures and the back-off
 // ---------------------------------------------------------------------------------------------
 
-TEST_F(ScoreExchange, AServerThatNeverAcceptsCostsOneTimeOutThenThreeSkippedRequests) {
+TEST_F(ScoreExchange, AServerThatNeverAcceptsFailsAtTheDeadlineThenThreeRequestsAreSkipped) {
   int port = 0;
   // A backlog of 0 holds one pending connection; with it taken, the next one never completes.
   const int listener = ListenOnLoopback(0, port);
@@ -179,51 +221,67 @@ TEST_F(ScoreExchange, AServerThatNeverAcceptsCostsOneTimeOutThenThreeSkippedRequ
 
   ASys.URLResult = "earlier reply";
   testing::internal::CaptureStdout();
-  auto start = Clock::now();
-  EXPECT_EQ(Game.GetURL("127.0.0.1", "Scores.php?x=", "y"), "earlier reply");
+  const auto start = Clock::now();
+  EXPECT_EQ(RunRequest("127.0.0.1"), "earlier reply");
   const double waited = SecondsSince(start);
-  std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(log, "\n-=Unable to Connect=-\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
+  // The whole deadline passed, yet no step waited on the socket.
   EXPECT_GE(waited, 0.9);
-  EXPECT_LT(waited, 3.0);
+  EXPECT_GT(steps, kManySteps);
   EXPECT_EQ(CanConnect, 0);
 
   for (int skipped = 0; skipped < 3; skipped++) {
     testing::internal::CaptureStdout();
-    start = Clock::now();
-    EXPECT_EQ(Game.GetURL("127.0.0.1", "Scores.php?x=", "y"), "");
-    EXPECT_LT(SecondsSince(start), 0.2);
+    EXPECT_EQ(Game.GetURL("127.0.0.1", "Scores.php?x=", "y"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No Connection \n");
   }
   // The fourth request tries again.
   testing::internal::CaptureStdout();
-  start = Clock::now();
-  Game.GetURL("127.0.0.1", "Scores.php?x=", "y");
-  EXPECT_GE(SecondsSince(start), 0.9);
+  RunRequest("127.0.0.1");
+  EXPECT_GT(steps, kManySteps);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
   close(filler);
   close(listener);
 }
 
-TEST_F(ScoreExchange, ARefusedConnectionFailsAtOnce) {
+TEST_F(ScoreExchange, ARefusedConnectionFailsWithoutWaitingForTheDeadline) {
   int port = 0;
   close(ListenOnLoopback(1, port));
   NETWORK_PORT = port;
+  NETWORK_TIMEOUT = kMoreThanAnyDeadlineSeconds;
   testing::internal::CaptureStdout();
   const auto start = Clock::now();
-  Game.GetURL("127.0.0.1", "Scores.php?x=", "y");
-  EXPECT_LT(SecondsSince(start), 0.5);
+  RunRequest("127.0.0.1");
+  EXPECT_LT(SecondsSince(start), kMoreThanAnyDeadlineSeconds / 2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
   EXPECT_EQ(CanConnect, 0);
 }
 
-TEST_F(ScoreExchange, AnUnresolvableHostCostsNothing) {
+TEST_F(ScoreExchange, AnUnresolvableHostFailsQuietlyAndKeepsTheLastReply) {
   ASys.URLResult = "earlier reply";
   testing::internal::CaptureStdout();
   // A name with spaces fails inside the resolver, without asking any name server.
-  EXPECT_EQ(Game.GetURL("no such host", "Scores.php?x=", "y"), "earlier reply");
+  EXPECT_EQ(RunRequest("no such host"), "earlier reply");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(CanConnect, 1);
+  EXPECT_EQ(CanConnect, 0);
+}
+
+// A lookup still running at the deadline is given up; the resolver may go on with it, but the
+// request has ended, and later requests run as usual.
+TEST_F(ScoreExchange, TheDeadlineEndsARequestEvenDuringTheNameLookup) {
+  NETWORK_TIMEOUT = 0;
+  // Should the lookup be quick enough to finish in the first step, the connection is refused.
+  int port = 0;
+  close(ListenOnLoopback(1, port));
+  NETWORK_PORT = port;
+  for (int attempt = 0; attempt < 3; attempt++) {
+    CanConnect = 1;
+    testing::internal::CaptureStdout();
+    RunRequest("localhost");
+    EXPECT_EQ(steps, 1) << attempt;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n") << attempt;
+    EXPECT_EQ(CanConnect, 0) << attempt;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,6 +367,25 @@ TEST_F(RealServer, APlayerKeepsTheBestProgressAndTheLatestName) {
   EXPECT_EQ(Name(21), std::string(12, '\0'));
 }
 
+// Leaving Options twice in a row: the second send waits for the first and carries the new name.
+TEST_F(RealServer, ASendAskedForDuringAnExchangeFollowsIt) {
+  MyGame::ScoreHost = "127.0.0.1";
+  NETWORK_PORT = Port;
+  SetName("ANNA");
+  Game.StagesCleared() = 7;
+  testing::internal::CaptureStdout();
+  Game.SendScores(0);
+  SetName("HANNA");
+  Game.SendScores(0);
+  EXPECT_EQ(Game.QueuedScoreSend, 0);
+  RunExchanges();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("Sending Highscores"), log.rfind("Sending Highscores")) << log;
+  EXPECT_EQ(Game.OnlineScoresLoaded, 1);
+  EXPECT_EQ(Name(20), "HANNA       ");
+  EXPECT_EQ(Game.OnlineScore[20], 7);
+}
+
 TEST_F(RealServer, MalformedOrForeignRequestsAreRefusedAndStoreNothing) {
   MyGame::ScoreHost = "127.0.0.1";
   NETWORK_PORT = Port;
@@ -329,7 +406,7 @@ TEST_F(RealServer, MalformedOrForeignRequestsAreRefusedAndStoreNothing) {
   };
   for (const auto& r : requests) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Game.GetURL(MyGame::ScoreHost, r.path, r.data), "") << r.what;
+    EXPECT_EQ(RunRequest(MyGame::ScoreHost, r.path, r.data), "") << r.what;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(CanConnect, 1) << r.what;
   }
@@ -422,6 +499,14 @@ pid_t ServeScript(const Script& script, int& port) {
 
 const std::string kHead = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
 const std::string kTable = "OnlineScores{2{AL{120{0{1{BO{90{0{2{{0{0{3{{0{0{4{{0{0{5{";
+const std::string kGoodReply = kHead + "[-\r\nData-]" + kTable + "[-\r\nEnd-]";
+
+// A good reply one byte at a time: it would take about three seconds, longer than the deadline.
+std::vector<std::string> ByteAtATime(const std::string& reply) {
+  std::vector<std::string> packets;
+  for (const char c : reply) packets.emplace_back(1, c);
+  return packets;
+}
 
 TEST_F(ScoreExchange, GoodTablesAreReadAndBadRepliesLeaveNothing) {
   const struct {
@@ -429,15 +514,17 @@ TEST_F(ScoreExchange, GoodTablesAreReadAndBadRepliesLeaveNothing) {
     int loaded;
     const char* first;
     int firstScore;
+    bool fails;
   } cases[] = {
-      {{"a framed table", {kHead + "[-\r\nData-]" + kTable + "[-\r\nEnd-]"}, 0, 0}, 1, "AL", 120},
+      {{"a framed table", {kGoodReply}, 0, 0}, 1, "AL", 120, false},
       {{"markers split between packets",
         {kHead + "[-\r\nDa", "ta-]" + kTable.substr(0, 20), kTable.substr(20) + "[-\r\nE", "nd-]"},
         0,
         0},
        1,
        "AL",
-       120},
+       120,
+       false},
       {{"bytes outside text are skipped",
         {kHead + "[-\r\nData-]OnlineScores{2{A\x01L\xFF{1\x02"
                  "20{[-\r\nEnd-]"},
@@ -445,17 +532,30 @@ TEST_F(ScoreExchange, GoodTablesAreReadAndBadRepliesLeaveNothing) {
         0},
        1,
        "AL",
-       120},
-      {{"no end marker", {kHead + "[-\r\nData-]OnlineScores{2{CY{55{"}, 0, 0}, 1, "CY", 55},
-      {{"exactly ten characters", {kHead + "[-\r\nData-]OnlineScor[-\r\nEnd-]"}, 0, 0}, 0, "", 0},
-      {{"no markers", {kHead + kTable}, 0, 0}, 0, "", 0},
-      {{"another tag", {kHead + "[-\r\nData-]OfflineScores{2{AL{120{[-\r\nEnd-]"}, 0, 0}, 0, "", 0},
-      {{"nothing at all", {}, 0, 0}, 0, "", 0},
-      {{"silence past the time-out", {kHead + "[-\r\nData-]" + kTable}, 0, 3}, 1, "AL", 120},
+       120,
+       false},
+      {{"no end marker", {kHead + "[-\r\nData-]OnlineScores{2{CY{55{"}, 0, 0}, 1, "CY", 55, false},
+      {{"exactly ten characters", {kHead + "[-\r\nData-]OnlineScor[-\r\nEnd-]"}, 0, 0},
+       0,
+       "",
+       0,
+       false},
+      {{"no markers", {kHead + kTable}, 0, 0}, 0, "", 0, false},
+      {{"another tag", {kHead + "[-\r\nData-]OfflineScores{2{AL{120{[-\r\nEnd-]"}, 0, 0},
+       0,
+       "",
+       0,
+       false},
+      {{"nothing at all", {}, 0, 0}, 0, "", 0, false},
+      // Out of time is a failure, however much of the table has come.
+      {{"silence past the deadline", {kHead + "[-\r\nData-]" + kTable}, 0, 3}, 0, "", 0, true},
+      {{"a byte at a time past the deadline", ByteAtATime(kGoodReply), 0, 0}, 0, "", 0, true},
   };
   for (const auto& c : cases) {
     memset(Game.OnlineName, 0, sizeof Game.OnlineName);
     memset(Game.OnlineScore, 0, sizeof Game.OnlineScore);
+    ASys.URLResult.clear();
+    CanConnect = 1;
     int port = 0;
     const pid_t child = ServeScript(c.script, port);
     ASSERT_GT(child, 0);
@@ -466,7 +566,7 @@ TEST_F(ScoreExchange, GoodTablesAreReadAndBadRepliesLeaveNothing) {
     EXPECT_EQ(Game.OnlineScoresLoaded, c.loaded) << c.script.what << ": " << ASys.URLResult;
     EXPECT_STREQ(Game.OnlineName[20], c.first) << c.script.what;
     EXPECT_EQ(Game.OnlineScore[20], c.firstScore) << c.script.what;
-    EXPECT_EQ(CanConnect, 1) << c.script.what;
+    EXPECT_EQ(CanConnect, c.fails ? 0 : 1) << c.script.what;
   }
 }
 
@@ -486,6 +586,118 @@ TEST_F(ScoreExchange, HugeAndEndlessRepliesStayBounded) {
     EXPECT_LT(SecondsSince(start), 2.5) << script.what;
     EXPECT_LE(ASys.URLResult.size(), 65536u) << script.what;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's updates while a server holds an exchange
+// ---------------------------------------------------------------------------------------------
+
+class UpdatesDuringAnExchange : public ScreenDriver {
+protected:
+  // The two places the game exchanges scores: its first title frame and leaving Options.
+  enum Trigger { kFirstTitleFrame, kLeavingOptions };
+
+  void Start(Trigger trigger, int port) {
+    MyGame::ScoreHost = "127.0.0.1";
+    NETWORK_PORT = port;
+    if (trigger == kFirstTitleFrame) {
+      game.ScoreSyncPending = 0;
+      Frame();
+    } else {
+      game.SubScreen = 1;
+      Frame();
+      Press(kBackKey);
+    }
+  }
+
+  // Runs updates, a short pause apart, while the exchange lasts. Returns how many ran; a
+  // client that waits on its socket would hold the first one for the whole deadline.
+  int UpdatesUntilTheExchangeEnds() {
+    const auto giveUp = Clock::now() + std::chrono::seconds(kMoreThanAnyDeadlineSeconds);
+    int updates = 0;
+    while (game.ScoreExchangeRunning == 1 && Clock::now() < giveUp) {
+      const auto start = Clock::now();
+      Frame();
+      Longest = std::max(Longest, SecondsSince(start));
+      // The level grid lays itself out by this: it must not change while the exchange runs.
+      if (game.ScoreExchangeRunning == 1) {
+        EXPECT_EQ(game.OnlineScoresLoaded, 1);
+      }
+      updates++;
+      usleep(2 * kStepPauseUs);
+    }
+    return updates;
+  }
+
+  void SetUp() override {
+    ScreenDriver::SetUp();
+    ASSERT_FALSE(Dir.Path.empty());
+    // Leaving Options saves: the files go to a folder of the test's own.
+    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", Dir.Path.c_str());
+    game.ScoreTables = 1;
+  }
+
+  ClientSettings Saved;
+  TempFolder Dir;
+  double Longest = 0;
+};
+
+TEST_F(UpdatesDuringAnExchange, SilentAndTricklingServersHoldNoUpdateAndFailAtTheDeadline) {
+  const Script servers[] = {
+      {"a silent server", {}, 0, 5},
+      {"a server that answers a byte at a time", ByteAtATime(kGoodReply), 0, 0},
+  };
+  const struct {
+    const char* what;
+    Trigger trigger;
+  } triggers[] = {
+      {"the first title frame", kFirstTitleFrame},
+      {"leaving Options", kLeavingOptions},
+  };
+  for (const Script& server : servers) {
+    for (const auto& t : triggers) {
+      ClientSettings::Reset();
+      game.OnlineScoresLoaded = 1;
+      ASys.URLResult.clear();
+      log.clear();
+      Longest = 0;
+      int port = 0;
+      const pid_t child = ServeScript(server, port);
+      ASSERT_GT(child, 0);
+      Start(t.trigger, port);
+      EXPECT_NE(log.find("Sending Highscores"), std::string::npos) << t.what;
+      const int updates = UpdatesUntilTheExchangeEnds();
+      StopChild(child);
+      printf("%s, %s: %d updates during the exchange, the longest %.2f ms\n", server.what, t.what,
+             updates, Longest * 1000);
+      // About 400 at this pace; a blocking client manages none.
+      EXPECT_GT(updates, kManySteps) << server.what << ", " << t.what;
+      EXPECT_EQ(game.ScoreExchangeRunning, 0) << server.what << ", " << t.what;
+      EXPECT_EQ(game.OnlineScoresLoaded, 0) << server.what << ", " << t.what;
+      EXPECT_EQ(CanConnect, 0) << server.what << ", " << t.what;
+      // The back-off has started: the next exchange does not touch the network.
+      testing::internal::CaptureStdout();
+      game.SendScores(0);
+      EXPECT_NE(testing::internal::GetCapturedStdout().find("No Connection "), std::string::npos);
+      EXPECT_EQ(game.ScoreExchangeRunning, 0);
+    }
+  }
+}
+
+TEST_F(UpdatesDuringAnExchange, AGoodServerFillsTheTableWhileUpdatesRun) {
+  int port = 0;
+  const pid_t child = ServeScript({"a good server", {kGoodReply}, 0, 0}, port);
+  ASSERT_GT(child, 0);
+  game.OnlineScoresLoaded = 1;
+  memset(game.OnlineName, 0, sizeof game.OnlineName);
+  Start(kFirstTitleFrame, port);
+  UpdatesUntilTheExchangeEnds();
+  StopChild(child);
+  EXPECT_EQ(game.ScoreExchangeRunning, 0);
+  EXPECT_EQ(game.OnlineScoresLoaded, 1);
+  EXPECT_STREQ(game.OnlineName[20], "AL");
+  EXPECT_EQ(game.OnlineScore[20], 120);
+  EXPECT_EQ(CanConnect, 1);
 }
 
 }  // namespace

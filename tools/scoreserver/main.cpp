@@ -1,8 +1,9 @@
 // plintor2-scoreserver: the online score table of Plintor 2 as a small HTTP/1.1 server.
-// One connection at a time, each bounded in size and time, so a slow or hostile client can
-// hold the server for a few seconds at most and never make it read without limit.
+// The command line, the listening socket and the stop signals; the event loop serves the
+// clients (score_server.cpp) and the store keeps the scores (score_store.cpp).
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,10 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
-#include "score_service.h"
+#include "score_server.h"
 #include "score_store.h"
 
 namespace {
@@ -22,32 +22,40 @@ namespace {
 constexpr int kDefaultPort = 80;
 constexpr const char kDefaultAddress[] = "0.0.0.0";
 constexpr const char kDefaultDatabase[] = "plintor2_scores.sqlite";
-constexpr size_t kMaxRequestHead = 8192;
-constexpr int kClientTimeoutSeconds = 5;
-constexpr int kListenBacklog = 16;
-constexpr useconds_t kAcceptRetryMicroseconds = 100000;
+constexpr long kMostDeadlineSeconds = 3600;
+constexpr long long kMillisecondsPerSecond = 1000;
+constexpr long kMostClients = 1000000;
+// Descriptors kept for the listener, the event poll, the database and its journal files.
+constexpr rlim_t kReservedDescriptors = 16;
 
 volatile std::sig_atomic_t StopRequested = 0;
 
 void OnStopSignal(int) { StopRequested = 1; }
 
 void PrintUsage(FILE* to) {
+  const ServerLimits defaults;
   std::fprintf(
       to,
-      "Usage: plintor2-scoreserver [-p PORT] [-b ADDRESS] [-d DATABASE] [-n COUNT]\n"
+      "Usage: plintor2-scoreserver [-p PORT] [-b ADDRESS] [-d DATABASE] [-t SECONDS] [-c COUNT]\n"
+      "                            [-n COUNT]\n"
       "Serves the Plintor 2 online score table over HTTP/1.1:\n"
       "  GET /Scores.php?Game=0576&Score=<escaped, scrambled score record>\n"
       "stores each player's best progress and name, and answers with the framed table of\n"
-      "the five best players. Malformed or foreign requests get an error reply and change\n"
-      "nothing.\n"
+      "the five best players. Malformed, foreign or implausible requests get an error reply\n"
+      "and change nothing. Many clients are served at once.\n"
       "  -p PORT      TCP port to listen on (default %d; ports below 1024 need root or\n"
       "               CAP_NET_BIND_SERVICE; 0 picks a free port)\n"
       "  -b ADDRESS   IPv4 address to listen on (default %s, every interface)\n"
       "  -d DATABASE  SQLite file of the scores, created when missing (default %s)\n"
-      "  -n COUNT     stop after answering COUNT connections (default: until SIGINT or SIGTERM)\n"
+      "  -t SECONDS   time a client has from connecting to the end of its request\n"
+      "               (default %lld)\n"
+      "  -c COUNT     clients open at once; past it the one idle longest is closed\n"
+      "               (default %zu, fewer if the descriptor limit is lower)\n"
+      "  -n COUNT     stop after answering COUNT requests (default: until SIGINT or SIGTERM)\n"
       "  -h           show this text\n"
       "Once listening it prints \"listening on ADDRESS:PORT\" on standard output.\n",
-      kDefaultPort, kDefaultAddress, kDefaultDatabase);
+      kDefaultPort, kDefaultAddress, kDefaultDatabase, defaults.DeadlineMs / kMillisecondsPerSecond,
+      defaults.MaxConnections);
 }
 
 struct Options {
@@ -55,6 +63,7 @@ struct Options {
   std::string Address = kDefaultAddress;
   std::string Database = kDefaultDatabase;
   long Count = 0;
+  ServerLimits Limits;
 };
 
 bool ReadWholeNumber(const char* text, long low, long high, long& value) {
@@ -62,6 +71,24 @@ bool ReadWholeNumber(const char* text, long low, long high, long& value) {
   errno = 0;
   value = std::strtol(text, &end, 10);
   return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+}
+
+// The numeric flags: their range and what they set.
+bool SetNumber(const std::string& flag, const char* value, Options& options) {
+  long number = 0;
+  if (flag == "-p" && ReadWholeNumber(value, 0, 65535, number)) {
+    options.Port = static_cast<int>(number);
+  } else if (flag == "-n" && ReadWholeNumber(value, 1, 1000000000L, number)) {
+    options.Count = number;
+  } else if (flag == "-t" && ReadWholeNumber(value, 1, kMostDeadlineSeconds, number)) {
+    options.Limits.DeadlineMs = number * kMillisecondsPerSecond;
+  } else if (flag == "-c" && ReadWholeNumber(value, 1, kMostClients, number)) {
+    options.Limits.MaxConnections = static_cast<size_t>(number);
+  } else {
+    std::fprintf(stderr, "plintor2-scoreserver: bad value '%s' for %s\n", value, flag.c_str());
+    return false;
+  }
+  return true;
 }
 
 // Returns 0 to go on, or the exit status to stop with.
@@ -72,31 +99,39 @@ int ParseOptions(int argc, char** argv, Options& options) {
       PrintUsage(stdout);
       return -1;
     }
-    if (i + 1 >= argc || (flag != "-p" && flag != "-b" && flag != "-d" && flag != "-n")) {
+    const bool known = flag == "-p" || flag == "-b" || flag == "-d" || flag == "-t" ||
+                       flag == "-c" || flag == "-n";
+    if (i + 1 >= argc || !known) {
       PrintUsage(stderr);
       return 2;
     }
     const char* value = argv[++i];
-    long number = 0;
-    if (flag == "-p") {
-      if (!ReadWholeNumber(value, 0, 65535, number)) {
-        std::fprintf(stderr, "plintor2-scoreserver: bad port '%s'\n", value);
-        return 2;
-      }
-      options.Port = static_cast<int>(number);
-    } else if (flag == "-n") {
-      if (!ReadWholeNumber(value, 1, 1000000000L, number)) {
-        std::fprintf(stderr, "plintor2-scoreserver: bad count '%s'\n", value);
-        return 2;
-      }
-      options.Count = number;
-    } else if (flag == "-b") {
+    if (flag == "-b") {
       options.Address = value;
-    } else {
+    } else if (flag == "-d") {
       options.Database = value;
+    } else if (!SetNumber(flag, value, options)) {
+      return 2;
     }
   }
   return 0;
+}
+
+// Every open client holds a descriptor: take what the hard limit allows, and never promise
+// more clients than there are descriptors for.
+void FitClientsToDescriptors(ServerLimits& limits) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+  getrlimit(RLIMIT_NOFILE, &files);
+  if (files.rlim_cur == RLIM_INFINITY || files.rlim_cur <= kReservedDescriptors) return;
+  const rlim_t room = files.rlim_cur - kReservedDescriptors;
+  if (limits.MaxConnections > room) {
+    limits.MaxConnections = static_cast<size_t>(room);
+    std::fprintf(stderr, "plintor2-scoreserver: serving at most %zu clients at once\n",
+                 limits.MaxConnections);
+  }
 }
 
 int OpenListener(const Options& options) {
@@ -107,12 +142,12 @@ int OpenListener(const Options& options) {
     std::fprintf(stderr, "plintor2-scoreserver: bad address '%s'\n", options.Address.c_str());
     return -1;
   }
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (listener < 0) return -1;
   const int yes = 1;
   setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener, kListenBacklog) != 0) {
+      listen(listener, SOMAXCONN) != 0) {
     std::fprintf(stderr, "plintor2-scoreserver: cannot listen on %s:%d: %s\n",
                  options.Address.c_str(), options.Port, std::strerror(errno));
     close(listener);
@@ -125,45 +160,22 @@ int OpenListener(const Options& options) {
   return listener;
 }
 
-// Reads up to the blank line that ends the request head, within the size and time bounds.
-bool ReadRequestHead(int client, std::string& head, std::string& reason) {
-  char chunk[1024];
-  while (head.find("\r\n\r\n") == std::string::npos) {
-    if (head.size() > kMaxRequestHead) {
-      reason = "request head too long";
-      return false;
-    }
-    const ssize_t got = recv(client, chunk, sizeof chunk, 0);
-    if (got <= 0) {
-      reason = "request incomplete";
-      return false;
-    }
-    head.append(chunk, static_cast<size_t>(got));
-  }
-  return true;
-}
-
-void SendAll(int client, const std::string& data) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    const ssize_t n = send(client, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += static_cast<size_t>(n);
-  }
-}
-
-void Serve(int client, ScoreStore& store) {
-  const timeval timeout{kClientTimeoutSeconds, 0};
-  setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-  std::string head;
-  std::string reason;
-  const std::string response = ReadRequestHead(client, head, reason)
-                                   ? AnswerScoreRequest(head, store, std::time(nullptr))
-                                   : BadRequestResponse(reason);
-  SendAll(client, response);
-  shutdown(client, SHUT_WR);
-  close(client);
+// The stop signals stay blocked except while the loop waits; the returned mask lets them in.
+sigset_t CatchStopSignals() {
+  struct sigaction stop {};
+  stop.sa_handler = OnStopSignal;
+  sigaction(SIGINT, &stop, nullptr);
+  sigaction(SIGTERM, &stop, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigset_t waitMask;
+  sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+  sigdelset(&waitMask, SIGINT);
+  sigdelset(&waitMask, SIGTERM);
+  return waitMask;
 }
 
 }  // namespace
@@ -180,26 +192,16 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 1;
   }
-  // No SA_RESTART, so a stop signal wakes a waiting accept().
-  struct sigaction stop {};
-  stop.sa_handler = OnStopSignal;
-  sigaction(SIGINT, &stop, nullptr);
-  sigaction(SIGTERM, &stop, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
-
+  FitClientsToDescriptors(options.Limits);
+  const sigset_t waitMask = CatchStopSignals();
   const int listener = OpenListener(options);
   if (listener < 0) return 1;
-  long answered = 0;
-  while (!StopRequested && (options.Count == 0 || answered < options.Count)) {
-    const int client = accept(listener, nullptr, nullptr);
-    if (client < 0) {
-      // Out of descriptors or a dropped connection: pause rather than spin.
-      if (errno != EINTR) usleep(kAcceptRetryMicroseconds);
-      continue;
-    }
-    Serve(client, store);
-    answered++;
+  bool served = false;
+  {
+    ScoreServer server(listener, store, options.Limits);
+    served = server.Run(StopRequested, options.Count, waitMask);
   }
   close(listener);
-  return 0;
+  if (!served) std::fprintf(stderr, "plintor2-scoreserver: the event loop failed\n");
+  return served ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Reading one score submission: undoing the request escaping and the keyed scrambling, and
-// checking the plain record's shape. Written from the client's rules, not from its code, so
-// that the client and this server check each other.
+// checking the plain record's shape and that every field is one the game could have sent.
+// Written from the client's rules, not from its code, so that the client and this server check
+// each other.
 #include "score_record.h"
 
 #include <cstdlib>
@@ -14,13 +15,29 @@ constexpr int kScrambleTableSize = 64;
 constexpr int kScrambleModulus = 92;
 constexpr int kFirstScrambled = 32;
 constexpr size_t kMaxUserIdLength = 18;
-constexpr size_t kMaxNameLength = 12;
-constexpr int kMaxTables = 9;
 constexpr int kMaxNumberDigits = 9;
+// The argument travels as four digits.
+constexpr int kMostArgument = 9999;
 
 bool IsNameCharacter(char c) {
   return c == ' ' || c == '-' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
          (c >= 'a' && c <= 'z');
+}
+
+// The game pads the name to its full length with spaces and never sends one of spaces only.
+bool IsGameName(const std::string& name) {
+  if (name.size() != ScoreProtocol::kNameLength) return false;
+  for (char c : name) {
+    if (!IsNameCharacter(c)) return false;
+  }
+  return name.find_first_not_of(' ') != std::string::npos;
+}
+
+// Progress is the points total, at most four for each level; the game never writes the second
+// value, so it travels as 1 once there is progress and as 0 before.
+bool IsGameScore(const ScoreEntry& entry) {
+  const bool awardable = entry.Progress >= 0 && entry.Progress <= ScoreProtocol::kMostProgress;
+  return awardable && entry.Second == (entry.Progress > 0 ? 1 : 0);
 }
 
 // A decimal integer with an optional minus sign and at most nine digits, so it fits an int.
@@ -107,7 +124,7 @@ bool ParseScoreRecord(const std::string& plain, ScoreRecord& record, std::string
   // User ID, name, game, version, argument, one pair per table, then the tail.
   const int headFields = 5;
   const int pairFields = static_cast<int>(fields.size()) - headFields - 1;
-  if (pairFields < 2 || pairFields % 2 != 0 || pairFields / 2 > kMaxTables) {
+  if (pairFields != 2 * ScoreProtocol::kScoreTables) {
     error = "wrong number of fields";
     return false;
   }
@@ -127,15 +144,9 @@ bool ParseScoreRecord(const std::string& plain, ScoreRecord& record, std::string
     }
   }
   const std::string& name = fields[1];
-  if (name.empty() || name.size() > kMaxNameLength) {
+  if (!IsGameName(name)) {
     error = "bad name";
     return false;
-  }
-  for (char c : name) {
-    if (!IsNameCharacter(c)) {
-      error = "bad name";
-      return false;
-    }
   }
   int game = 0;
   int version = 0;
@@ -148,7 +159,7 @@ bool ParseScoreRecord(const std::string& plain, ScoreRecord& record, std::string
     return false;
   }
   int argument = 0;
-  if (!ReadNumber(fields[4], argument)) {
+  if (!ReadNumber(fields[4], argument) || argument < 0 || argument > kMostArgument) {
     error = "bad argument";
     return false;
   }
@@ -156,7 +167,7 @@ bool ParseScoreRecord(const std::string& plain, ScoreRecord& record, std::string
   for (int t = 0; t < pairFields / 2; t++) {
     ScoreEntry entry;
     if (!ReadNumber(fields[headFields + 2 * t], entry.Progress) ||
-        !ReadNumber(fields[headFields + 2 * t + 1], entry.Second) || entry.Progress < 0) {
+        !ReadNumber(fields[headFields + 2 * t + 1], entry.Second) || !IsGameScore(entry)) {
       error = "bad score";
       return false;
     }

@@ -1,5 +1,5 @@
-// One HTTP exchange of the score server. The request line is checked piece by piece (method,
-// path, game, record), and only a record that passes every check reaches the store.
+// The HTTP side of the score server. The request line is checked piece by piece (method, path,
+// game, record), and only a record that passes every check is handed on to be stored.
 #include "score_service.h"
 
 #include <cstdio>
@@ -16,10 +16,6 @@ std::string Response(const char* status, const std::string& body) {
                      "\r\nContent-Type: text/plain; charset=us-ascii\r\nContent-Length: " +
                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
   return head + body;
-}
-
-std::string ErrorResponse(const char* status, const std::string& reason) {
-  return Response(status, "Error: " + reason + "\r\n");
 }
 
 // The value of `key` in a query of key=value pairs joined by '&'; the escaped record never
@@ -40,6 +36,14 @@ bool QueryValue(const std::string& query, const std::string& key, std::string& v
   return false;
 }
 
+ScoreRequest Refuse(const char* status, const std::string& reason) {
+  ScoreRequest request;
+  request.Refusal = ErrorResponse(status, reason);
+  return request;
+}
+
+ScoreRequest BadRequest(const std::string& reason) { return Refuse("400 Bad Request", reason); }
+
 // The reply block the client reads: the tag, the player count, then name, score and two
 // informational fields (second value, rank) for each of the shown ranks.
 std::string ScoreTableBody(ScoreStore& store) {
@@ -59,49 +63,55 @@ std::string ScoreTableBody(ScoreStore& store) {
 
 }  // namespace
 
+std::string ErrorResponse(const char* status, const std::string& reason) {
+  return Response(status, "Error: " + reason + "\r\n");
+}
+
 std::string BadRequestResponse(const std::string& reason) {
   return ErrorResponse("400 Bad Request", reason);
 }
 
-std::string AnswerScoreRequest(const std::string& requestHead, ScoreStore& store, long long now) {
+ScoreRequest ReadScoreRequest(const std::string& requestHead) {
   const size_t lineEnd = requestHead.find("\r\n");
   const std::string line = requestHead.substr(0, lineEnd);
   const size_t firstSpace = line.find(' ');
   const size_t lastSpace = line.rfind(' ');
   if (firstSpace == std::string::npos || lastSpace == firstSpace) {
-    return BadRequestResponse("malformed request line");
+    return BadRequest("malformed request line");
   }
   const std::string method = line.substr(0, firstSpace);
   const std::string target = line.substr(firstSpace + 1, lastSpace - firstSpace - 1);
   if (line.compare(lastSpace + 1, 5, "HTTP/") != 0) {
-    return BadRequestResponse("malformed request line");
+    return BadRequest("malformed request line");
   }
-  if (method != "GET") return ErrorResponse("405 Method Not Allowed", "only GET is served");
+  if (method != "GET") return Refuse("405 Method Not Allowed", "only GET is served");
 
   const size_t question = target.find('?');
   const std::string path = target.substr(0, question);
-  if (path != kScorePath) return ErrorResponse("404 Not Found", "no such page");
+  if (path != kScorePath) return Refuse("404 Not Found", "no such page");
   const std::string query = question == std::string::npos ? "" : target.substr(question + 1);
 
   std::string game;
   char expectedGame[16];
   std::snprintf(expectedGame, sizeof expectedGame, "%04d", ScoreProtocol::kGameNumber);
   if (!QueryValue(query, "Game", game) || game != expectedGame) {
-    return BadRequestResponse("foreign game");
+    return BadRequest("foreign game");
   }
   std::string escaped;
-  if (!QueryValue(query, "Score", escaped)) return BadRequestResponse("no score record");
+  if (!QueryValue(query, "Score", escaped)) return BadRequest("no score record");
 
   std::string plain;
   if (!UnscrambleText(UnescapeScoreData(escaped), ScoreProtocol::kKeyword,
                       ScoreProtocol::kGameNumber, plain)) {
-    return BadRequestResponse("record holds characters the game never sends");
+    return BadRequest("record holds characters the game never sends");
   }
-  ScoreRecord record;
+  ScoreRequest request;
   std::string error;
-  if (!ParseScoreRecord(plain, record, error)) return BadRequestResponse(error);
-  if (!store.Submit(record, now)) {
-    return ErrorResponse("500 Internal Server Error", "the score could not be stored");
-  }
+  if (!ParseScoreRecord(plain, request.Record, error)) return BadRequest(error);
+  request.Good = true;
+  return request;
+}
+
+std::string ScoreTableResponse(ScoreStore& store) {
   return Response("200 OK", ScoreTableBody(store));
 }

@@ -1,14 +1,25 @@
-// One HTTP exchange of the score server: the request head in, the whole response out.
+// The HTTP side of the score server: what a request head asks for, and the replies it gets.
 #pragma once
 
 #include <string>
 
+#include "score_record.h"
 #include "score_store.h"
 
-// Answers "GET /Scores.php?Game=0576&Score=<escaped scrambled record>": stores a good record
-// and replies with the framed table of the best players; anything else gets an error reply
-// and changes nothing.
-std::string AnswerScoreRequest(const std::string& requestHead, ScoreStore& store, long long now);
+// A request head read: either a good record to store, or the error reply it gets instead.
+struct ScoreRequest {
+  bool Good = false;
+  ScoreRecord Record;
+  std::string Refusal;
+};
 
-// The response for a request head that never finished arriving or grew too long.
+// Checks "GET /Scores.php?Game=0576&Score=<escaped scrambled record>" piece by piece; anything
+// else is refused and changes nothing.
+ScoreRequest ReadScoreRequest(const std::string& requestHead);
+
+// The success reply: the framed table of the best players.
+std::string ScoreTableResponse(ScoreStore& store);
+
+// An error reply with this HTTP status and reason, such as "400 Bad Request".
+std::string ErrorResponse(const char* status, const std::string& reason);
 std::string BadRequestResponse(const std::string& reason);

@@ -1,0 +1,225 @@
+// The score server's event loop. One thread serves every client: reads and writes never block,
+// each client has a deadline from its accept that no trickle of bytes extends, and past the
+// bound on open clients the one idle the longest is closed first. Requests that are ready in
+// the same turn are stored in one transaction, so one disk sync covers them all.
+#include "score_server.h"
+
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "score_service.h"
+
+namespace {
+
+constexpr int kEventsPerWait = 256;
+// Accepting in slices keeps a flood of new clients from starving the ones already open.
+constexpr int kAcceptsPerTurn = 64;
+
+long long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Best effort: a client that is dropped gets the reason if its socket takes it at once. Input
+// still unread would turn the close into a reset that can lose the reason, so it is read first.
+void SendParting(Connection& connection, const char* status, const char* reason) {
+  DropInput(connection, 0);
+  const std::string reply = ErrorResponse(status, reason);
+  send(connection.Fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+}  // namespace
+
+ScoreServer::ScoreServer(int listener, ScoreStore& store, const ServerLimits& limits)
+    : Listener(listener), Store(store), Limits(limits), Poll(epoll_create1(EPOLL_CLOEXEC)) {
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.ptr = nullptr;  // the listener; clients carry their connection
+  epoll_ctl(Poll, EPOLL_CTL_ADD, Listener, &event);
+}
+
+ScoreServer::~ScoreServer() {
+  for (const Connection& connection : Open) {
+    if (!connection.Closed) close(connection.Fd);
+  }
+  if (Poll >= 0) close(Poll);
+}
+
+bool ScoreServer::Run(volatile std::sig_atomic_t& stop, long count, const sigset_t& waitMask) {
+  if (Poll < 0) return false;
+  epoll_event events[kEventsPerWait];
+  std::vector<Connection*> ready;
+  while (!stop && (count == 0 || Answered < count)) {
+    const int n = epoll_pwait(Poll, events, kEventsPerWait, WaitMs(NowMs()), &waitMask);
+    if (n < 0 && errno != EINTR) return false;
+    const long long now = NowMs();
+    ready.clear();
+    for (int i = 0; i < n; i++) {
+      if (events[i].data.ptr == nullptr) {
+        AcceptClients(now);
+      } else {
+        OnEvent(*static_cast<Connection*>(events[i].data.ptr), now, ready);
+      }
+    }
+    AnswerReady(ready, now);
+    CloseExpired(NowMs());
+    SweepClosed();
+  }
+  return true;
+}
+
+void ScoreServer::AcceptClients(long long now) {
+  for (int i = 0; i < kAcceptsPerTurn; i++) {
+    const int fd = accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      // Out of descriptors: make room rather than leave the listener ready for ever.
+      if ((errno == EMFILE || errno == ENFILE) && OpenCount > 0) {
+        EvictIdlest();
+        continue;
+      }
+      return;
+    }
+    if (OpenCount >= Limits.MaxConnections) EvictIdlest();
+    Open.emplace_back();
+    Connection& connection = Open.back();
+    connection.Fd = fd;
+    connection.AcceptedMs = now;
+    connection.LastActiveMs = now;
+    OpenCount++;
+    Watch(connection, EPOLL_CTL_ADD, EPOLLIN);
+  }
+}
+
+// Of equally idle clients the one accepted first goes.
+void ScoreServer::EvictIdlest() {
+  Connection* idlest = nullptr;
+  for (Connection& connection : Open) {
+    if (!connection.Closed && (!idlest || connection.LastActiveMs < idlest->LastActiveMs)) {
+      idlest = &connection;
+    }
+  }
+  if (!idlest) return;
+  if (idlest->Now == Connection::Stage::Reading) {
+    SendParting(*idlest, "503 Service Unavailable", "too many clients");
+  }
+  Close(*idlest);
+}
+
+// Level-triggered: the socket calls themselves tell whether data, an end or an error came.
+void ScoreServer::OnEvent(Connection& connection, long long now, std::vector<Connection*>& ready) {
+  if (connection.Closed) return;
+  switch (connection.Now) {
+    case Connection::Stage::Reading:
+      switch (ReadHead(connection, Limits.MaxHead, now)) {
+        case HeadState::Complete:
+          ready.push_back(&connection);
+          break;
+        case HeadState::TooLong:
+          StartReply(connection, BadRequestResponse("request head too long"), now);
+          break;
+        case HeadState::Ended:
+          StartReply(connection, BadRequestResponse("request incomplete"), now);
+          break;
+        case HeadState::Waiting:
+          break;
+      }
+      break;
+    case Connection::Stage::Writing:
+      ContinueReply(connection, now);
+      break;
+    case Connection::Stage::Lingering:
+      if (!DropInput(connection, now)) Close(connection);
+      break;
+  }
+}
+
+void ScoreServer::AnswerReady(const std::vector<Connection*>& ready, long long now) {
+  std::vector<Connection*> storing;
+  std::vector<ScoreRecord> records;
+  for (Connection* connection : ready) {
+    if (connection->Closed) continue;
+    ScoreRequest request = ReadScoreRequest(connection->Head);
+    if (!request.Good) {
+      StartReply(*connection, request.Refusal, now);
+      continue;
+    }
+    storing.push_back(connection);
+    records.push_back(std::move(request.Record));
+  }
+  if (storing.empty()) return;
+  // Nobody hears of success before the records are on disk.
+  const std::string reply =
+      Store.SubmitAll(records, std::time(nullptr))
+          ? ScoreTableResponse(Store)
+          : ErrorResponse("500 Internal Server Error", "the score could not be stored");
+  for (Connection* connection : storing) StartReply(*connection, reply, now);
+}
+
+void ScoreServer::StartReply(Connection& connection, const std::string& reply, long long now) {
+  connection.Head = std::string();
+  connection.Reply = reply;
+  connection.Sent = 0;
+  Answered++;
+  ContinueReply(connection, now);
+}
+
+void ScoreServer::ContinueReply(Connection& connection, long long now) {
+  const bool waitingToWrite = connection.Now == Connection::Stage::Writing;
+  if (!SendReply(connection, now)) {
+    if (!waitingToWrite) Watch(connection, EPOLL_CTL_MOD, EPOLLOUT);
+    connection.Now = Connection::Stage::Writing;
+    return;
+  }
+  // Closing at once could reset the connection over unread input and lose the reply.
+  connection.Now = Connection::Stage::Lingering;
+  connection.Reply = std::string();
+  if (waitingToWrite) Watch(connection, EPOLL_CTL_MOD, EPOLLIN);
+}
+
+void ScoreServer::CloseExpired(long long now) {
+  for (Connection& connection : Open) {
+    if (connection.AcceptedMs + Limits.DeadlineMs > now) break;
+    if (connection.Closed) continue;
+    if (connection.Now == Connection::Stage::Reading) {
+      SendParting(connection, "408 Request Timeout", "request took too long");
+    }
+    Close(connection);
+  }
+}
+
+void ScoreServer::Close(Connection& connection) {
+  close(connection.Fd);
+  connection.Closed = true;
+  OpenCount--;
+  AnyClosed = true;
+}
+
+// Closed connections stay in the list until the turn is over, since events of the same turn
+// may still point at them.
+void ScoreServer::SweepClosed() {
+  if (!AnyClosed) return;
+  Open.remove_if([](const Connection& connection) { return connection.Closed; });
+  AnyClosed = false;
+}
+
+void ScoreServer::Watch(Connection& connection, int operation, unsigned events) {
+  epoll_event event{};
+  event.events = events;
+  event.data.ptr = &connection;
+  epoll_ctl(Poll, operation, connection.Fd, &event);
+}
+
+// Until the next deadline; the list is in deadline order.
+int ScoreServer::WaitMs(long long now) const {
+  for (const Connection& connection : Open) {
+    if (connection.Closed) continue;
+    const long long left = connection.AcceptedMs + Limits.DeadlineMs - now;
+    return left > 0 ? static_cast<int>(left) : 0;
+  }
+  return -1;
+}

@@ -1,0 +1,53 @@
+// The score server's event loop: many clients at once on one thread, each with a deadline from
+// its accept, a bounded request head, and a bounded number of them open at a time.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <list>
+#include <vector>
+
+#include "connection.h"
+#include "score_store.h"
+
+struct ServerLimits {
+  long long DeadlineMs = 5000;  // from accept to the reply's end, for the whole exchange
+  size_t MaxConnections = 1000;
+  size_t MaxHead = 8192;
+};
+
+class ScoreServer {
+public:
+  ScoreServer(int listener, ScoreStore& store, const ServerLimits& limits);
+  ~ScoreServer();
+  ScoreServer(const ScoreServer&) = delete;
+  ScoreServer& operator=(const ScoreServer&) = delete;
+
+  // Serves until `stop` is set or `count` requests have been answered (0: no such limit).
+  // Stop signals are blocked by the caller and let through only while waiting, under
+  // `waitMask`, so a signal can never slip in between the check and the wait.
+  bool Run(volatile std::sig_atomic_t& stop, long count, const sigset_t& waitMask);
+
+private:
+  void AcceptClients(long long now);
+  void EvictIdlest();
+  void OnEvent(Connection& connection, long long now, std::vector<Connection*>& ready);
+  void AnswerReady(const std::vector<Connection*>& ready, long long now);
+  void StartReply(Connection& connection, const std::string& reply, long long now);
+  void ContinueReply(Connection& connection, long long now);
+  void CloseExpired(long long now);
+  void Close(Connection& connection);
+  void SweepClosed();
+  void Watch(Connection& connection, int operation, unsigned events);
+  int WaitMs(long long now) const;
+
+  const int Listener;
+  ScoreStore& Store;
+  const ServerLimits Limits;
+  const int Poll;
+  // In order of accept, which is also the order of their deadlines.
+  std::list<Connection> Open;
+  size_t OpenCount = 0;
+  bool AnyClosed = false;
+  long Answered = 0;
+};
