@@ -27,18 +27,22 @@ void DrawCrate(Canvas& c, int unit) {
   c.FillRect(unit, unit, 14 * unit, 10 * unit, kCrateBody);
   c.FillRect(unit, unit, 14 * unit, thin, Mix(kCrateBody, Rgb(255, 255, 255), 0.35f));
   c.FillRect(unit, 11 * unit, 14 * unit, 4 * unit, Shade(kCrateBody, 0.68f));
-  for (int i = 0; i < thin; ++i) c.FrameRect(2 * unit + i, 2 * unit + i, 12 * unit - 2 * i, 8 * unit - 2 * i, kCrateDark);
+  for (int i = 0; i < thin; ++i)
+    c.FrameRect(2 * unit + i, 2 * unit + i, 12 * unit - 2 * i, 8 * unit - 2 * i, kCrateDark);
   // Plank gaps on the front face.
-  for (int x = 4; x < 15; x += 3) c.FillRect(x * unit, 11 * unit + thin, thin, 4 * unit - 2 * thin, kCrateDark);
+  for (int x = 4; x < 15; x += 3)
+    c.FillRect(x * unit, 11 * unit + thin, thin, 4 * unit - 2 * thin, kCrateDark);
 }
 
 // The blue "2" of the logo, centred in the crate's inner frame.
 void DrawDigit(Canvas& c, int unit) {
   int baseline = 0;
-  Canvas digit = Lettering(kBoldFontPath).Glyph('2', 6.0f * unit, 1.0f, Rgb(255, 255, 255), baseline);
+  Canvas digit =
+      Lettering(kBoldFontPath).Glyph('2', 6.0f * unit, 1.0f, Rgb(255, 255, 255), baseline);
   for (int y = 0; y < digit.Height(); ++y)
     for (int x = 0; x < digit.Width(); ++x)
-      if (digit.Get(x, y).a != 0) digit.Set(x, y, Mix(kDigitTop, kDigitBottom, float(y) / digit.Height()));
+      if (digit.Get(x, y).a != 0)
+        digit.Set(x, y, Mix(kDigitTop, kDigitBottom, float(y) / digit.Height()));
   Canvas ringed(digit.Width() + 2, digit.Height() + 2);
   ringed.Draw(digit, 1, 1);
   ringed.Outline(kInk);
@@ -70,8 +74,9 @@ std::string AppIconSvg() {
   const Canvas icon = MakeAppIcon(kLargestDrawn);
   const std::string size = std::to_string(kLargestDrawn);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" + size +
-                    "\" viewBox=\"0 0 " + size + " " + size + "\" shape-rendering=\"crispEdges\">\n";
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size +
+                    "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size +
+                    "\" shape-rendering=\"crispEdges\">\n";
   // One rectangle per run of equal pixels in a row; the art's pixels are all opaque or clear.
   for (int y = 0; y < icon.Height(); ++y)
     for (int x = 0; x < icon.Width();) {

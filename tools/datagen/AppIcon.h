@@ -12,5 +12,6 @@ inline constexpr int kAppIconSizes[] = {16, 32, 48, 64, 128, 256};
 Canvas MakeAppIcon(int side);
 // The icon as an SVG of crisp pixel squares, so it scales without blurring its pixel art.
 std::string AppIconSvg();
-// Writes icon-<size>.png for every size and icon.svg into folder; false (after saying why) on failure.
+// Writes icon-<size>.png for every size and icon.svg into folder; false (after saying why) on
+// failure.
 bool WriteAppIcons(const std::string& folder);

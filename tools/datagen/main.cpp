@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     } else if (arg == "music" && i + 1 < argc) {
       part = arg;
       track = argv[++i];
-    } else if (arg == "all" || arg == "pictures" || arg == "effects" || arg == "music" || arg == "icons") {
+    } else if (arg == "all" || arg == "pictures" || arg == "effects" || arg == "music" ||
+               arg == "icons") {
       part = arg;
     } else {
       PrintUsage();
