@@ -7,6 +7,7 @@
 
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
+#include "stuck_check.h"
 
 class MyGame : public TOLVCore {
 public:
@@ -65,6 +66,9 @@ public:
   void LoopTarget();
   void DoMenu();
   void LoadMenu();
+  // Counts the points total afresh and queues a save: play calls it whenever progress may be
+  // lost, so the progress shown is the progress on disk.
+  void SaveProgress();
   void LoadGame();
   void Ingame();
   // Real time of one update relative to a 60 Hz frame, after clamping it to 5..128 ms.
@@ -212,8 +216,6 @@ public:
   PlayerMoves MovesFromHere();
   void AdvancePlayerStep(float step);
   void TakeDirectionInput(const PlayerMoves& moves, float step);
-  void UndoInput(bool clicked);
-  void SkipInput(bool clicked);
   void StageSolvedStep();
   void AnimatePlayer(const BoardLayout& layout);
   void SettleBlocks(float step);
@@ -227,10 +229,67 @@ public:
   float UndoOfferX() const { return 128; }
   float SkipOfferX() const { return ScreenW - 48; }
   float OfferY() const { return ScreenH - 12; }
+  // The light plate under each offer: it reaches the canvas edges at the offers' places.
+  static constexpr float kOfferPlateW = 96, kOfferPlateH = 24;
   bool OfferClicked(float x);
   void DrawBoard(const BoardLayout& layout);
   void DrawBeams(const BoardLayout& layout);
   void DrawPlayDisplay();
+  // One line of the play display: its text, anchor (left end or right end by Align, 0 or 2, and
+  // middle row), size and colour. Each is drawn on a dark plate, the box PlateOf gives.
+  struct DisplayLine {
+    string Text;
+    float X, Y, Size, Align;
+    float R, G, B;
+  };
+  struct DisplayBox {
+    float X, Y, W, H;  // left, top, width, height
+  };
+  static constexpr int kMaxDisplayLines = 5;
+  // The plates' grey and opacity: light text on them keeps its contrast over any colour beneath.
+  static constexpr float kDisplayPlateShade = 16, kDisplayPlateAlpha = 0.75f;
+  int PlayDisplayLines(DisplayLine* lines);
+  DisplayBox PlateOf(const DisplayLine& line);
+
+  // ===== Buffered input and quick restart (play.cpp, undo.cpp) =====
+  // What a press made while the player steps asks for once the player is at rest.
+  enum : int { kNoAction = -1, kUndoAction = 4, kSkipAction = 5 };  // 0..3: a direction
+  int BufferedAction = kNoAction;
+  // Frames (scaled to 60 Hz) each direction has been held, -1 while up; the same for undo.
+  float DirectionHeld[4] = {-1, -1, -1, -1};
+  float UndoHeld = -1;
+  // 1 once the current hold of undo has restarted the stage.
+  int UndoHoldRestarted = 0;
+
+  // Reads this frame's presses into the buffer and the hold clocks.
+  void ReadPlayInput(bool undoClicked, bool skipClicked);
+  // Directions that may start a step now: a press not yet acted on, or a long hold.
+  void WantedDirections(bool wanted[4]) const;
+  // Acts on a kept undo or skip once the player is at rest; true when it did.
+  bool BufferedUndoOrSkip();
+  void QuickRestart();
+  void ForgetPlayInput();
+  void RestartStage();
+
+  // ===== Stuck check and warnings (stuck_warning.cpp) =====
+  // The position the stuck check was last started for, so it restarts only when a push, undo,
+  // restart or new stage changed the blocks or the pushes left.
+  struct CheckedPosition {
+    int Stage, Pushes, Blocks[kBlocksPerStage];
+    bool operator==(const CheckedPosition& o) const;
+  };
+  StuckCheck Stuck;
+  CheckedPosition StuckCheckedFor{-1, -1, {}};
+
+  // The board in play as the solver sees it, with the player on the cell the current step ends on.
+  StageSolver::Stage LiveStage();
+  CheckedPosition PositionInPlay();
+  // Restarts the check when the position changed, then runs one update's share of it.
+  void StuckCheckStep();
+  // The warning to show, or "" for none.
+  string StuckWarning();
+  // The name of the oldest keyboard key bound to undo.
+  string UndoKeyName();
 
   // ===== Title menu and its widgets (title.cpp) =====
   static constexpr int kTitleRows = 5;

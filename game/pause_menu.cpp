@@ -64,6 +64,8 @@ void MyGame::PauseMenu() {
     PlaySFX(kSfxSelect, 1);
     LockKeys();
     EndGame(-1);
+    // Saved now, not when the banner has run: the game may be closed before that.
+    SaveProgress();
   }
 
   SetSize(PauseCursor == kOptionsButton ? kSelectedSize : 1);

@@ -1,7 +1,9 @@
-// One frame of play: the player's step, walks and pushes from the held directions, falling into a
-// hole, undo and skip, the solved celebration and the advance through a level's four stages. The
-// player's cell changes only when a step completes; input acts only on a player at rest.
-// Everything is decided first and drawn last (play_draw.cpp), so a frame shows its own outcome.
+// One frame of play: the player's step, walks and pushes from the directions pressed or held,
+// falling into a hole, undo and skip, the solved celebration and the advance through a level's
+// four stages. The player's cell changes only when a step completes, and input acts only on a
+// player at rest: a press made mid-step is kept and acted on when the step ends, so every tap
+// makes exactly one step however long or short the frames are. Everything is decided first and
+// drawn last (play_draw.cpp), so a frame shows its own outcome.
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +16,12 @@ constexpr int kDirX[4] = {0, 1, 0, -1};
 constexpr int kDirY[4] = {-1, 0, 1, 0};
 constexpr int kUndoKey = 10, kSkipKeyA = 11, kSkipKeyB = 12;
 constexpr float kHeld = 0.4f;
+// A direction held this long (in 60 Hz frames) walks on from cell to cell; a tap, however the
+// frames fall, is released sooner and so gives one step. A step takes 13 to 14 frames, so a held
+// key walks on without a pause.
+constexpr float kWalkOnAfter = 12;
+// Holding undo this long restarts the stage.
+constexpr float kRestartHold = 30;
 
 // A step covers one cell in about 13 frames at any update rate; blocks settle a little faster.
 constexpr float kStepCells = 0.075f;
@@ -48,7 +56,10 @@ void MyGame::ClearPlay() {
   PlayerFrame = 0;
   SolvedTimer = 0;
   StageInLevel = 0;
+  ForgetPlayInput();
 }
+
+void MyGame::ForgetPlayInput() { BufferedAction = kNoAction; }
 
 // ===== Queries =====
 
@@ -135,12 +146,59 @@ void MyGame::AdvancePlayerStep(float step) {
   }
 }
 
-// Pushes are tried before walks, and within each up, right, down, left: the first that fires
-// starts a step, and every later test then sees a moving player. A push the allowance does not
-// permit falls through to the walks, which the block's cell stops.
-void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
+// A press is kept until the player is at rest (only the latest of several); undo and skip keep
+// their latches, so a key held over a screen change acts only once released and pressed again.
+void MyGame::ReadPlayInput(bool undoClicked, bool skipClicked) {
   for (int d = 0; d < 4; ++d) {
-    if (Joy(d) <= kHeld || !PlayerAtRest() || PushesLeft < 1 || !moves.Push[d]) continue;
+    if (Joy(d) <= kHeld) {
+      DirectionHeld[d] = -1;
+    } else if (DirectionHeld[d] < 0) {
+      DirectionHeld[d] = 0;
+      BufferedAction = d;
+    } else {
+      DirectionHeld[d] += FrameScale;
+    }
+  }
+
+  const bool undoDown = Joy(kUndoKey) > kHeld || undoClicked;
+  if (Joy(kUndoKey) < kHeld && !undoClicked) KeyLatch[kUndoLatch] = 0;
+  if (!undoDown) UndoHeld = -1;
+  if (undoDown && UndoHeld >= 0) UndoHeld += FrameScale;
+  if (undoDown && KeyLatch[kUndoLatch] == 0) {
+    KeyLatch[kUndoLatch] = 1;
+    BufferedAction = kUndoAction;
+    UndoHeld = 0;
+    UndoHoldRestarted = 0;
+  }
+
+  const bool skipDown = Joy(kSkipKeyA) != 0 || Joy(kSkipKeyB) != 0 || skipClicked;
+  if (!skipDown) KeyLatch[kSkipLatch] = 0;
+  if (skipDown && SkipAllowed() && KeyLatch[kSkipLatch] == 0) {
+    KeyLatch[kSkipLatch] = 1;
+    BufferedAction = kSkipAction;
+  }
+}
+
+void MyGame::WantedDirections(bool wanted[4]) const {
+  for (int d = 0; d < 4; ++d) {
+    // Keys pressed together in this frame all count, and the usual order picks among them.
+    const bool pressedNow = DirectionHeld[d] == 0;
+    const bool walkingOn = BufferedAction == kNoAction && DirectionHeld[d] >= kWalkOnAfter;
+    wanted[d] = BufferedAction == d || pressedNow || walkingOn;
+  }
+}
+
+// Pushes are tried before walks, and within each up, right, down, left: the first that fires
+// starts a step. A push the allowance does not permit falls through to the walks, which the
+// block's cell stops.
+void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
+  bool wanted[4];
+  WantedDirections(wanted);
+  if (!PlayerAtRest()) return;
+  // A kept press is spent on this try, whether or not the way is open.
+  if (BufferedAction >= 0 && BufferedAction < 4) ForgetPlayInput();
+  for (int d = 0; d < 4; ++d) {
+    if (!wanted[d] || !PlayerAtRest() || PushesLeft < 1 || !moves.Push[d]) continue;
     PlayerFacing = float(d);
     PlayerOffX = step * kDirX[d];
     PlayerOffY = step * kDirY[d];
@@ -148,7 +206,7 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
     PlayerPushing = 1;
   }
   for (int d = 0; d < 4; ++d) {
-    if (Joy(d) <= kHeld || !PlayerAtRest() || !moves.Walk[d]) continue;
+    if (!wanted[d] || !PlayerAtRest() || !moves.Walk[d]) continue;
     PlayerFacing = float(d);
     PlayerOffX = step * kDirX[d];
     PlayerOffY = step * kDirY[d];
@@ -156,25 +214,30 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
   }
 }
 
-void MyGame::UndoInput(bool clicked) {
-  const float held = Joy(kUndoKey);
-  if (held < kHeld && !clicked) KeyLatch[kUndoLatch] = 0;
-  if ((held > kHeld || clicked) && KeyLatch[kUndoLatch] == 0) {
+// Undo and skip pressed mid-step wait for the step to end: an undo then restores a player at
+// rest, and a skip never cuts a step short.
+bool MyGame::BufferedUndoOrSkip() {
+  if (!PlayerAtRest()) return false;
+  if (BufferedAction == kUndoAction) {
+    ForgetPlayInput();
     Backtrack();
-    KeyLatch[kUndoLatch] = 1;
+    return true;
   }
+  if (BufferedAction != kSkipAction) return false;
+  ForgetPlayInput();
+  if (!SkipAllowed()) return true;
+  StageInLevel += 1;
+  StopMusic();
+  GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
+  SolvedTimer = 0;
+  return true;
 }
 
-void MyGame::SkipInput(bool clicked) {
-  const bool held = Joy(kSkipKeyA) != 0 || Joy(kSkipKeyB) != 0;
-  if (!held && !clicked) KeyLatch[kSkipLatch] = 0;
-  if ((held || clicked) && SkipAllowed() && KeyLatch[kSkipLatch] == 0) {
-    StageInLevel += 1;
-    KeyLatch[kSkipLatch] = 1;
-    StopMusic();
-    GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
-    SolvedTimer = 0;
-  }
+// Half a second of undo restarts the stage at once; a tap stays a single undo.
+void MyGame::QuickRestart() {
+  if (UndoHeld < kRestartHold || UndoHoldRestarted != 0 || SolvedTimer > 0) return;
+  UndoHoldRestarted = 1;
+  RestartStage();
 }
 
 // Counted on the board as it stands after this frame's undo and skip, so a stage that stopped
@@ -184,6 +247,12 @@ void MyGame::StageSolvedStep() {
   if (SolvedTimer == 0) {
     PlaySFX(kSfxSolved);
     StopMusic();
+    // The stage counts, and is saved, the moment it is solved: the game may be closed during
+    // the celebration.
+    const bool last = StageInLevel == kStagesPerLevel - 1;
+    const int reached = last ? kLevelComplete : StageInLevel + 1;
+    if (LevelProgress() < reached) SetLevelProgress(reached);
+    SaveProgress();
   }
   // One per update, not scaled: the celebration is counted in frames.
   SolvedTimer += 1;
@@ -191,12 +260,11 @@ void MyGame::StageSolvedStep() {
   if (StageInLevel == kStagesPerLevel - 1) {
     // Repeated until the banner takes over; EndGame ignores repeats.
     EndGame(3);
-    SetLevelProgress(kLevelComplete);
     return;
   }
   StageInLevel += 1;
   GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
-  if (LevelProgress() < StageInLevel) SetLevelProgress(StageInLevel);
+  ForgetPlayInput();
   SolvedTimer = 0;
 }
 
@@ -240,15 +308,22 @@ void MyGame::DoGame() {
   const float step = FrameScale * kStepCells;
 
   AdvancePlayerStep(step);
+  ReadPlayInput(OfferClicked(UndoOfferX()) && UndoDepth > 0, OfferClicked(SkipOfferX()) && SkipAllowed());
+  // Directions pressed together with an undo or skip are dropped: the buffer keeps one action.
+  const bool undoneOrSkipped = BufferedUndoOrSkip();
+  QuickRestart();
   const PlayerMoves moves = MovesFromHere();
   const int dead = isDead(int(PlayerX), int(PlayerY));
   if (dead && PlayerDead == 0) PlaySFX(kSfxFell);
   PlayerDead = dead;
-  if (SolvedTimer == 0 && PlayerDead == 0) TakeDirectionInput(moves, step);
-
-  UndoInput(OfferClicked(UndoOfferX()) && UndoDepth > 0);
-  SkipInput(OfferClicked(SkipOfferX()) && SkipAllowed());
+  // A fallen or celebrating player takes no steps, now or later.
+  if (SolvedTimer == 0 && PlayerDead == 0 && !undoneOrSkipped) {
+    TakeDirectionInput(moves, step);
+  } else if (BufferedAction >= 0 && BufferedAction < 4) {
+    ForgetPlayInput();
+  }
   StageSolvedStep();
+  StuckCheckStep();
   AnimatePlayer(layout);
 
   DrawBoard(layout);

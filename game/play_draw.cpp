@@ -20,8 +20,24 @@ constexpr float kBlockAlpha = 0.75f;
 constexpr float kBeamWidth = 0.8f;  // of a cell
 constexpr float kBeamR = 40, kBeamG = 80, kBeamB = 200, kBeamAlpha = 0.6f;
 
-constexpr float kCornerRadius = 48;
-constexpr float kOfferW = 104, kOfferH = 26;
+
+// The display's lines: sizes, rows and colours.
+constexpr float kDisplayMargin = 8;
+constexpr float kLineHeight = 24;  // of a line at size 1, its plate included
+constexpr float kLabelSize = 0.6f;
+constexpr float kLabelHeight = kLineHeight * kLabelSize;
+constexpr float kWarningSize = 0.75f;
+constexpr float kWarningHeight = kLineHeight * kWarningSize;
+constexpr float kWarningGap = 6;
+constexpr float kLineGap = 2;
+constexpr float kStageNumberX = 16, kStageNumberFromBottom = 16;
+constexpr float kPlatePad = 6;
+constexpr float kAlignStart = 0, kAlignEnd = 2;
+constexpr float kCountColour[3] = {120, 210, 255};
+constexpr float kSpentColour[3] = {255, 120, 100};
+constexpr float kLabelColour[3] = {255, 222, 160};
+constexpr float kWarningColour[3] = {255, 200, 90};
+constexpr float kStageColour[3] = {255, 255, 255};
 
 }  // namespace
 
@@ -79,32 +95,63 @@ void MyGame::DrawBeams(const BoardLayout& layout) {
   }
 }
 
+int MyGame::PlayDisplayLines(DisplayLine* lines) {
+  int n = 0;
+  const auto add = [&](const string& text, float x, float y, float size, float align, const float* colour) {
+    lines[n++] = {text, x, y, size, align, colour[0], colour[1], colour[2]};
+  };
+  // The count and its label stand in the top-right corner, right-aligned so neither leaves the
+  // canvas at any width; a warning hangs below them.
+  const float right = ScreenW - kDisplayMargin;
+  add(fstr("%i", PushesLeft), right, kDisplayMargin + kLineHeight / 2, 1, kAlignEnd,
+      PushesLeft > 0 ? kCountColour : kSpentColour);
+  add("Pushes", right, kDisplayMargin + kLineHeight + kLabelHeight / 2, kLabelSize, kAlignEnd, kLabelColour);
+  const string warning = StuckWarning();
+  if (!warning.empty()) {
+    add(warning, right, kDisplayMargin + kLineHeight + kLabelHeight + kWarningGap + kWarningHeight / 2,
+        kWarningSize, kAlignEnd, kWarningColour);
+  }
+  // Where the player is: the bare stage number, and above it the level and the stage within it.
+  add(fstr("%i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, 1, kAlignStart, kStageColour);
+  add(fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel), kStageNumberX,
+      ScreenH - kStageNumberFromBottom - kLineHeight / 2 - kLineGap - kLabelHeight / 2, kLabelSize, kAlignStart, kLabelColour);
+  return n;
+}
+
+MyGame::DisplayBox MyGame::PlateOf(const DisplayLine& line) {
+  SetSize(line.Size);
+  const float width = StringWidth(line.Text);
+  const float left = line.Align == kAlignEnd ? line.X - width : line.X;
+  const float half = kLineHeight / 2 * line.Size;
+  return {left - kPlatePad, line.Y - half, width + 2 * kPlatePad, 2 * half};
+}
+
 void MyGame::DrawPlayDisplay() {
   ResetDraw();
   // F2 hides the display; its offers are then not clickable either, but the keys still work.
   if (F2Toggle != 0) return;
-  SetCol(0, 0, 0, 0.2f);
-  Circle(ScreenW, 0, kCornerRadius);
-  // The count turns red when the allowance is spent: only undo helps then.
-  if (PushesLeft > 0) {
-    SetCol(100, 200, 255, 0.8f);
-  } else {
-    SetCol(255, 90, 70, 0.9f);
+  DisplayLine lines[kMaxDisplayLines];
+  const int count = PlayDisplayLines(lines);
+  // Each line sits on its own dark plate, so it reads on every floor, wall and background.
+  for (int i = 0; i < count; ++i) {
+    const DisplayBox plate = PlateOf(lines[i]);
+    ResetDraw();
+    SetCol(kDisplayPlateShade, kDisplayPlateShade, kDisplayPlateShade, kDisplayPlateAlpha);
+    Rect(plate.X + plate.W / 2, plate.Y + plate.H / 2, plate.W, plate.H);
   }
-  SetSize(1);
-  Text(ScreenW - 16, 16, PushesLeft, 1);
-  SetCol(255, 200, 100, 0.4f);
-  SetSize(0.6f);
-  Text(ScreenW - 24, 28, "Pushes", 1);
-
-  ResetDraw();
-  Text(16, ScreenH - 16, StageIndex);
+  for (int i = 0; i < count; ++i) {
+    const DisplayLine& line = lines[i];
+    ResetDraw();
+    SetCol(line.R, line.G, line.B);
+    SetSize(line.Size);
+    Text(line.X, line.Y, line.Text, line.Align);
+  }
 
   // Each offer sits on a light plate the size of the button, so it reads on any wall.
   const auto offer = [this](float x, const char* label) {
+    ResetDraw();
     SetCol(255, 236, 200, 0.75f);
-    SetSize(1);
-    Rect(x, OfferY(), kOfferW, kOfferH);
+    Rect(x, OfferY(), kOfferPlateW, kOfferPlateH);
     SetCol(80, 60, 40);
     SetSize(0.75f);
     Text(x, OfferY(), label, 1);

@@ -1,5 +1,6 @@
 // The undo history: a stack of board snapshots, one per push, so each undo takes back one push
-// and gives it back to the allowance; with nothing left to undo, undo restarts the stage.
+// and gives it back to the allowance; with nothing left to undo, undo restarts the stage, as a
+// long hold of undo does at any depth.
 #include <cstring>
 
 #include "MyGame.h"
@@ -17,8 +18,7 @@ void MyGame::Backtrack() {
   // unsolved with the celebration still running and every input off.
   if (SolvedTimer > 0) return;
   if (UndoDepth == 0) {
-    GetLev(StageIndex, 0);
-    PlaySFX(kSfxRestart);
+    RestartStage();
     return;
   }
   PushesLeft += 1;
@@ -31,4 +31,10 @@ void MyGame::Backtrack() {
   UndoDepth -= 1;
   // An unfinished step would carry the restored player one cell further, maybe into a block.
   PlayerOffX = PlayerOffY = 0;
+}
+
+void MyGame::RestartStage() {
+  GetLev(StageIndex, 0);
+  PlaySFX(kSfxRestart);
+  ForgetPlayInput();
 }

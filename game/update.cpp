@@ -35,6 +35,8 @@ void MyGame::Update() {
     return;
   }
   LoopTarget();
+  // F4 or the close button during play: the loop finishes this save before the game ends.
+  if (GameBreak != 0 && GameMode == kModePlaying) SaveProgress();
   SaveBit();
   ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
@@ -86,11 +88,15 @@ int MyGame::LevelPoints(int progress) {
   return progress > 0 ? progress : 0;
 }
 
-void MyGame::LoadMenu() {
+void MyGame::SaveProgress() {
   int total = 0;
   for (int level = 0; level < kLevelRecordCount; ++level) total += LevelPoints(Record(level).Progress);
   StagesCleared() = total;
   Save();
+}
+
+void MyGame::LoadMenu() {
+  SaveProgress();
   StopMusic();
   PlaySFX(kSfxJingle, 1);
   EndKind = 0;

@@ -303,6 +303,42 @@ TEST(Font, GlyphsStartAtTheAnchorAndStayNarrowerThanTheirAdvance) {
   EXPECT_NEAR((top + bottom) / 2.0, 15.5, 1.0);
 }
 
+// Set side by side, two glyphs' white cores must keep two clear columns between them (one closes
+// at the display's small sizes, "Controller" reading "Controler"), and no more than half a space's
+// advance: a wider gap reads as a word break, "I nput".
+TEST(Font, EveryPairOfGlyphsKeepsALetterGapNeitherClosedNorASpace) {
+  const Picture font = LoadPicture("entplain");
+  ASSERT_TRUE(font.Ok);
+  constexpr int kFirst = 33, kLast = 126;
+  constexpr unsigned kCoreLuma = 128;
+  const int widestGap = (FontTable::Width(' ') - 1) / 2;
+  // Leftmost and rightmost core columns of each glyph in its cell.
+  int left[kLast + 1] = {}, right[kLast + 1] = {};
+  for (int code = kFirst; code <= kLast; ++code) {
+    const unsigned x0 = ((code - 32) % 16) * 32, y0 = ((code - 32) / 16) * 32;
+    left[code] = 32, right[code] = -1;
+    for (unsigned y = 0; y < 32; ++y)
+      for (unsigned x = 0; x < 32; ++x)
+        if (font.Alpha(x0 + x, y0 + y) > 0 && font.Luma(x0 + x, y0 + y) >= kCoreLuma) {
+          left[code] = std::min(left[code], static_cast<int>(x));
+          right[code] = std::max(right[code], static_cast<int>(x));
+        }
+    ASSERT_GE(right[code], 0) << "no core for '" << char(code) << "'";
+  }
+  std::string closed, wide;
+  for (int a = kFirst; a <= kLast; ++a) {
+    for (int b = kFirst; b <= kLast; ++b) {
+      // The pen moves by the advance minus one; the columns strictly between the two cores.
+      const int gap = FontTable::Width(a) - 1 + left[b] - right[a] - 1;
+      const std::string pair = std::string(1, char(a)) + char(b) + " ";
+      if (gap < 2) closed += pair;
+      if (gap > widestGap) wide += pair;
+    }
+  }
+  EXPECT_EQ(closed, "") << "pairs whose letters touch";
+  EXPECT_EQ(wide, "") << "pairs that read as two words";
+}
+
 // ---------------------------------------------------------------- sound
 
 struct WavInfo {

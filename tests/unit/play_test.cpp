@@ -65,6 +65,8 @@ class PlayTest : public ::testing::Test {
     game.GameNum = MyGame::kGameNumber;
     game.SFXVol = 1;
     testing::internal::CaptureStdout();
+    // The warnings name the undo key.
+    ASys.FillKeyNames();
     ASys.OpenAudio_Sys();
     for (const int slot : {MyGame::kSfxPush, MyGame::kSfxSolved, MyGame::kSfxFell, MyGame::kSfxRestart, MyGame::kSfxUndo}) {
       WriteSilentWav(audio + TOLVCore::fstr("/%02i.wav", slot));
@@ -176,6 +178,7 @@ class PlayTest : public ::testing::Test {
       const int dx = nx - int(game.PlayerX), dy = ny - int(game.PlayerY);
       const int dir = dy < 0 ? 0 : dx > 0 ? 1 : dy > 0 ? 2 : 3;
       Tap({kDirKeys[dir]});
+      keysPlayed.push_back(kDirKeys[dir]);
       ASSERT_EQ(Player(), Cell(nx, ny));
     }
   }
@@ -202,13 +205,46 @@ class PlayTest : public ::testing::Test {
       if (HasFailure()) break;
       const int left = game.PushesLeft;
       Tap({kDirKeys[p.Dir]});
+      keysPlayed.push_back(kDirKeys[p.Dir]);
       EXPECT_EQ(game.PushesLeft, left - 1) << "stage " << s << " push " << i;
     }
     return solution;
   }
 
+  // A key pressed for `lengthMs` from `atMs` on the game's clock.
+  struct TimedTap {
+    int key;
+    double atMs, lengthMs;
+  };
+  // Runs frames of `frameScale` (each lasting that many 60 Hz frames of real time) through the
+  // taps, each key held in the frames that fall inside its tap, until the last step has ended.
+  void PlayTaps(const std::vector<TimedTap>& taps, float frameScale) {
+    game.FrameScale = frameScale;
+    const double frameMs = 1000.0 / 60 * frameScale;
+    double end = 0;
+    for (const TimedTap& t : taps) end = std::max(end, t.atMs + t.lengthMs);
+    double now = 0;
+    for (int guard = 0; guard < 5000 && (now <= end || !game.PlayerAtRest()); ++guard, now += frameMs) {
+      memset(ASys.Devices.Keys, 0, sizeof ASys.Devices.Keys);
+      for (const TimedTap& t : taps)
+        if (now >= t.atMs && now < t.atMs + t.lengthMs) ASys.Devices.Keys[t.key] = 1;
+      game.AnyPointerDown = game.mdall();
+      game.PollInput(0);
+      ASys.DrawTo = 0;
+      game.DoGame();
+    }
+  }
+
+  // Runs frames until the stuck check has decided (or gives up), then reads the warning.
+  std::string WarningOnceDecided() {
+    for (int i = 0; i < 600 && game.Stuck.Current() == StuckCheck::Verdict::Searching; ++i) Frame();
+    Frame();
+    return game.StuckWarning();
+  }
+
   MyGame& game = ThisGame;
   int lastVoice = ASys.ALChannel;
+  std::vector<int> keysPlayed;  // every key WalkTo and PlaySolution tapped
 };
 
 // ===== Walking and pushing =====
@@ -302,6 +338,165 @@ TEST_F(PlayTest, APushMovesEveryFreeBlockSlidingAndSpendsOnePush) {
   EXPECT_EQ(game.CellAt(20, 1)[MyGame::kCellOffY], 0);
 }
 
+// ===== Taps, buffered presses and quick restart =====
+
+TEST_F(PlayTest, OneTapIsOneStepAtAnyFrameScale) {
+  // The tap lasts as long as a key tap does, but never less than a frame (shorter ones can fall
+  // between two polls on a slow machine, which no game can see).
+  for (const float scale : {1.0f, 2.0f, 4.0f, 5.5f, 7.0f, 7.68f}) {
+    for (const double tapMs : {100.0, 130.0}) {
+      StartLevel(1);
+      PlayTaps({{kRight, 0, std::max(tapMs, 1000.0 / 60 * scale + 1)}}, scale);
+      EXPECT_EQ(Player(), Cell(13, 10)) << "frame scale " << scale << ", " << tapMs << " ms tap";
+    }
+  }
+}
+
+TEST_F(PlayTest, ATapMadeWhileThePlayerStepsIsTakenWhenTheStepEnds) {
+  struct Case {
+    const char* name;
+    std::vector<TimedTap> taps;
+    Cell player;
+    int undoDepth;
+  };
+  // From (12, 10): right is free, up from (13, 10) is free; pushing down from (13, 10) moves the
+  // block at (13, 11). The second tap starts and ends inside the first step (about 222 ms).
+  const Case cases[] = {
+      {"a direction", {{kRight, 0, 60}, {kUp, 80, 60}}, {13, 9}, 0},
+      {"the latest of two directions", {{kRight, 0, 60}, {kUp, 70, 40}, {kDown, 130, 40}}, {13, 11}, 1},
+      {"undo after a push", {{kDown, 0, 60}, {kRight, 300, 60}, {kUndoKey, 360, 40}}, {12, 11}, 0},
+  };
+  for (const float scale : {1.0f, 2.0f}) {
+    for (const Case& c : cases) {
+      StartLevel(1);
+      PlayTaps(c.taps, scale);
+      EXPECT_EQ(Player(), c.player) << c.name << " at frame scale " << scale;
+      EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name << " at frame scale " << scale;
+    }
+  }
+}
+
+TEST_F(PlayTest, AHeldDirectionWalksOnAtAnyFrameScale) {
+  for (const float scale : {1.0f, 4.0f, 7.68f}) {
+    StartLevel(1);
+    PlayTaps({{kRight, 0, 2000}}, scale);
+    EXPECT_EQ(Player(), Cell(15, 10)) << "frame scale " << scale << ": held right walks to the wall";
+  }
+}
+
+TEST_F(PlayTest, QuickTapsOfTheCertificateSolveStageZeroAtAnyFrameScale) {
+  PlaySolution();
+  ASSERT_GT(game.SolvedTimer, 0);
+  const std::vector<int> keys = keysPlayed;
+  // Taps of 100 ms, 230 ms apart: the next tap often comes while the last step still runs. On
+  // the slowest frames taps and the gaps between them last at least a frame, or no poll sees them.
+  for (const float scale : {1.0f, 4.0f, 5.5f, 7.68f}) {
+    StartLevel(1);
+    std::vector<TimedTap> taps;
+    const double frameMs = 1000.0 / 60 * scale;
+    const double length = std::max(100.0, frameMs + 1), apart = std::max(230.0, 2 * length + 1);
+    for (size_t i = 0; i < keys.size(); ++i) taps.push_back({keys[i], apart * double(i), length});
+    PlayTaps(taps, scale);
+    EXPECT_EQ(game.BlocksOnTargets(), 4) << "frame scale " << scale;
+    EXPECT_GT(game.SolvedTimer, 0) << "frame scale " << scale;
+  }
+}
+
+TEST_F(PlayTest, HoldingUndoHalfASecondRestartsTheStageOnce) {
+  const std::set<Cell> loaded = Blocks();
+  PlaySolution(0, 2);
+  ASSERT_EQ(game.UndoDepth, 3);
+  struct Case {
+    const char* name;
+    double holdMs;
+    int undoDepth;
+    std::vector<int> sounds;
+  };
+  const Case cases[] = {
+      {"a tap undoes one push", 150, 2, {MyGame::kSfxUndo}},
+      {"a long hold restarts, once", 1500, 0, {MyGame::kSfxUndo, MyGame::kSfxRestart}},
+  };
+  for (const Case& c : cases) {
+    for (const float scale : {1.0f, 4.0f}) {
+      StartLevel(1);
+      PlaySolution(0, 2);
+      ForgetSounds();
+      PlayTaps({{kUndoKey, 0, c.holdMs}}, scale);
+      EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name << " at frame scale " << scale;
+      EXPECT_EQ(SoundsPlayed(), c.sounds) << c.name << " at frame scale " << scale;
+      if (c.undoDepth == 0) {
+        EXPECT_EQ(Blocks(), loaded) << c.name;
+        EXPECT_EQ(Player(), Cell(12, 10)) << c.name;
+        EXPECT_EQ(game.PushesLeft, game.PushBudget) << c.name;
+      }
+    }
+  }
+}
+
+// ===== Where the player stands: warnings and saves =====
+
+TEST_F(PlayTest, WarningsSayWhenTheStageIsLostFromHere) {
+  struct Case {
+    const char* name;
+    int undoKey;  // bound to undo alone
+    int pushesLeft;
+    bool hole;    // a hole laid left of the start cell, walked into
+    std::vector<std::pair<int, int>> moves;
+    const char* warning;
+  };
+  // Stage 0 needs all five of its pushes, and pushing the block at (13, 11) right first wastes one.
+  const Case cases[] = {
+      {"at the start", kUndoKey, 5, false, {}, ""},
+      {"after a push that loses the stage", kUndoKey, 5, false, {{kDown, 1}, {kRight, 1}},
+       "No way out from here - Z to undo"},
+      {"the same with undo on K", 75, 5, false, {{kDown, 1}, {kRight, 1}}, "No way out from here - K to undo"},
+      {"after the last push, unsolved", kUndoKey, 1, false, {{kDown, 1}, {kRight, 1}}, "Out of pushes - Z to undo"},
+      {"fallen into a hole", kUndoKey, 5, true, {{kLeft, 1}}, "Z to climb out"},
+  };
+  for (const Case& c : cases) {
+    ASys.ClearKeys();
+    for (int d = 0; d < 4; ++d) game.SetKey(d, kDirKeys[d]);
+    game.SetKey(10, c.undoKey);
+    StartLevel(1);
+    game.PushesLeft = c.pushesLeft;
+    if (c.hole) game.CellAt(11, 10)[MyGame::kCellFloor] = MyGame::kFloorHole;
+    for (const auto& [key, frames] : c.moves) Hold({key}, frames);
+    EXPECT_EQ(WarningOnceDecided(), c.warning) << c.name;
+  }
+
+  // The best first push keeps the stage alive, and undoing a losing push clears the warning.
+  StartLevel(1);
+  PlaySolution(0, 0);
+  EXPECT_EQ(WarningOnceDecided(), "") << "after the best first push";
+  StartLevel(1);
+  Hold({kDown}, 1);
+  Hold({kRight}, 1);
+  ASSERT_NE(WarningOnceDecided(), "");
+  Tap({kUndoKey});
+  EXPECT_EQ(WarningOnceDecided(), "") << "after undoing the losing push";
+}
+
+TEST_F(PlayTest, LeavingPlayByAnyWayQueuesASave) {
+  // By the pause menu's quit: its cursor on quit, confirmed with Button 1.
+  game.SavePending = 0;
+  game.Paused = 1;
+  game.PauseCursor = 0;
+  game.KeyLatch[10] = 0;
+  ASys.Devices.Keys[kUndoKey] = 1;
+  game.PollInput(0);
+  game.PauseMenu();
+  EXPECT_EQ(game.EndKind, -1);
+  EXPECT_GT(game.SavePending, 0) << "pause menu quit";
+
+  // By F4 or the close button: the update that sees the quit queues the save.
+  StartLevel(1);
+  game.SavePending = 0;
+  game.GameBreak = 1;
+  game.Update();
+  EXPECT_GT(game.SavePending, 0) << "F4 during play";
+  game.GameBreak = 0;
+}
+
 // ===== Drawing =====
 
 // The index in this frame's draw list of the image of `slot` and `frame` centred at canvas (x, y),
@@ -339,6 +534,73 @@ TEST_F(PlayTest, ThePlayerCoversTheFloorItStepsOntoAndTheRowBelowCoversThePlayer
   EXPECT_LT(player, wallBelow) << "the row below does not cover the player";
   ASys.MarkImageEmpty(1);
   ASys.MarkImageEmpty(sheet);
+}
+
+// Relative luminance of an sRGB colour (0..255 channels).
+double Luminance(double r, double g, double b) {
+  const auto linear = [](double c) {
+    c /= 255;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+TEST_F(PlayTest, TheDisplayStaysInsideTheCanvasAndReadsOverAnyFloor) {
+  // The widest lines: a two-digit count, the longest warning, the last stage of the last level,
+  // with both offers shown.
+  struct Shape {
+    const char* name;
+    float w, h;
+  };
+  const Shape shapes[] = {
+      {"800 x 600", 800, 600}, {"16:9 fullscreen", 800, 450}, {"21:9", 800, 343},
+      {"portrait 3:4", 512, 683}, {"portrait 9:16", 512, 910}, {"portrait 9:21", 512, 1195},
+  };
+  game.CurrentLevel = 146;
+  game.StageInLevel = 2;
+  game.StageIndex = 582;
+  game.Record(146).Progress = 3;
+  game.UndoDepth = 3;
+  for (const Shape& shape : shapes) {
+    game.ScreenW = shape.w;
+    game.ScreenH = shape.h;
+    // Out of pushes gives a warning line; the longest warning and count are put in its place.
+    game.PushesLeft = 0;
+    MyGame::DisplayLine lines[MyGame::kMaxDisplayLines];
+    const int count = game.PlayDisplayLines(lines);
+    ASSERT_EQ(count, 5) << shape.name;
+    lines[0].Text = "24";
+    lines[2].Text = "No way out from here - Z to undo";
+    std::vector<MyGame::DisplayBox> boxes;
+    for (int i = 0; i < count; ++i) boxes.push_back(game.PlateOf(lines[i]));
+    // The offers' plates, centred on their click boxes.
+    const float w = MyGame::kOfferPlateW, h = MyGame::kOfferPlateH;
+    boxes.push_back({game.UndoOfferX() - w / 2, game.OfferY() - h / 2, w, h});
+    boxes.push_back({game.SkipOfferX() - w / 2, game.OfferY() - h / 2, w, h});
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const MyGame::DisplayBox& b = boxes[i];
+      const std::string what = std::string(shape.name) + ", " + (i < size_t(count) ? lines[i].Text : "an offer");
+      EXPECT_GE(b.X, 0) << what;
+      EXPECT_GE(b.Y, 0) << what;
+      EXPECT_LE(b.X + b.W, shape.w) << what;
+      EXPECT_LE(b.Y + b.H, shape.h) << what;
+      for (size_t j = 0; j < i; ++j) {
+        const MyGame::DisplayBox& o = boxes[j];
+        const bool apart = b.X >= o.X + o.W || o.X >= b.X + b.W || b.Y >= o.Y + o.H || o.Y >= b.Y + b.H;
+        EXPECT_TRUE(apart) << what << " overlaps line " << j;
+      }
+    }
+    // Over the darkest and the lightest floor alike, every line keeps a 3:1 contrast to its plate.
+    for (int i = 0; i < count; ++i) {
+      const double text = Luminance(lines[i].R, lines[i].G, lines[i].B);
+      for (const double floor : {0.0, 255.0}) {
+        const double a = MyGame::kDisplayPlateAlpha;
+        const double under = a * MyGame::kDisplayPlateShade + (1 - a) * floor;
+        const double plate = Luminance(under, under, under);
+        EXPECT_GE((text + 0.05) / (plate + 0.05), 3.0) << lines[i].Text << " over floor " << floor;
+      }
+    }
+  }
 }
 
 // ===== Holes, undo and restart =====
@@ -460,7 +722,8 @@ TEST_F(PlayTest, ASolvedStageCelebratesWithInputOffThenTheNextStageLoads) {
   const float timer = game.SolvedTimer;
   EXPECT_GE(timer, 1);
   EXPECT_LE(timer, 20);
-  EXPECT_EQ(game.Record(1).Progress, 0);
+  EXPECT_EQ(game.Record(1).Progress, 1) << "the stage counts the moment it is solved";
+  EXPECT_GT(game.SavePending, 0) << "and is saved at once";
 
   const Cell at = Player();
   ForgetSounds();
@@ -509,18 +772,17 @@ TEST_F(PlayTest, SolvingReplaysThroughTheInputsAndTheFourthStageEndsTheLevel) {
   EXPECT_EQ(game.Record(1).Progress, MyGame::kLevelComplete);
 }
 
-TEST_F(PlayTest, AStageUndoneOrSkippedInItsSolvingFrameStaysPlayable) {
-  // Level 1 stage 0 is solved by its fifth push; undo is held in the same frame as that push.
+TEST_F(PlayTest, AnUndoPressedWithTheSolvingPushWaitsAndTheCelebrationRefusesIt) {
+  // Level 1 stage 0 is solved by its fifth push; undo is pressed in the frame after it, mid-step.
   const StageSolver::Solution solution = PlaySolution(0, 3);
   const StageSolver::PushStep& last = solution.Pushes.back();
   ASSERT_EQ(solution.Pushes.size(), 5u);
   WalkTo(last.X, last.Y);
+  Frame({kDirKeys[last.Dir]});
   Frame({kDirKeys[last.Dir], kUndoKey});
   for (int i = 0; i < 30; ++i) Frame();
-  EXPECT_EQ(game.UndoDepth, 4);
-  EXPECT_EQ(game.SolvedTimer, 0) << "the stage is not solved, so it must not celebrate";
-  PlaySolution(4, 4);
-  EXPECT_GT(game.SolvedTimer, 0) << "and it can still be solved";
+  EXPECT_EQ(game.UndoDepth, 5) << "a solved stage is not taken apart while it celebrates";
+  EXPECT_GT(game.SolvedTimer, 0);
 
   // Skipping during the celebration leaves a fresh stage that answers the keys.
   game.Record(1).Progress = MyGame::kLevelComplete;

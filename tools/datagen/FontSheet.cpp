@@ -1,11 +1,11 @@
 // The text font "entplain": characters 32..127 in 32-pixel cells, 16 to a row. The engine
 // centres each cell on a pen that starts 14 pixels in and moves by the width table's entry
 // minus one, so a glyph's ink starts 2 pixels into its cell (text then begins at its anchor)
-// and stays at most width - 2 pixels wide (neighbours keep a clear column between them).
+// and stays at most width - 2 pixels wide (neighbours keep a clear column between them, two for the
+// thinnest glyphs, which have no outline).
 // Glyphs are white, so the draw colour tints them, inside a dark outline that keeps them
 // readable on any background; capitals are centred vertically in the cell.
 #include <algorithm>
-#include <cctype>
 
 #include "FontWidths.h"
 #include "Lettering.h"
@@ -19,11 +19,13 @@ constexpr int kColumns = 16;
 constexpr int kCell = 32;
 constexpr int kInkLeft = 2;
 constexpr float kCapHeight = 15.0f;
-// Small letters and digits are widened to fill at least this share of their room, by at most this much.
+// Glyphs are widened to fill at least this share of their room, by at most this much, so that a
+// narrow mark in a broad advance ('-', '~', 'J') leaves no gap that reads as a space after it.
 constexpr float kNarrowestFill = 0.95f;
-constexpr float kWidestStretch = 1.6f;
+constexpr float kWidestStretch = 2.0f;
 // Glyphs with less room than this for their white core are drawn without an outline.
 constexpr int kThinnestOutlined = 2;
+constexpr int kBareGlyphGap = 1;
 constexpr int kBaseline = 23;  // capitals span rows 8..22 around the cell's middle
 
 }  // namespace
@@ -39,9 +41,8 @@ Canvas FittedGlyph(const Lettering& font, int code, int allowed, int& baselineRo
   const Colour white = Rgb(255, 255, 255);
   const Canvas natural = font.Glyph(code, kCapHeight, 1.0f, white, baselineRow);
   if (natural.Width() == 0) return natural;
-  // Capitals are broad enough already; widening the I would only make a block of it.
-  const bool widened = std::islower(code) != 0 || std::isdigit(code) != 0;
-  const int least = widened ? static_cast<int>(allowed * kNarrowestFill) : 0;
+  // The capital I has an advance as narrow as its bar instead: widened, it would be a block.
+  const int least = static_cast<int>(allowed * kNarrowestFill);
   float squeeze = 1.0f;
   Canvas g = natural;
   while (g.Width() > allowed || (g.Width() < least && squeeze < kWidestStretch)) {
@@ -66,9 +67,10 @@ Canvas MakeFontSheet() {
     const int code = kFirstCode + i;
     if (code == ' ' || FontTable::Width(code) == 0) continue;
     // The thinnest characters (advance 4) would keep a single white column inside an outline;
-    // they go without the outline and use all three columns for the letter instead.
+    // they go without the outline, and without its dark edge they need a second clear column
+    // before the next glyph, or "ll" runs together at the display's small sizes.
     const bool outlined = FontTable::Width(code) - 4 >= kThinnestOutlined;
-    const int inkRoom = FontTable::Width(code) - 2 - (outlined ? 2 : 0);
+    const int inkRoom = FontTable::Width(code) - 2 - (outlined ? 2 : kBareGlyphGap);
     int baselineRow = 0;
     const Canvas g = FittedGlyph(font, code, inkRoom, baselineRow);
     if (g.Width() == 0) continue;

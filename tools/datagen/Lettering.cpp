@@ -5,10 +5,35 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 constexpr int kInkThreshold = 110;
+// Blank rows kept between the dot of an i or j and its stem, as a share of the capital height:
+// the logos' double outline closes two rows from each side, and without the gap "Plintor" reads
+// "Pllntor".
+constexpr float kDotGapShare = 0.2f;
+
+// Lifts the part above the first blank row (the dot) until `gap` blank rows lie under it.
+Canvas LiftDot(const Canvas& g, int gap, int& baselineRow) {
+  const auto blankRow = [&g](int y) {
+    for (int x = 0; x < g.Width(); ++x)
+      if (g.Get(x, y).a != 0) return false;
+    return true;
+  };
+  int gapStart = 0;
+  while (gapStart < g.Height() && !blankRow(gapStart)) ++gapStart;
+  int gapEnd = gapStart;
+  while (gapEnd < g.Height() && blankRow(gapEnd)) ++gapEnd;
+  if (gapEnd >= g.Height() || gapEnd - gapStart >= gap) return g;
+  const int extra = gap - (gapEnd - gapStart);
+  Canvas lifted(g.Width(), g.Height() + extra);
+  lifted.CopyArea(g, 0, 0, g.Width(), gapStart, 0, 0);
+  lifted.CopyArea(g, 0, gapStart, g.Width(), g.Height() - gapStart, 0, gapStart + extra);
+  baselineRow += extra;
+  return lifted;
+}
 
 stbtt_fontinfo* AsInfo(std::vector<unsigned char>& storage) { return reinterpret_cast<stbtt_fontinfo*>(storage.data()); }
 const stbtt_fontinfo* AsInfo(const std::vector<unsigned char>& storage) {
@@ -61,6 +86,7 @@ Canvas Lettering::Glyph(int codepoint, float capHeight, float squeeze, Colour c,
       if (bitmap[y * w + x] >= kInkThreshold) out.Set(x - left, y - top, c);
   stbtt_FreeBitmap(bitmap, nullptr);
   baselineRow = -(yoff + top);
+  if (codepoint == 'i' || codepoint == 'j') return LiftDot(out, static_cast<int>(std::ceil(capHeight * kDotGapShare)), baselineRow);
   return out;
 }
 

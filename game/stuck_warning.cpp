@@ -1,0 +1,84 @@
+// The warnings that tell a player the stage is lost from here: fallen into a hole, out of pushes,
+// or, by the stuck check, no way to solve it with the pushes left. The check restarts whenever a
+// push, undo, restart or new stage changes the position and runs a bounded share each update, so
+// it never costs a frame; until it has decided, nothing is said.
+#include "MyGame.h"
+
+namespace {
+
+// States the check expands per update: 0.4 to 0.6 ms of CPU on the slowest positions of the
+// benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on a
+// 2-core machine under a load of 9: well under 2 ms.
+constexpr int kStuckStatesPerUpdate = 100;
+// Key codes below this are keyboard keys; the rest are pad buttons and axes.
+constexpr int kFirstPadCode = 500;
+constexpr int kUndoKey = 10;
+constexpr int kOldestBinding = 48, kNewestBinding = 63;
+
+}  // namespace
+
+bool MyGame::CheckedPosition::operator==(const CheckedPosition& o) const {
+  if (Stage != o.Stage || Pushes != o.Pushes) return false;
+  for (int i = 0; i < kBlocksPerStage; ++i)
+    if (Blocks[i] != o.Blocks[i]) return false;
+  return true;
+}
+
+StageSolver::Stage MyGame::LiveStage() {
+  StageSolver::Stage stage;
+  stage.Wall.fill(1);
+  for (int y = 0; y < StageSolver::kBoardH; ++y) {
+    for (int x = 0; x < StageSolver::kBoardW; ++x) {
+      const int at = StageSolver::CellAt(x, y);
+      stage.Wall[at] = isAt(x, y) == kKindWall;
+      stage.Hole[at] = isDead(x, y);
+      stage.Target[at] = CellAt(x, y) && CellAt(x, y)[kCellFloor] == kFloorTarget;
+      if (isAt(x, y) == kKindBlock) stage.Blocks.push_back(at);
+      if (stage.Target[at]) stage.Targets.push_back(at);
+    }
+  }
+  // Mid-step, the player already belongs to the cell the step ends on.
+  const int x = int(PlayerX) + (PlayerOffX > 0) - (PlayerOffX < 0);
+  const int y = int(PlayerY) + (PlayerOffY > 0) - (PlayerOffY < 0);
+  stage.Player = StageSolver::CellAt(x, y);
+  return stage;
+}
+
+MyGame::CheckedPosition MyGame::PositionInPlay() {
+  CheckedPosition position{StageIndex, PushesLeft, {}};
+  int found = 0;
+  for (int y = 0; y < BoardH; ++y)
+    for (int x = 0; x < BoardW; ++x)
+      if (isAt(x, y) == kKindBlock && found < kBlocksPerStage) position.Blocks[found++] = y * kBoardStride + x;
+  return position;
+}
+
+void MyGame::StuckCheckStep() {
+  const CheckedPosition now = PositionInPlay();
+  if (!(now == StuckCheckedFor)) {
+    StuckCheckedFor = now;
+    Stuck.Start(LiveStage(), PushesLeft);
+  }
+  Stuck.Step(kStuckStatesPerUpdate);
+}
+
+string MyGame::UndoKeyName() {
+  for (int slot = kOldestBinding; slot <= kNewestBinding; ++slot) {
+    const int code = KeyValue(kUndoKey, slot);
+    if (code <= 0 || code >= kFirstPadCode) continue;
+    // Key names come bracketed for the key lists ("[ Z ]"); a sentence wants the bare name.
+    const string name = KeyName(code);
+    const bool bracketed = name.size() > 4 && name.compare(0, 2, "[ ") == 0 && name.compare(name.size() - 2, 2, " ]") == 0;
+    return bracketed ? name.substr(2, name.size() - 4) : name;
+  }
+  return "Z";
+}
+
+string MyGame::StuckWarning() {
+  // Shown while walking too: the position, and so the verdict, only changes with a push or undo.
+  if (SolvedTimer > 0) return "";
+  if (PlayerDead != 0) return UndoKeyName() + " to climb out";
+  if (PushesLeft < 1) return "Out of pushes - " + UndoKeyName() + " to undo";
+  if (Stuck.Current() == StuckCheck::Verdict::Stuck) return "No way out from here - " + UndoKeyName() + " to undo";
+  return "";
+}
