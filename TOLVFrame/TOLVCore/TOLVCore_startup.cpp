@@ -78,14 +78,15 @@ string TOLVCore::GetTitle() const { return GameTitle; }
 
 void TOLVCore::FlipFullscreen() { ASys.FlipFull(); }
 
-void TOLVCore::SetBaseDir(const char* programPath, const char* selfLink) {
+string TOLVCore::RunningProgramPath(const char* programPath, const char* selfLink) {
   // Only a whole target is used: a cut one would name some other folder.
   char realPath[kBaseDirSize];
   const ssize_t length = readlink(selfLink, realPath, sizeof realPath);
-  if (length > 0 && size_t(length) < sizeof realPath) {
-    realPath[length] = 0;
-    programPath = realPath;
-  }
+  if (length > 0 && size_t(length) < sizeof realPath) return string(realPath, size_t(length));
+  return programPath;
+}
+
+void TOLVCore::SetBaseDir(const char* programPath) {
   const char* slash = strrchr(programPath, '/');
   const char* backslash = strrchr(programPath, '\\');
   const char* cut = slash > backslash ? slash : backslash;
@@ -94,8 +95,8 @@ void TOLVCore::SetBaseDir(const char* programPath, const char* selfLink) {
     return;
   }
   // A directory part longer than the buffer is cut short rather than written past its end.
-  const size_t dirLength = size_t(cut - programPath);
-  const size_t kept = dirLength < sizeof BaseDir - 1 ? dirLength : sizeof BaseDir - 1;
+  const size_t length = size_t(cut - programPath);
+  const size_t kept = length < sizeof BaseDir - 1 ? length : sizeof BaseDir - 1;
   memcpy(BaseDir, programPath, kept);
   BaseDir[kept] = 0;
 }

@@ -1,4 +1,4 @@
-// The game shell without a window: frame timing, the state machine's
+// The game shell without a window: frame timing, the base directory, the state machine's
 // dispatch and the end-of-play banner with its once-per-run name offer.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,29 @@ struct Shell : testing::Test {
     return steps;
   }
 };
+
+TEST(BaseDir, IsThePartBeforeTheLastSeparatorOrDot) {
+  TOLVCore core;
+  const struct { std::string path, dir; } cases[] = {
+      {"/opt/game/run", "/opt/game"},
+      {"run", "."},
+      {"", "."},
+      {"C:\\Games\\Plintor\\plintor2.exe", "C:\\Games\\Plintor"},
+      {"/mixed\\dir/bin\\game", "/mixed\\dir/bin"},
+      {"/plintor2", ""},
+  };
+  for (const auto& c : cases) {
+    core.SetBaseDir(c.path.c_str());
+    EXPECT_EQ(std::string(core.BaseDir), c.dir) << c.path;
+  }
+}
+
+TEST(BaseDir, AnOverlongPathIsCutToTheBufferNeverWrittenPastIt) {
+  TOLVCore core;
+  const std::string path = "/" + std::string(3 * TOLVCore::kBaseDirSize, 'd') + "/game";
+  core.SetBaseDir(path.c_str());
+  EXPECT_EQ(std::string(core.BaseDir).size(), size_t(TOLVCore::kBaseDirSize - 1));
+}
 
 TEST_F(Shell, TheBannerHoldsAboutTwoSecondsThenLeavesPlayForTheMenus) {
   game.GameMode = 10;

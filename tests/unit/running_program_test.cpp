@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kNoSelfLink = "/nonexistent/self/exe";
 
 // A scratch folder for links, removed with everything in it.
-struct BaseDirFromLink : testing::Test {
+struct RunningProgramLink : testing::Test {
   std::string dir;
   void SetUp() override {
     char name[] = "/tmp/basedir_test_XXXXXX";
@@ -33,44 +33,25 @@ struct BaseDirFromLink : testing::Test {
 
 }  // namespace
 
-TEST(BaseDir, WithoutTheSelfLinkIsThePartOfTheProgramPathBeforeTheLastSeparatorOrDot) {
-  TOLVCore core;
-  const struct { std::string path, dir; } cases[] = {
-      {"/opt/game/run", "/opt/game"},
-      {"run", "."},
-      {"", "."},
-      {"C:\\Games\\Plintor\\plintor2.exe", "C:\\Games\\Plintor"},
-      {"/mixed\\dir/bin\\game", "/mixed\\dir/bin"},
-      {"/plintor2", ""},
-  };
-  for (const auto& c : cases) {
-    core.SetBaseDir(c.path.c_str(), kNoSelfLink);
-    EXPECT_EQ(std::string(core.BaseDir), c.dir) << c.path;
-  }
-}
-
-TEST(BaseDir, AnOverlongPathIsCutToTheBufferNeverWrittenPastIt) {
-  TOLVCore core;
-  const std::string path = "/" + std::string(3 * TOLVCore::kBaseDirSize, 'd') + "/game";
-  core.SetBaseDir(path.c_str(), kNoSelfLink);
-  EXPECT_EQ(std::string(core.BaseDir).size(), size_t(TOLVCore::kBaseDirSize - 1));
-}
-
-TEST_F(BaseDirFromLink, TheSelfLinkWinsOverWhateverNameTheProgramWasStartedBy) {
-  TOLVCore core;
+TEST_F(RunningProgramLink, WinsOverWhateverNameTheProgramWasStartedBy) {
   const std::string self = Link("exe", "/usr/libexec/plintor2/plintor2");
+  TOLVCore core;
   // A bare command found on the PATH, a link in another folder, a relative path.
-  for (const char* started : {"plintor2", "/usr/bin/plintor2", "./plintor2"}) {
-    core.SetBaseDir(started, self.c_str());
+  for (const char* started : {"plintor2", "/usr/games/plintor2", "./plintor2"}) {
+    const std::string real = TOLVCore::RunningProgramPath(started, self.c_str());
+    EXPECT_EQ(real, "/usr/libexec/plintor2/plintor2") << started;
+    core.SetBaseDir(real.c_str());
     EXPECT_EQ(std::string(core.BaseDir), "/usr/libexec/plintor2") << started;
   }
 }
 
-TEST(BaseDir, TheRunningProgramIsFoundFromProcEvenWhenStartedByABareName) {
+TEST(RunningProgramPath, IsTheProgramPathWithoutTheSelfLink) {
+  for (const char* started : {"plintor2", "/opt/game/plintor2", ""})
+    EXPECT_EQ(TOLVCore::RunningProgramPath(started, kNoSelfLink), started);
+}
+
+TEST(RunningProgramPath, FindsThisProgramThroughProcEvenWhenGivenABareName) {
   char self[TOLVCore::kBaseDirSize] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  const std::string folder = std::string(self).substr(0, std::string(self).rfind('/'));
-  TOLVCore core;
-  core.SetBaseDir("plintor2");
-  EXPECT_EQ(std::string(core.BaseDir), folder);
+  EXPECT_EQ(TOLVCore::RunningProgramPath("plintor2"), self);
 }
