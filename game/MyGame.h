@@ -22,8 +22,6 @@ public:
   static constexpr int kKeyLatches = 200;
   static constexpr int kFocusedTickMs = 16;
   static constexpr int kUnfocusedTickMs = 150;
-  // A deadline this far ahead means the clock went back: re-base instead of waiting for it.
-  static constexpr int kClockJumpMs = 10000;
 
   int Settings[kSettings] = {};
   int KeyLatch[kKeyLatches] = {};
@@ -34,6 +32,13 @@ public:
   int Launch(const char* path);
   int GameLoop();
   void KeepAlive();
+  // Deadlines on the pacing clock advance by one interval from the last deadline, so lateness
+  // does not pile up; one more than an interval late, or stale (more than an interval ahead), is
+  // re-based on `now`, with no catch-up bursts.
+  static int NextDeadline(int deadline, int now, int interval);
+  // Due once reached, or when it lies more than an interval ahead (it cannot on the monotonic
+  // clock, so the deadline is stale and waiting for it would stall the game).
+  static int Due(int deadline, int now, int interval);
   void Render();
   void LockKeys();
   void FlushGame();
@@ -310,6 +315,7 @@ public:
   static constexpr int kSelectedLevelSetting = 101;
   static constexpr int kGridXSetting = 102;
   static constexpr int kGridYSetting = 103;
+  static constexpr int kGridColumns = 12, kGridRows = 12;
   // Screen position of the centre of tile (1, 1), eased towards the selected tile's anchor.
   float GridScrollX = 0, GridScrollY = 0;
 

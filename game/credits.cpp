@@ -69,7 +69,7 @@ static const char* const kDefaultCredits[] = {
     "libvorbis",
     "Encoding",
     "",
-    "stb_vorbis",
+    "libvorbisfile",
     "Playback",
     "-=-=-",
     "Special Thanks",

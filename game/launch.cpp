@@ -1,6 +1,6 @@
 // Launch, the paced main loop and shutdown. Updates and renders each run on their own 16 ms
-// deadline while the window has focus; without focus the loop only polls and redraws every
-// 150 ms and sleeps. Deadlines are re-based on the clock, never caught up in bursts.
+// deadline while the window has focus or the loader still has steps; without focus the loop only
+// polls and redraws every 150 ms. Between deadlines the loop sleeps on the monotonic clock.
 #include <cstring>
 
 #include "MyGame.h"
@@ -49,39 +49,36 @@ int MyGame::GameLoop() {
   return Terminate();
 }
 
+int MyGame::NextDeadline(int deadline, int now, int interval) {
+  const int late = now - deadline;
+  return late > interval || late < -interval ? now + interval : deadline + interval;
+}
+
+int MyGame::Due(int deadline, int now, int interval) {
+  return now >= deadline || deadline - now > interval;
+}
+
 void MyGame::KeepAlive() {
   SFXVol = Settings[0] / 10.0f;
   MusicVol = Settings[1] / 10.0f;
   Overscan = Settings[20] / 50.0f;
-  if (Active == 1) {
-    if (Mills() >= NextUpdate || Mills() < NextUpdate - kClockJumpMs) {
-      NextUpdate = Mills() + kFocusedTickMs;
+  // The loader keeps its pace without focus, so a start-up behind another window still finishes.
+  const bool running = Active == 1 || LoadTo >= 1;
+  const int interval = running ? kFocusedTickMs : kUnfocusedTickMs;
+  if (Due(NextUpdate, PaceMills(), interval)) {
+    NextUpdate = NextDeadline(NextUpdate, PaceMills(), interval);
+    if (running) {
       Update();
+      if (Paused == 0) MusicHandler();
+    } else {
+      PollInput(Settings[10]);
     }
-    if (Mills() >= NextRender || Mills() < NextRender - kClockJumpMs) {
-      NextRender = Mills() + kFocusedTickMs;
-      Render();
-    }
-    if (Paused == 0) MusicHandler();
-    return;
   }
-  if (Mills() > NextUpdate) {
-    NextUpdate += kUnfocusedTickMs;
-    PollInput(Settings[10]);
-  }
-  if (Mills() < NextUpdate - kClockJumpMs) {
-    NextUpdate = Mills() + kUnfocusedTickMs;
-    PollInput(Settings[10]);
-  }
-  if (Mills() > NextRender) {
-    NextRender += kUnfocusedTickMs;
+  if (Due(NextRender, PaceMills(), interval)) {
+    NextRender = NextDeadline(NextRender, PaceMills(), interval);
     Render();
   }
-  if (Mills() < NextRender - kClockJumpMs) {
-    NextRender = Mills() + kUnfocusedTickMs;
-    Render();
-  }
-  Rest(kUnfocusedTickMs);
+  RestUntil(NextUpdate < NextRender ? NextUpdate : NextRender);
 }
 
 void MyGame::Render() { RenderGame(ScreenW, ScreenH); }

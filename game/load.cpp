@@ -4,10 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
+
 #include "MyGame.h"
 #include "save_format.h"
+#include "setting_ranges.h"
 
 using namespace SaveFormat;
+
+// Stored values are taken only within what the game itself can set: an overscan of 100 turns
+// the picture inside out, and a slider or counter at 2^31 - 1 overflows at its next step.
+static void ClampLoadedValues(MyGame& game) {
+  for (const SettingRanges::Range& r : SettingRanges::kRanges)
+    game.Settings[r.Id] = std::clamp(game.Settings[r.Id], r.Min, r.Max);
+  for (int level = 0; level < MyGame::kLevelRecordCount; ++level) {
+    int& progress = game.Record(level).Progress;
+    progress = std::clamp(progress, 0, MyGame::kLevelComplete);
+  }
+}
 
 // Reads the settings and the key bindings. Pushing all 64 slots of a virtual key in order
 // leaves exactly its 16 newest, so the binding table comes back as it was saved.
@@ -88,5 +102,6 @@ void MyGame::Load() {
   Settings[kSavedUserRand] = rand;
   Settings[kSavedUserCheck] = SaveUserCheck(date, time, rand);
   if (Settings[101] == 0) Settings[101] = 1;
+  ClampLoadedValues(*this);
   Debuglog(fstr("User ID '%s'", UserIdText().c_str()));
 }

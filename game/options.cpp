@@ -5,8 +5,10 @@
 // and -1 while it drags the list.
 #include "MyGame.h"
 #include "front_end_keys.h"
+#include "setting_ranges.h"
 
 using namespace FrontEnd;
+using namespace SettingRanges;
 
 // ===== Layout and look =====
 
@@ -37,11 +39,8 @@ static constexpr int kEscapeLatch = 99;
 static constexpr float kPressed = 0.5f, kReleased = 0.3f;
 static constexpr float kCursorPitch = 1.5f;
 
-// Option ids of the rows.
+// A button row, bound to no option id.
 static constexpr int kNoOption = -1;
-static constexpr int kSfxVolumeId = 0, kMusicVolumeId = 1, kInvertYId = 10, kOverscanId = 20;
-static constexpr int kDebugStatsId = 22, kMotionReductionId = 23;
-static constexpr int kVolumeSteps = 10, kOverscanSteps = 10;
 
 // ===== The frame =====
 

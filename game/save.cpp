@@ -1,7 +1,9 @@
 // Writing the settings file and the save file, one slice per update, so that saving never
 // stalls a frame: a save takes 60 steps (about a second) and draws a small spinning indicator
 // in the corner while it runs. Save() only marks a save pending; starting again while a save
-// runs begins it anew. Each file replaces the old one only when its last step closes it.
+// runs begins it anew. Each file replaces the old one only after its close step, once the file
+// layer has flushed it to the disk; the steps that open a file and the last step wait for that
+// without holding up the frame, so a finished save is on the disk.
 #include "MyGame.h"
 #include "save_format.h"
 
@@ -15,9 +17,12 @@ static constexpr int kCloseSettings = 27;
 static constexpr int kOpenSave = 29;
 static constexpr int kWriteSaveSettings = 30;
 static constexpr int kFirstChunkStep = 31;
-static constexpr int kLastChunkStep = 59;
-static constexpr int kFinishSave = 61;
 static constexpr int kChunkEntries = 1100;
+static constexpr int kLastChunkStep =
+    kFirstChunkStep + (MyGame::kProgressInts + kChunkEntries - 1) / kChunkEntries - 1;
+// Closed ten steps before the end, so its flush to the disk is normally over by then.
+static constexpr int kCloseSave = kLastChunkStep + 1;
+static constexpr int kFinishSave = 61;
 
 // Characters that may not stand in a file name become underscores; bytes above 127 go.
 static bool NeedsUnderscore(unsigned char b) {
@@ -56,15 +61,28 @@ void MyGame::DrawSaveIndicator(int c) {
   Rect(x + 16 * Sin(12.0f * c + 240), y - 16 * Cos(4.0f * c + 240), 6, 6);
 }
 
+// A step that opens a file waits while that file's previous version is still on its way to the
+// disk; the last step waits for both files. During play such a step only looks and tries again
+// next update, so no frame waits for the disk; once the game is ending, the loop that finishes
+// the save waits for it instead of spinning.
+static bool WaitsForDisk(MyGame& game, int step) {
+  const int wait = game.GameBreak != 0;
+  const bool settings = step == kOpenSettings || step == kFinishSave;
+  const bool save = step == kOpenSave || step == kFinishSave;
+  return (settings && game.FileBusy(kSettingsFile, wait)) ||
+         (save && game.FileBusy(game.SaveFileName(), wait));
+}
+
 void MyGame::SaveBit() {
   if (SavePending == 0) return;
   DrawSaveIndicator(SavePending);
+  if (WaitsForDisk(*this, SavePending + 1)) return;
   SavePending += 1;
   const int step = SavePending;
   const Coefficients k = CoefficientsFor(Settings[kUserDate], Settings[kUserTime], GameNum);
 
   if (step == kOpenSettings) {
-    WriteFile(kSettingsFile);
+    WriteFile(kSettingsFile, kSettingsFileBytes);
   } else if (step == kWriteSettings) {
     for (int id = 0; id < kSettingsInFile; id++) WriteInt(Settings[id]);
   } else if (step >= kFirstBindingStep && step < kFirstBindingStep + kVirtualKeys) {
@@ -73,7 +91,7 @@ void MyGame::SaveBit() {
   } else if (step == kCloseSettings) {
     CloseFile();
   } else if (step == kOpenSave) {
-    WriteFile(SaveFileName());
+    WriteFile(SaveFileName(), kSaveFileBytes);
   } else if (step == kWriteSaveSettings) {
     SaveChecksum = 0;
     for (int id = kSettingsInFile; id < kSettings; id++) {
@@ -84,7 +102,6 @@ void MyGame::SaveBit() {
     SaveChecksum = 0;
   } else if (step >= kFirstChunkStep && step <= kLastChunkStep) {
     const int first = (step - kFirstChunkStep) * kChunkEntries;
-    if (first >= kProgressInts) return;
     BulkClear();
     for (int i = first; i < first + kChunkEntries && i < kProgressInts; i++) {
       SaveChecksum = FoldGroup(SaveChecksum, k, GameNum, i, ProgressTable[i]);
@@ -95,10 +112,11 @@ void MyGame::SaveBit() {
       }
     }
     BulkWrite();
-  } else if (step == kFinishSave) {
+  } else if (step == kCloseSave) {
     WriteInt(SaveChecksum);
     CloseFile();
     SaveChecksum = 0;
+  } else if (step == kFinishSave) {
     SavePending = 0;
   }
 }

@@ -2,6 +2,7 @@
 // is done, then dispatch to exactly one screen by GameMode, SubScreen and Paused. Screens are
 // immediate-mode: each reads input, changes state and queues its drawing in the same call.
 #include "MyGame.h"
+#include "setting_ranges.h"
 
 static constexpr float kMinFrameMs = 5;
 static constexpr float kMaxFrameMs = 128;
@@ -25,7 +26,7 @@ float MyGame::FrameScaleFor(int elapsedMs) {
 void MyGame::Update() {
   AnyPointerDown = mdall();
   LastTick = ThisTick;
-  ThisTick = Mills();
+  ThisTick = PaceMills();
   FrameScale = FrameScaleFor(ThisTick - LastTick);
   PollInput(Settings[10]);
   ResetDraw();
@@ -79,7 +80,7 @@ void MyGame::DoMenu() {
   // Tested again: in the frame the title hands over to the grid, both run.
   if (MenuPage == 1) {
     LogoZoom += zoomStep;
-    Menu_Grid_576(12, 12);
+    Menu_Grid_576(kGridColumns, kGridRows);
   }
 }
 
@@ -105,7 +106,7 @@ void MyGame::LoadMenu() {
 
 void MyGame::LoadGame() {
   FlushGame();
-  Settings[100] += 1;
+  SettingRanges::CountUp(Settings[SettingRanges::kPlaysId]);
   GetLev((CurrentLevel - 1) * 4, 1);
   GameMode = kModePlaying;
 }

@@ -29,7 +29,13 @@ public:
   // Returns 1 when the engine is up, 0 when no window could be opened (the failure is logged).
   int Begin(int gameNum, const string& title);
   int Terminate();
+  // Wall-clock milliseconds since Begin: for dates, the run-time report and anything shown.
   static int Mills();
+  // Monotonic milliseconds, near 0 at start-up: the loop paces on this, so setting the system
+  // clock never stalls or hurries it.
+  static int PaceMills();
+  // Sleeps until PaceMills reaches `paceMs` (at once when it already has).
+  static void RestUntil(int paceMs);
   static int StartTick();
   // Takes the processor clock anew as the mark StartTick returns.
   static void RestartTick();
@@ -340,10 +346,16 @@ public:
   // What an int read past the end of a file gives: the engine's mark for a missing value.
   static constexpr int kNoValue = -37171;
   // One file open at a time. Names are relative to the save folder: BaseDir, or the user's data
-  // folder when BaseDir cannot be written to. A written file replaces the old one only when it
-  // is closed, so an unfinished write never damages what was there.
+  // folder when BaseDir cannot be written to (files not yet there are then read from BaseDir).
+  // A written file replaces the old one only after it is closed, so an unfinished write never
+  // damages what was there. Writing starts from the old file's first `keepBytes` bytes (all of
+  // them without the argument); a file no one may write to is left alone and the open fails.
   int WriteFile(const string& name);
+  int WriteFile(const string& name, long keepBytes);
   int ReadFile(const string& name);
+  // 1 while a closed file is still on its way to the disk; with `wait` set, waits for it to
+  // arrive first. Says "Error Writing File" for each file that failed on the way.
+  int FileBusy(const string& name, int wait);
   static void WriteInt(int v);
   static void WriteByte(char c);
   static void WriteBytes(const char* p, int n);

@@ -8,6 +8,12 @@
 
 static constexpr int kLineCapacity = 1024;
 
+static void ReportFailedCommits() {
+  for (int failed = ASys.TakeFailedCommits_Sys(); failed > 0; failed--) {
+    printf("Error Writing File\n");
+  }
+}
+
 string TOLVCore::SaveFolder() {
   if (ASys.SaveFolder_Sys(BaseDir)) {
     Debuglog(fstr("'%s' cannot be written to: saves and screenshots go to '%s'", BaseDir,
@@ -16,18 +22,34 @@ string TOLVCore::SaveFolder() {
   return ASys.SaveFolderPath;
 }
 
-int TOLVCore::WriteFile(const string& name) {
+int TOLVCore::WriteFile(const string& name) { return WriteFile(name, TOLVSys::kKeepWholeFile); }
+
+// Both opens may first wait for a commit of the same file, so they report failures after.
+int TOLVCore::WriteFile(const string& name, long keepBytes) {
   const string path = SaveFolder() + "/" + name;
-  if (ASys.WriteFile_Sys(path.c_str())) return 1;
-  printf("Error Writing File\n");
-  return 0;
+  const int opened = ASys.WriteFile_Sys(path.c_str(), keepBytes);
+  ReportFailedCommits();
+  if (!opened) printf("Error Writing File\n");
+  return opened;
 }
 
 int TOLVCore::ReadFile(const string& name) {
+  const string saved = SaveFolder() + "/" + name;
+  const string path = ASys.ReadPath_Sys(BaseDir, name);
+  if (path != saved) {
+    Debuglog(fstr("Reading '%s' from '%s' until it is saved", name.c_str(), BaseDir));
+  }
+  const int opened = ASys.ReadFile_Sys(path.c_str());
+  ReportFailedCommits();
+  if (!opened) printf("Error Reading File\n");
+  return opened;
+}
+
+int TOLVCore::FileBusy(const string& name, int wait) {
   const string path = SaveFolder() + "/" + name;
-  if (ASys.ReadFile_Sys(path.c_str())) return 1;
-  printf("Error Reading File\n");
-  return 0;
+  const int busy = ASys.FileBusy_Sys(path.c_str(), wait);
+  ReportFailedCommits();
+  return busy;
 }
 
 void TOLVCore::CloseFile() {

@@ -2,6 +2,7 @@
 // every machine (levels reseed it to get their looks back), and a clock-mixed one for variation
 // that must not disturb the seeded sequence. All arithmetic is 32-bit signed with C remainders.
 #include <cmath>
+#include <cstdint>
 
 #include "TOLVCore.h"
 
@@ -23,6 +24,10 @@ static constexpr int kPlusModA = 13817278;
 static constexpr int kPlusModB = 15215178;
 static constexpr int kOutModA = 371716;
 static constexpr int kOutRange = 1310725;
+
+// Sums with the clock wrap in 32 bits as they always did, without signed overflow: the clock
+// passes 2^30 ms after twelve days of play.
+static int Wrapped(int64_t v) { return int32_t(uint32_t(v)); }
 
 // A negative seed makes the index negative; it wraps into the table instead of reading before it.
 static int T(int i) { return static_cast<signed char>(jRand_Txt[((i % 256) + 256) % 256]); }
@@ -63,13 +68,13 @@ float TOLVCore::tRnd(float lo, float hi) {
   const int p = jRand_Plus;
   jRand_tSeed += 1;
   const int m = Mills();
-  const int n = Mills() + 37171;
-  const int i1 = (m + n + 2 * p) % 256;
-  const int p1 = (T(i1) + m + p) % kPlusModA;
+  const int n = Wrapped(int64_t(Mills()) + 37171);
+  const int i1 = Wrapped(int64_t(m) + n + 2 * int64_t(p)) % 256;
+  const int p1 = Wrapped(int64_t(T(i1)) + m + p) % kPlusModA;
   const int i2 = (i1 + p1) % 256;
   const int p2 = (T(i2) + p1 + jRand_tSeed) % kPlusModB;
-  const int i3 = (i2 + p2 + m) % 256;
-  int o = ((T(m % 256) + T(i3) + jRand_tSeed) * 16 + i3 + m) % kOutModA;
+  const int i3 = Wrapped(int64_t(i2) + p2 + m) % 256;
+  int o = Wrapped((int64_t(T(m % 256)) + T(i3) + jRand_tSeed) * 16 + i3 + m) % kOutModA;
   o = (o * 1024 + p2 + 7 * jRand_tSeed) % kOutRange;
   return (hi - lo) * float(o / 1310725.0) + lo;
 }

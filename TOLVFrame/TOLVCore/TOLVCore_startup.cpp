@@ -1,6 +1,7 @@
-// Engine start-up and shutdown, the wall clock and the title. Begin prints the banner and brings
-// the platform layer up; Terminate releases it and reports the run time. The clock counts
-// milliseconds from Begin in 32-bit arithmetic, so it wraps after 24 days like the original.
+// Engine start-up and shutdown, the clocks and the title. Begin prints the banner and brings
+// the platform layer up; Terminate releases it and reports the run time. The wall clock counts
+// milliseconds from Begin in 32-bit arithmetic, so it wraps after 24 days; the pacing clock is
+// monotonic and counts from process start.
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -15,6 +16,16 @@
 static timeval starttick = {};
 static timeval curtick = {};
 static clock_t GameStartTime = 0;
+
+static constexpr int64_t kNsPerMs = 1000000;
+static constexpr int64_t kNsPerSecond = 1000000000;
+
+static timespec MonotonicNow() {
+  timespec t = {};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t;
+}
+static const timespec PaceStart = MonotonicNow();
 
 static void CopyText(char* dst, size_t size, const char* src) {
   snprintf(dst, size, "%s", src);
@@ -59,6 +70,24 @@ int TOLVCore::Mills() {
   const int64_t now = int64_t(curtick.tv_sec) * 1000 + curtick.tv_usec / 1000;
   const int64_t start = int64_t(starttick.tv_sec) * 1000 + starttick.tv_usec / 1000;
   return int32_t(uint32_t(now - start));
+}
+
+int TOLVCore::PaceMills() {
+  const timespec now = MonotonicNow();
+  const int64_t ns = (int64_t(now.tv_sec) - PaceStart.tv_sec) * kNsPerSecond +
+                    (int64_t(now.tv_nsec) - PaceStart.tv_nsec);
+  const int64_t ms = ns / kNsPerMs;
+  return int32_t(uint32_t(ms));
+}
+
+void TOLVCore::RestUntil(int paceMs) {
+  if (paceMs <= PaceMills()) return;
+  const int64_t ns = int64_t(paceMs) * kNsPerMs + PaceStart.tv_nsec;
+  timespec wake = {};
+  wake.tv_sec = PaceStart.tv_sec + time_t(ns / kNsPerSecond);
+  wake.tv_nsec = long(ns % kNsPerSecond);
+  // A signal wakes the sleep early; the loop then simply finds nothing due and sleeps again.
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
 }
 
 int TOLVCore::StartTick() { return int(GameStartTime); }

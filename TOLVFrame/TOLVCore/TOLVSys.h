@@ -46,7 +46,8 @@ public:
 
   // Opens GLFW, the audio device and the 800 x 600 window.
   void SysInit(const char* title);
-  // Replaces the window with a new one of w x h pixels (or the monitor's size when fullscreen).
+  // Replaces the window with a new one of w x h pixels (or the monitor's size when fullscreen),
+  // centred on the monitor's work area.
   void SetScreen(int w, int h);
   void FlipFull();
   void HiResRender();
@@ -87,6 +88,8 @@ public:
   }();
   // Per slot: the square RGBA texture (iSize x iSize, rows top to bottom) and its frame table.
   std::vector<unsigned char> Image[kImageSlots];
+  // Always transparent (nothing draws into it) and made only when the slot is first drawn
+  // blurred: most slots never are, and a copy per slot would double the pictures' memory.
   std::vector<unsigned char> ImageBlur[kImageSlots];
   std::array<int, kImageSlots> ImgFrames = kNoFrames;  // -1 = empty slot
   int iFramesW[kImageSlots] = {};                       // frame cells per texture row
@@ -96,9 +99,15 @@ public:
   float ImgScale[kImageSlots] = {};                     // draw scale: cell pixels / ViewWidth
   // Bumped on every change of a slot's pixels, so the renderer knows to upload it again.
   unsigned ImgVersion[kImageSlots] = {};
+  // The version at which a loaded picture was found fully opaque; any change of its pixels
+  // bumps ImgVersion and so ends it. Opaque pictures are drawn without blending.
+  unsigned OpaqueVersion[kImageSlots] = {};
+  int ImageOpaque(int slot) const;
   void GetPNG(int slot, const char* path, unsigned frameSize);
   // 1 when the slot holds a drawable square texture with the pixels its size promises.
   int ImageReady(int slot) const;
+  // The slot's blur array, made (or resized to the slot's texture) on first use.
+  const unsigned char* BlurPixels(int slot);
   void MarkImageEmpty(int slot);
 
   // ===== Pixel buffers and screenshots (TOLVSys_buffers.cpp) =====
@@ -154,13 +163,21 @@ public:
   static constexpr int kPadEntries = 100;
   static constexpr int kPadInputs = 64;  // axes or buttons kept per pad report
   static constexpr int kKeyCodes = 350;  // keyboard codes 0..349
-  // One pad as the device reports it.
+  // GLFW's gamepad layout: sticks on axes 0..3, triggers on 4 and 5 (resting at -1); buttons
+  // A B X Y, bumpers, back, start, guide, the two stick buttons, then the d-pad up right down left.
+  static constexpr int kGamepadAxes = 6;
+  static constexpr int kGamepadButtons = 15;
+  // One pad as the device reports it: its raw axes and buttons and, when GLFW knows the device
+  // (IsGamepad 1), the same controls in the gamepad layout.
   struct PadState {
     int Present;
     char Name[128];
     int AxisCount, ButtonCount;
     float Axes[kPadInputs];
     unsigned char Buttons[kPadInputs];
+    int IsGamepad;
+    float GamepadAxes[kGamepadAxes];
+    unsigned char GamepadButtons[kGamepadButtons];
   };
   // Everything the input logic reads from the devices, taken at one instant. ReadDevices fills it
   // from GLFW; tests point ReadDevices at their own filler, so the logic runs without a window.
@@ -171,6 +188,8 @@ public:
     int WindowW, WindowH;
     int Focused, CloseRequested;
     int MonitorW, MonitorH;
+    // The part of the monitor not taken by panels and docks; 0 x 0 when unknown.
+    int WorkX, WorkY, WorkW, WorkH;
     PadState Pads[kPads];
   };
   static void ReadDevicesFromGlfw(DeviceState& d);
@@ -190,6 +209,19 @@ public:
   // Size of window preset `digit` (1..7) for a monitor of mw x mh; 0 for any other digit or
   // when no monitor size is known.
   static int PresetWindowSize(int digit, int mw, int mh, int& w, int& h);
+  // Shrinks w x h to fit a work area of workW x workH, keeping its shape (unknown area: as is).
+  static void FitToWorkArea(int workW, int workH, int& w, int& h);
+  // One action per press of a key held down. A replaced window reads a held key as up until the
+  // keyboard repeats it, so a key counts as released only once it has been up for kPressGapMs.
+  struct PressLatch {
+    static constexpr int kPressGapMs = 700;
+    int Held = 0, Up = 0, UpSince = 0;
+    // 1 on the poll that starts a press, else 0.
+    int Press(int down, int nowMs);
+  };
+  static constexpr int kWindowPresets = 7;  // Q+1 .. Q+7
+  PressLatch FullscreenLatch;
+  PressLatch PresetLatch[kWindowPresets];
   // Key capture and key names (TOLVSys_keynames.cpp).
   void FillKeyNames();
   void LockAll();
@@ -200,6 +232,8 @@ public:
   static constexpr int kOutBufSize = 20000;
   // The bulk buffer takes another int only while it holds fewer bytes than this.
   static constexpr int kOutBufLimit = 19991;
+  // What WriteFile_Sys keeps of an old file when told to keep all of it.
+  static constexpr long kKeepWholeFile = -1;
   std::FILE* OpenFile = nullptr;
   int FileWriting = 0;      // the open file is a temporary that replaces FileTarget on close
   int FileWriteFailed = 0;  // a write went wrong: closing keeps the old file
@@ -207,9 +241,12 @@ public:
   std::string FileTarget, FileTemp;
   std::string SaveFolderBase, SaveFolderPath;
 
-  int WriteFile_Sys(const char* path);
+  // Opens a temporary beside the file `path` finally names (through any symbolic links) that
+  // starts as the first `keepBytes` bytes of the old file, with its mode. A file that no one
+  // may write to is left alone: 0.
+  int WriteFile_Sys(const char* path, long keepBytes);
   int ReadFile_Sys(const char* path);
-  // Closes the open file; a written one replaces its target. 0 when that failed.
+  // Closes the open file; a written one goes to the commit worker. 0 when it already failed.
   int CloseFile_Sys();
   void DropFile_Sys();
   void WriteBytes_Sys(const char* p, int n);
@@ -223,6 +260,23 @@ public:
   int FilePos_Sys();
   void FileSeek_Sys(int pos);
   int SaveFolder_Sys(const char* baseDir);
+  // Where to read `name` from: the save folder, or beside the executable while a fallback save
+  // folder has no such file yet.
+  std::string ReadPath_Sys(const char* baseDir, const std::string& name);
+  // The file a path finally names once symbolic links are followed; empty for a link loop.
+  static std::string FinalTarget(const std::string& path);
+  // Everything before the last '/': "." without one, "/" for a file in the root.
+  static std::string FolderOf(const std::string& path);
+
+  // ===== Committing written files (TOLVSys_file_commits.cpp) =====
+  // A closed file is flushed to the disk and renamed over its target by a worker thread, as a
+  // disk flush can take tens of milliseconds. The worker touches nothing but its own queue.
+  void CommitFile_Sys(std::FILE* file, const std::string& temp, const std::string& target);
+  // 1 while the file `path` names is still waiting for its commit; with `wait` set, waits for
+  // it to finish first.
+  int FileBusy_Sys(const char* path, int wait);
+  // The commits that failed since the last call; each has removed its temporary.
+  int TakeFailedCommits_Sys();
 
   // ===== HTTP client (TOLVSys_http.cpp) =====
   static constexpr int kWebBufferSize = 10000;

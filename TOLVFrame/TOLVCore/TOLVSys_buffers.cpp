@@ -40,7 +40,6 @@ void TOLVSys::Buffer_Create(int slot, int size) {
     return;
   }
   Image[slot].assign(size_t(size) * size * 4, 0);
-  ImageBlur[slot].assign(size_t(size) * size * 4, 0);
   ImgFrames[slot] = 1;
   iFramesW[slot] = size;
   iFramesWz[slot] = 1.0f;
@@ -195,7 +194,6 @@ void TOLVSys::GrabBuffer() {
   const size_t bytes = size_t(side) * side * 4;
   // Whatever the screen does not cover keeps its previous contents.
   if (Image[slot].size() != bytes) Image[slot].assign(bytes, 0);
-  if (ImageBlur[slot].size() != bytes) ImageBlur[slot].assign(bytes, 0);
   ImgFrames[slot] = 1;
   iFramesW[slot] = side;
   iFramesWz[slot] = 1.0f;

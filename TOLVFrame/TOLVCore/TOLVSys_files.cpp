@@ -1,13 +1,17 @@
 // The platform side of the file layer: one binary file open at a time, little-endian ints,
 // and the choice of the folder that keeps saves and screenshots.
 // Writes never touch the real file: they go to a temporary file beside it, which replaces the
-// real one (flushed to the disk, then renamed) only when the writer closes it. A crash, a kill
-// or a power cut in the middle of a save therefore leaves the previous file whole.
+// real one (flushed to the disk, then renamed, by the commit worker) only after the writer has
+// closed it. A crash, a kill or a power cut in the middle of a save therefore leaves the
+// previous file whole, and a failed write removes its temporary.
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +25,11 @@ namespace {
 constexpr const char kTempSuffix[] = ".tmp";
 constexpr const char kFallbackFolder[] = "plintor2";
 constexpr size_t kCopyChunk = 65536;
+// As many links as the kernel itself follows before it calls it a loop.
+constexpr int kMaxLinkHops = 40;
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kModeBits = 07777;
+constexpr mode_t kNewFileMode = 0666;
 
 // The write buffer of the bulk calls; a fixed block so the layer works before start-up too.
 unsigned char OutBuf[TOLVSys::kOutBufSize];
@@ -30,38 +39,30 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-  FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) return false;
-  FILE* out = std::fopen(to.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
-    return false;
-  }
+// A save nobody may write to was made read-only on purpose, so it is kept as it is. Root passes
+// every access check, so the mode bits decide for it.
+bool ReadOnly(const std::string& path, const struct stat& info) {
+  return (info.st_mode & kWriteBits) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+// Copies at most `limit` bytes (all when negative) from the start of `from` into `to`.
+bool CopyHead(const std::string& from, int to, long limit) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
   char chunk[kCopyChunk];
   bool ok = true;
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-    if (std::fwrite(chunk, 1, got, out) != got) ok = false;
+  unsigned long left = limit < 0 ? ULONG_MAX : static_cast<unsigned long>(limit);
+  while (ok && left > 0) {
+    const ssize_t got = read(in, chunk, std::min<unsigned long>(sizeof chunk, left));
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    ok = write(to, chunk, static_cast<size_t>(got)) == got;
+    left -= static_cast<unsigned long>(got);
   }
-  if (std::ferror(in)) ok = false;
-  std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
+  close(in);
   return ok;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A renamed file survives a power cut only once its folder entry is on the disk too.
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 bool MakeFolders(const std::string& path) {
@@ -73,21 +74,60 @@ bool MakeFolders(const std::string& path) {
   return access(path.c_str(), W_OK) == 0;
 }
 
+// A write past a file-size limit (ulimit -f) would kill the game with SIGXFSZ; ignored, the
+// write fails with EFBIG instead, like a full disk.
+void TreatFileSizeLimitAsWriteError() { std::signal(SIGXFSZ, SIG_IGN); }
+
 }  // namespace
+
+std::string TOLVSys::FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string TOLVSys::FinalTarget(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; hop++) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char link[PATH_MAX];
+    const ssize_t length = readlink(current.c_str(), link, sizeof link - 1);
+    if (length < 0) return current;
+    link[length] = '\0';
+    current = link[0] == '/' ? std::string(link) : FolderOf(current) + "/" + link;
+  }
+  return std::string();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
 // ---------------------------------------------------------------------------------------------
 
-int TOLVSys::WriteFile_Sys(const char* path) {
+int TOLVSys::WriteFile_Sys(const char* path, long keepBytes) {
   DropFile_Sys();
-  const std::string target = path;
+  TreatFileSizeLimitAsWriteError();
+  // Through a link, the file is replaced where it lives and the link stays a link.
+  const std::string target = FinalTarget(path);
+  if (target.empty()) return 0;
   const std::string temp = target + kTempSuffix;
-  // Starting from a copy keeps the update-in-place meaning: bytes not written stay as they were.
-  const bool exists = FileExists(target);
-  if (exists && !CopyFile(target, temp)) return 0;
-  FILE* file = std::fopen(temp.c_str(), exists ? "r+b" : "w+b");
-  if (!file) return 0;
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (exists && ReadOnly(target, old)) return 0;
+  // The temporary may still be on its way over the target from the last close.
+  FileBusy_Sys(target.c_str(), 1);
+  const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) return 0;
+  // Starting from the old file's head keeps the update-in-place meaning (bytes not written stay
+  // as they were) without copying more than the file should hold.
+  const bool ready = !exists || (fchmod(fd, old.st_mode & kModeBits) == 0 &&
+                                 CopyHead(target, fd, keepBytes) && lseek(fd, 0, SEEK_SET) == 0);
+  FILE* file = ready ? fdopen(fd, "r+b") : nullptr;
+  if (!file) {
+    close(fd);
+    std::remove(temp.c_str());
+    return 0;
+  }
   OpenFile = file;
   FileWriting = 1;
   FileWriteFailed = 0;
@@ -98,6 +138,8 @@ int TOLVSys::WriteFile_Sys(const char* path) {
 
 int TOLVSys::ReadFile_Sys(const char* path) {
   DropFile_Sys();
+  // A file read back right after it was written is read as written.
+  FileBusy_Sys(path, 1);
   FILE* file = std::fopen(path, "rb");
   if (!file) return 0;
   OpenFile = file;
@@ -114,6 +156,8 @@ void TOLVSys::DropFile_Sys() {
   FileWriting = 0;
 }
 
+// Handing the bytes to the kernel is quick; waiting for the disk is not, so the flush to the
+// disk and the rename happen on the commit worker.
 int TOLVSys::CloseFile_Sys() {
   if (!OpenFile) return 1;
   FILE* file = OpenFile;
@@ -123,15 +167,12 @@ int TOLVSys::CloseFile_Sys() {
     return 1;
   }
   FileWriting = 0;
-  bool ok = FileWriteFailed == 0;
-  if (std::fflush(file) != 0 || fdatasync(fileno(file)) != 0) ok = false;
-  if (std::fclose(file) != 0) ok = false;
-  if (ok && std::rename(FileTemp.c_str(), FileTarget.c_str()) != 0) ok = false;
-  if (!ok) {
+  if (FileWriteFailed || std::fflush(file) != 0) {
+    std::fclose(file);
     std::remove(FileTemp.c_str());
     return 0;
   }
-  SyncFolder(FolderOf(FileTarget));
+  CommitFile_Sys(file, FileTemp, FileTarget);
   return 1;
 }
 
@@ -205,6 +246,13 @@ void TOLVSys::FileSeek_Sys(int pos) {
 // ---------------------------------------------------------------------------------------------
 // Where saves and screenshots go
 // ---------------------------------------------------------------------------------------------
+
+std::string TOLVSys::ReadPath_Sys(const char* baseDir, const std::string& name) {
+  const std::string saved = SaveFolderPath + "/" + name;
+  const std::string beside = std::string(baseDir) + "/" + name;
+  if (SaveFolderPath == baseDir || FileExists(saved) || !FileExists(beside)) return saved;
+  return beside;
+}
 
 // The executable's folder when it can be written to; otherwise the user's data folder.
 // Returns 1 when it had to fall back, so the caller can say so once.

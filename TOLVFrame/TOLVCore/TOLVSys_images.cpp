@@ -60,7 +60,25 @@ static void FillEdges(Pixels& tex, int side) {
 int TOLVSys::ImageReady(int slot) const {
   if (slot < 0 || slot >= kImageSlots || ImgFrames[slot] < 0 || iSize[slot] <= 0) return 0;
   const size_t bytes = size_t(iSize[slot]) * size_t(iSize[slot]) * 4;
-  return Image[slot].size() >= bytes && ImageBlur[slot].size() >= bytes;
+  return Image[slot].size() >= bytes;
+}
+
+int TOLVSys::ImageOpaque(int slot) const {
+  return OpaqueVersion[slot] != 0 && OpaqueVersion[slot] == ImgVersion[slot];
+}
+
+// Remembers a slot whose every texel is fully opaque, for the pixels it holds now.
+static void NoteOpacity(TOLVSys& sys, int slot) {
+  const std::vector<unsigned char>& tex = sys.Image[slot];
+  for (size_t i = 3; i < tex.size(); i += 4)
+    if (tex[i] != 255) return;
+  sys.OpaqueVersion[slot] = sys.ImgVersion[slot];
+}
+
+const unsigned char* TOLVSys::BlurPixels(int slot) {
+  const size_t bytes = size_t(iSize[slot]) * size_t(iSize[slot]) * 4;
+  if (ImageBlur[slot].size() != bytes) ImageBlur[slot].assign(bytes, 0);
+  return ImageBlur[slot].data();
 }
 
 void TOLVSys::MarkImageEmpty(int slot) {
@@ -72,7 +90,6 @@ void TOLVSys::MarkImageEmpty(int slot) {
 // Fills the slot's tables for a texture of `side` pixels cut into cells of `cell` pixels.
 static void SetSlotTables(TOLVSys& sys, int slot, int frames, int side, int cell, int frameSize) {
   sys.Image[slot].assign(size_t(side) * side * 4, 0);
-  sys.ImageBlur[slot].assign(size_t(side) * side * 4, 0);
   sys.ImgFrames[slot] = frames;
   sys.iFramesW[slot] = side / cell;
   sys.iFramesWz[slot] = float(cell) / float(side);
@@ -93,6 +110,7 @@ static void LoadPicture(TOLVSys& sys, int slot, const Pixels& png, unsigned w, i
       for (int c = 0; c < 4; ++c) dst[c] = IsKeyed(src) ? 0 : src[c];
     }
   }
+  NoteOpacity(sys, slot);
   TOLVCore::Debuglog(TOLVCore::fstr("    Loaded %ix%i Image", fs, fs));
 }
 

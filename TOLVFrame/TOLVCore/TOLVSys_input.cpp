@@ -1,6 +1,7 @@
 // The device poll: one snapshot of keyboard, mouse, window and pads per update, turned into the
 // hard-wired Button table, pointer slot 0, the pad tables and the virtual keys. GLFW is read in
 // ReadDevicesFromGlfw only; everything after the snapshot is plain logic on ASys.Devices.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,7 @@ static constexpr int kFirstBindingSlot = 48;
 static constexpr int kNewestBindingSlot = 63;
 static constexpr int kKeyQ = 81;
 static constexpr int kKeyDigit1 = 49;
-static constexpr int kPresetCount = 7;
+static constexpr int kPresetCount = TOLVSys::kWindowPresets;
 static constexpr int kMonitorMargin = 128;  // presets leave room for panels and title bars
 static constexpr int kWideShrink = 64;
 static constexpr int kCursorPastEdge = 16;
@@ -79,11 +80,14 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   glfwGetWindowSize(window, &d.WindowW, &d.WindowH);
   d.Focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
   d.CloseRequested = glfwWindowShouldClose(window) != 0;
-  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  // The monitor is asked about only while Q (the window presets' key) is down: each question is
+  // a round trip to the X server, which a busy server makes cost a good part of a frame.
+  GLFWmonitor* monitor = d.Keys[kKeyQ] ? glfwGetPrimaryMonitor() : nullptr;
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (mode) {
     d.MonitorW = mode->width;
     d.MonitorH = mode->height;
+    glfwGetMonitorWorkarea(monitor, &d.WorkX, &d.WorkY, &d.WorkW, &d.WorkH);
   }
   for (int p = 0; p < kPads; ++p) {
     PadState& pad = d.Pads[p];
@@ -98,6 +102,12 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
     const unsigned char* buttons = glfwGetJoystickButtons(GLFW_JOYSTICK_1 + p, &count);
     pad.ButtonCount = buttons ? (count < kPadInputs ? count : kPadInputs) : 0;
     for (int b = 0; b < pad.ButtonCount; ++b) pad.Buttons[b] = buttons[b] == GLFW_PRESS;
+    GLFWgamepadstate state;
+    if (!glfwJoystickIsGamepad(GLFW_JOYSTICK_1 + p) || !glfwGetGamepadState(GLFW_JOYSTICK_1 + p, &state))
+      continue;
+    pad.IsGamepad = 1;
+    for (int a = 0; a < kGamepadAxes; ++a) pad.GamepadAxes[a] = state.axes[a];
+    for (int b = 0; b < kGamepadButtons; ++b) pad.GamepadButtons[b] = state.buttons[b] == GLFW_PRESS;
   }
 }
 
@@ -129,14 +139,28 @@ static void PollMouse(TOLVSys& sys) {
   t[9] = t[3] < 0 ? 0 : t[2] - t[4];
 }
 
+int TOLVSys::PressLatch::Press(int down, int nowMs) {
+  if (down) {
+    const int fresh = !Held;
+    Held = 1;
+    Up = 0;
+    return fresh;
+  }
+  if (Held && !Up) {
+    Up = 1;
+    UpSince = nowMs;
+  }
+  if (Held && nowMs - UpSince >= kPressGapMs) Held = 0;
+  return 0;
+}
+
 static void PollKeyboard(TOLVSys& sys) {
   const TOLVSys::DeviceState& d = sys.Devices;
   for (const ButtonKeys& entry : kButtonKeys)
     for (int key : entry.Keys)
       if (key > 0 && d.Keys[key]) sys.Button[entry.Entry] = 1;
   if (d.CloseRequested) sys.Button[kQuitButton] = 1;
-  // No latch: held F11 toggles again whenever the new window reports it down.
-  if (sys.Button[kFullscreenButton]) sys.FlipFull();
+  if (sys.FullscreenLatch.Press(sys.Button[kFullscreenButton], TOLVCore::PaceMills())) sys.FlipFull();
   Wireframe = sys.Button[kWireframeButton];
 }
 
@@ -150,23 +174,51 @@ int TOLVSys::PresetWindowSize(int digit, int mw, int mh, int& w, int& h) {
   return 1;
 }
 
-// Q held with a digit 1..7 re-creates the window at that preset in every poll the pair is down.
+void TOLVSys::FitToWorkArea(int workW, int workH, int& w, int& h) {
+  if (workW <= 0 || workH <= 0 || (w <= workW && h <= workH)) return;
+  const double scale = std::min(double(workW) / w, double(workH) / h);
+  w = std::min(workW, int(w * scale));
+  h = std::min(workH, int(h * scale));
+}
+
+// Q with a digit 1..7 re-creates the window at that preset once per press, shrunk to fit the
+// monitor's work area so that no part of it lies off-screen or under a panel.
 static void PollWindowPresets(TOLVSys& sys) {
   const TOLVSys::DeviceState& d = sys.Devices;
-  if (!d.Keys[kKeyQ]) return;
   for (int digit = 1; digit <= kPresetCount; ++digit) {
+    const int down = d.Keys[kKeyQ] && d.Keys[kKeyDigit1 + digit - 1];
     int w = 0, h = 0;
-    if (!d.Keys[kKeyDigit1 + digit - 1]) continue;
+    if (!sys.PresetLatch[digit - 1].Press(down, TOLVCore::PaceMills())) continue;
     if (!TOLVSys::PresetWindowSize(digit, d.MonitorW, d.MonitorH, w, h)) continue;
+    TOLVSys::FitToWorkArea(d.WorkW, d.WorkH, w, h);
     isFullscreen = 0;
     sys.SetScreen(w, h);
   }
 }
 
+// Where each control of GLFW's gamepad layout goes in the engine's pad layout, whose d-pad is on
+// buttons 10..13 (up right down left) after the two stick buttons on 8 and 9.
+static constexpr int kGamepadToPadButton[TOLVSys::kGamepadButtons] = {0, 1, 2,  3,  4,  5,  6, 7,
+                                                                      14, 8, 9, 10, 11, 12, 13};
+
+// A pad GLFW knows is read in its gamepad layout: sticks on axes 0..3 and the triggers, which
+// rest at -1, on 4 and 5, out of the at-rest test. Raw layouts often put a trigger on axis 2.
+static TOLVSys::PadState InGamepadLayout(const TOLVSys::PadState& raw) {
+  if (!raw.IsGamepad) return raw;
+  TOLVSys::PadState pad = raw;
+  pad.AxisCount = TOLVSys::kGamepadAxes;
+  pad.ButtonCount = TOLVSys::kGamepadButtons;
+  memset(pad.Buttons, 0, sizeof pad.Buttons);
+  for (int a = 0; a < TOLVSys::kGamepadAxes; ++a) pad.Axes[a] = raw.GamepadAxes[a];
+  for (int b = 0; b < TOLVSys::kGamepadButtons; ++b)
+    pad.Buttons[kGamepadToPadButton[b]] = raw.GamepadButtons[b];
+  return pad;
+}
+
 // Copies one pad's report into its Joy row. A pad first seen with a stick pushed or a button
 // held is kept silent until it has once been at rest, so a stuck control never drives the game.
 static void PollPad(TOLVSys& sys, int p, int invertY) {
-  const TOLVSys::PadState& pad = sys.Devices.Pads[p];
+  const TOLVSys::PadState pad = InGamepadLayout(sys.Devices.Pads[p]);
   float* j = sys.Joy[p];
   j[kPresent] = 0;
   if (!pad.Present) return;

@@ -5,10 +5,8 @@
 // MusicBufferTo. A new stream or a stop closes the previous file and decoder.
 #include <vector>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
-
 #include "TOLVCore.h"
+#include "TOLVSys_ogg.h"
 #include "TOLVSys_platform.h"
 #include "TOLVSys_wav.h"
 
@@ -17,18 +15,16 @@ static constexpr int kOggBlockSamples = 16384;  // interleaved 16-bit samples pe
 static constexpr long kWavBlockBytes = 16384;
 
 static FILE* MusicFile = nullptr;
-static stb_vorbis* OggFile = nullptr;
+static OggStream OggFile;
 static ALenum MusicFormat = 0;
 static int MusicRate = 0;
-static int MusicChannels = 0;
 static int MusicFreeBuffers = kMusicBuffers;  // ring buffers not queued on the voice
 // The WAV stream plays only its data chunk, whole sample frames at a time.
 static long WavDataStart = 0, WavDataEnd = 0;
 static int WavFrameBytes = 1;
 
 static void CloseMusicFile() {
-  if (OggFile) stb_vorbis_close(OggFile);
-  OggFile = nullptr;
+  OggFile.Close();
   if (MusicFile) fclose(MusicFile);
   MusicFile = nullptr;
 }
@@ -81,19 +77,15 @@ static void ApplyMusicVoice(const TOLVSys& sys) {
 void TOLVSys::BufferMusic_Ogg_Sys() {
   if (MusicMode != 2 || !ReclaimBuffers()) return;
   std::vector<short> block(kOggBlockSamples);
-  int frames = stb_vorbis_get_samples_short_interleaved(OggFile, MusicChannels, block.data(),
-                                                        kOggBlockSamples);
-  if (frames == 0 && MusicLoop == 1) {
-    stb_vorbis_seek_start(OggFile);
-    frames = stb_vorbis_get_samples_short_interleaved(OggFile, MusicChannels, block.data(),
-                                                      kOggBlockSamples);
-  }
-  // The end of a track that does not loop: what is queued plays out.
-  if (frames == 0) {
+  int samples = OggFile.Read(block.data(), kOggBlockSamples);
+  if (samples == 0 && MusicLoop == 1 && OggFile.Rewind())
+    samples = OggFile.Read(block.data(), kOggBlockSamples);
+  // The end of a track that does not loop (or cannot be rewound): what is queued plays out.
+  if (samples == 0) {
     MusicMode = 0;
     return;
   }
-  QueueBlock(*this, block.data(), frames * MusicChannels * int(sizeof(short)));
+  QueueBlock(*this, block.data(), samples * int(sizeof(short)));
 }
 
 void TOLVSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
@@ -101,16 +93,14 @@ void TOLVSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
   StopMusicSys();
   MusicLoop = loop;
   MusicFile = fopen(path, "rb");
-  OggFile = MusicFile ? stb_vorbis_open_file(MusicFile, 0, nullptr, nullptr) : nullptr;
-  if (!OggFile) {
+  if (!OggFile.Open(MusicFile)) {
     CloseMusicFile();
     TOLVCore::Debuglog("Error Opening Ogg");
     return;
   }
-  const stb_vorbis_info info = stb_vorbis_get_info(OggFile);
-  MusicChannels = info.channels;
-  MusicRate = int(info.sample_rate);
-  MusicFormat = info.channels == 1 ? AL_FORMAT_MONO16 : (info.channels == 2 ? AL_FORMAT_STEREO16 : 0);
+  MusicRate = OggFile.Rate;
+  const int channels = OggFile.Channels;
+  MusicFormat = channels == 1 ? AL_FORMAT_MONO16 : (channels == 2 ? AL_FORMAT_STEREO16 : 0);
   // The voice plays mono and stereo only; more channels would fail every upload.
   if (MusicFormat == 0) {
     CloseMusicFile();

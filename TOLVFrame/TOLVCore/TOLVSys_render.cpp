@@ -39,6 +39,9 @@ static constexpr float kRadiansPerDegree = 0.017453f;
 static int TexUse = kNoTexture;
 static int TriCount = 0;
 static GLint RenderMode = GL_NEAREST;
+// The blend mode of the last blend record, and whether blending is on for the open batch.
+static int BlendMode = 1;
+static bool Blending = true;
 
 // One GPU texture per slot and per pixel array (picture, blur), with the version of the slot it
 // holds and the filter last set on it. Names belong to the context that made them.
@@ -47,9 +50,15 @@ struct SlotTexture {
   unsigned version = 0;
   int side = 0;
   GLint filter = 0;
+  int lastUsedMs = 0;  // pacing-clock time of the last render that drew with it
 };
 static SlotTexture SlotTextures[2][TOLVSys::kImageSlots];
 static SlotTexture WhiteTexture;
+static int FrameMs = 0;
+// A slot texture no render has used for this long is given back: the driver keeps a full copy
+// of each, and the pictures of a screen left behind, such as the engine logo of the loading
+// screen, would otherwise hold that memory for the whole run.
+static constexpr int kIdleTextureMs = 5000;
 
 void TOLVSys::RenderBuffer() {
   DrawToRT = DrawTo;
@@ -60,9 +69,9 @@ void TOLVSys::RenderBuffer() {
 
 // A replaced window brings a new context in which none of our texture names exist. The white
 // block is made first in every context, so whether its name still exists tells which happened.
-static void BindSlotTexture(const TOLVSys& sys, int key);
+static void BindSlotTexture(TOLVSys& sys, int key);
 
-static void ForgetTexturesOfOldContext(const TOLVSys& sys) {
+static void ForgetTexturesOfOldContext(TOLVSys& sys) {
   if (WhiteTexture.name != 0 && glIsTexture(WhiteTexture.name)) return;
   WhiteTexture = SlotTexture();
   for (auto& kind : SlotTextures)
@@ -79,18 +88,18 @@ static void Upload(int side, const unsigned char* pixels) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
-static const unsigned char* PixelsFor(const TOLVSys& sys, int key, int& side) {
+static const unsigned char* PixelsFor(TOLVSys& sys, int key, int& side) {
   if (key == kWhiteKey) {
     side = kWhiteBlockSide;
     return WhiteBlock;
   }
   const int slot = key % kBlurKeyOffset;
   side = sys.iSize[slot];
-  return key >= kBlurKeyOffset ? sys.ImageBlur[slot].data() : sys.Image[slot].data();
+  return key >= kBlurKeyOffset ? sys.BlurPixels(slot) : sys.Image[slot].data();
 }
 
 // The benchmark's comparison path: texture 0 re-specified from the slot's pixels every time.
-static void RespecifyTexture(const TOLVSys& sys, int key) {
+static void RespecifyTexture(TOLVSys& sys, int key) {
   int side = 0;
   const unsigned char* pixels = PixelsFor(sys, key, side);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -98,7 +107,7 @@ static void RespecifyTexture(const TOLVSys& sys, int key) {
   Upload(side, pixels);
 }
 
-static void BindSlotTexture(const TOLVSys& sys, int key) {
+static void BindSlotTexture(TOLVSys& sys, int key) {
   SlotTexture* t = &WhiteTexture;
   unsigned version = 0;
   if (key != kWhiteKey) {
@@ -109,6 +118,7 @@ static void BindSlotTexture(const TOLVSys& sys, int key) {
   int side = 0;
   const unsigned char* pixels = PixelsFor(sys, key, side);
   const bool fresh = t->name == 0;
+  t->lastUsedMs = FrameMs;
   if (fresh) glGenTextures(1, &t->name);
   glBindTexture(GL_TEXTURE_2D, t->name);
   if (fresh || t->version != version || t->side != side) {
@@ -122,15 +132,41 @@ static void BindSlotTexture(const TOLVSys& sys, int key) {
   }
 }
 
+static void ReleaseIdleTextures() {
+  for (auto& kind : SlotTextures)
+    for (SlotTexture& t : kind)
+      if (t.name != 0 && FrameMs - t.lastUsedMs > kIdleTextureMs) {
+        glDeleteTextures(1, &t.name);
+        t = SlotTexture();
+      }
+}
+
+static GLubyte Channel(double v) { return GLubyte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); }
+
 static void CloseBatch() {
   if (TexUse != kNoTexture) glEnd();
 }
 
-// Opens a batch for the key unless the open one already uses it and still has room.
-static void UseTexture(const TOLVSys& sys, int key) {
-  if (key == TexUse && TriCount < kBatchLimit) return;
+// A record that covers what lies under it with fully opaque pixels is drawn without blending:
+// in the normal blend mode that gives the same picture, and rasterising it costs much less.
+// Both colours must be fully opaque, and so must every texel of the texture.
+static bool DrawsOpaque(const double* rec, bool opaqueTexture) {
+  return opaqueTexture && BlendMode == 1 && Channel(rec[kColourA]) == 255 &&
+         Channel(rec[kColourB]) == 255;
+}
+
+// Opens a batch for the key and blending unless the open one already uses them and has room.
+static void UseTexture(TOLVSys& sys, int key, bool opaque) {
+  if (key == TexUse && Blending != opaque && TriCount < kBatchLimit) return;
   CloseBatch();
   TexUse = key;
+  if (Blending == opaque) {
+    Blending = !opaque;
+    if (Blending)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+  }
   if (sys.RespecifyTextures)
     RespecifyTexture(sys, key);
   else
@@ -141,7 +177,6 @@ static void UseTexture(const TOLVSys& sys, int key) {
 
 // ---------------------------------------------------------------- vertices
 
-static GLubyte Channel(double v) { return GLubyte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); }
 
 // Colours are stored alpha first; `colour` points at the alpha slot of colour A or B.
 static void Vertex(double x, double y, float s, float t, const double* colour) {
@@ -201,7 +236,7 @@ static void EmitRound(const double* rec, double startDegrees, bool flat) {
 
 void TOLVSys::RenderRect(const double* rec) {
   static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  UseTexture(*this, kWhiteKey);
+  UseTexture(*this, kWhiteKey, DrawsOpaque(rec, true));
   EmitBox(rec, rec[3] / 2, rec[4] / 2, kTex);
   Count(*this, 1, 2);
 }
@@ -209,13 +244,13 @@ void TOLVSys::RenderRect(const double* rec) {
 void TOLVSys::RenderQuad(const double* rec) {
   static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const double* colour[4] = {rec + kColourA, rec + kColourB, rec + kColourB, rec + kColourA};
-  UseTexture(*this, kWhiteKey);
+  UseTexture(*this, kWhiteKey, DrawsOpaque(rec, true));
   EmitCorners(rec, colour, kTex);
   Count(*this, 1, 2);
 }
 
 void TOLVSys::RenderTri(const double* rec) {
-  UseTexture(*this, kWhiteKey);
+  UseTexture(*this, kWhiteKey, DrawsOpaque(rec, true));
   Vertex(rec[1], rec[2], 0, 0, rec + kColourB);
   Vertex(rec[3], rec[4], 1, 0, rec + kColourA);
   Vertex(rec[5], rec[6], 1, 1, rec + kColourA);
@@ -223,13 +258,13 @@ void TOLVSys::RenderTri(const double* rec) {
 }
 
 void TOLVSys::RenderOval(const double* rec) {
-  UseTexture(*this, kWhiteKey);
+  UseTexture(*this, kWhiteKey, DrawsOpaque(rec, true));
   EmitRound(rec, 0, false);
   Count(*this, kRoundSegments, kRoundSegments);
 }
 
 void TOLVSys::RenderFan(const double* rec) {
-  UseTexture(*this, kWhiteKey);
+  UseTexture(*this, kWhiteKey, DrawsOpaque(rec, true));
   EmitRound(rec, -rec[kRotation], true);
   Count(*this, kRoundSegments, kRoundSegments);
 }
@@ -259,7 +294,7 @@ static void RenderImageWith(TOLVSys& sys, const double* rec, int keyOffset) {
   FrameCell(sys, slot, rec[kImageFrame], c);
   // The texture's first row is the picture's top, which goes on the upper corners.
   const float tex[4][2] = {{c[0], c[3]}, {c[2], c[3]}, {c[2], c[1]}, {c[0], c[1]}};
-  UseTexture(sys, slot + keyOffset);
+  UseTexture(sys, slot + keyOffset, keyOffset == 0 && DrawsOpaque(rec, sys.ImageOpaque(slot)));
   EmitBox(rec, rec[3] * sys.ImgScale[slot], rec[4] * sys.ImgScale[slot], tex);
   Count(sys, 1, 2);
 }
@@ -275,7 +310,7 @@ void TOLVSys::RenderQuadImage(const double* rec) {
   FrameCell(*this, slot, rec[kImageFrame], c);
   const float tex[4][2] = {{c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}};
   const double* colour[4] = {rec + kColourA, rec + kColourA, rec + kColourB, rec + kColourB};
-  UseTexture(*this, slot);
+  UseTexture(*this, slot, DrawsOpaque(rec, ImageOpaque(slot)));
   EmitCorners(rec, colour, tex);
   Count(*this, 1, 2);
 }
@@ -295,6 +330,7 @@ static void FadeClearColour(float* d) {
 }
 
 static void SetBlendMode(int mode) {
+  if (mode >= 1 && mode <= 3) BlendMode = mode;
   switch (mode) {
     case 1: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case 2: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
@@ -306,6 +342,7 @@ static void SetBlendMode(int mode) {
 void TOLVSys::RenderSys(float overscan) {
   if (!window) return;
   RenderMode = DrawSet[kSmoothing] == 1 ? GL_LINEAR : GL_NEAREST;
+  FrameMs = TOLVCore::PaceMills();
   glfwGetFramebufferSize(window, &FramebufferW, &FramebufferH);
   // A minimised window reports no height; keep the aspect finite.
   if (FramebufferH <= 0) FramebufferH = 1;
@@ -319,6 +356,7 @@ void TOLVSys::RenderSys(float overscan) {
   glClear(GL_COLOR_BUFFER_BIT);
   SetBlendMode(1);
   glEnable(GL_BLEND);
+  Blending = true;
   if (Wireframe == 1)
     glDisable(GL_TEXTURE_2D);
   else
@@ -358,6 +396,7 @@ void TOLVSys::RenderSys(float overscan) {
   CloseBatch();
   TexUse = kNoTexture;
   glPopMatrix();
+  ReleaseIdleTextures();
   // Saved before the swap, while the back buffer is certain to hold this frame.
   if (Button[kScreenshotButton] == 1) Screenshot();
   glfwSwapInterval(1);

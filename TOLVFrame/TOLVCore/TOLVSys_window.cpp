@@ -52,6 +52,19 @@ void TOLVSys::SysInit(const char* title) {
 
 int TOLVSys::HasWindow() const { return window != nullptr; }
 
+// Centred on the part of the monitor that panels leave free, or on the whole monitor when GLFW
+// cannot tell that part.
+static void CentreInWorkArea(GLFWmonitor* monitor, const GLFWvidmode& mode, int w, int h) {
+  int x = 0, y = 0, workW = 0, workH = 0;
+  glfwGetMonitorWorkarea(monitor, &x, &y, &workW, &workH);
+  if (workW <= 0 || workH <= 0) {
+    x = y = 0;
+    workW = mode.width;
+    workH = mode.height;
+  }
+  glfwSetWindowPos(window, x + workW / 2 - w / 2, y + workH / 2 - h / 2);
+}
+
 void TOLVSys::SetScreen(int w, int h) {
   if (!GlfwUp) {
     TOLVCore::Debuglog("ERRORRZ");
@@ -59,13 +72,16 @@ void TOLVSys::SetScreen(int w, int h) {
   }
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  // A fullscreen window is never iconified on losing focus: without a window manager nothing
+  // could restore it, and GLFW reports errors for trying.
+  glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
   if (window) glfwDestroyWindow(window);
   window = nullptr;
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (isFullscreen == 0 || !mode) {
     window = glfwCreateWindow(w, h, GameTitleSys, nullptr, nullptr);
-    if (window && mode) glfwSetWindowPos(window, mode->width / 2 - w / 2, mode->height / 2 - h / 2);
+    if (window && mode) CentreInWorkArea(monitor, *mode, w, h);
     if (window) TOLVCore::Debuglog("Opened Window");
   } else {
     window = glfwCreateWindow(mode->width, mode->height, GameTitleSys, monitor, nullptr);

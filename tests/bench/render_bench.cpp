@@ -5,6 +5,10 @@
 //   EngineFrameRespecify   the same renderer re-specifying texture 0 at every change of texture;
 //   BareGLFloor            plain immediate-mode GL drawing the same triangles with one texture
 //                          per sheet and nothing else: the floor for this machine.
+// And the title frame (an opaque 512-pixel backdrop over the whole canvas, a half-transparent
+// 1024-pixel logo, menu rows), drawn as the game does with the backdrop unblended (TitleFrame/1)
+// and with every record blended (TitleFrame/0), which shows what drawing opaque pictures
+// without blending saves.
 // Needs a display; run it as: vblank_mode=0 xvfb-run -a ./render_bench
 // On a shared machine LP_NUM_THREADS=0 keeps llvmpipe's rasterising on the calling thread, so the
 // CPU-time column measures the whole frame and is not disturbed by other processes.
@@ -29,6 +33,7 @@ namespace {
 
 constexpr int kBoardW = 25, kBoardH = 20;
 constexpr int kPlayerSheet = 1, kTileSheet = 11, kIconSheet = 50, kFontSlot = 51;
+constexpr int kMenuBack = 60, kLogo = 61;
 constexpr int kFrameSize = 32;
 
 TOLVCore Engine;
@@ -53,6 +58,22 @@ void WriteSheet(const std::string& path, unsigned w, unsigned h, unsigned seed) 
   lodepng::encode(path, pixels, w, h);
 }
 
+// A picture whose alpha is 255 everywhere, or 0 outside a centred disc (as a logo is).
+void WritePicture(const std::string& path, unsigned side, bool opaque) {
+  std::vector<unsigned char> pixels(size_t(side) * side * 4);
+  for (unsigned y = 0; y < side; ++y)
+    for (unsigned x = 0; x < side; ++x) {
+      unsigned char* p = &pixels[(size_t(y) * side + x) * 4];
+      const float dx = float(x) - side / 2.0f, dy = float(y) - side / 2.0f;
+      const bool inside = dx * dx + dy * dy < side * side / 9.0f;
+      p[0] = (unsigned char)(x / 3);
+      p[1] = (unsigned char)(y / 5);
+      p[2] = (unsigned char)(x ^ y);
+      p[3] = opaque || inside ? 255 : 0;
+    }
+  lodepng::encode(path, pixels, side, side);
+}
+
 bool StartEngine() {
   if (EngineUp) return true;
   if (!getenv("DISPLAY")) return false;
@@ -71,6 +92,10 @@ bool StartEngine() {
   Engine.LoadImg(kPlayerSheet, "gfx", kFrameSize);
   Engine.LoadImg(kIconSheet, "icons", 2 * kFrameSize);
   Engine.LoadFont(kFontSlot, "entplain");
+  WritePicture(dir + "/Data/576/menu_back.png", 512, true);
+  WritePicture(dir + "/Data/576/logo.png", 1024, false);
+  Engine.LoadImg(kMenuBack, "menu_back", 512);
+  Engine.LoadImg(kLogo, "logo", 1024);
   // The slots hold their pixels now; the fixture files are no longer needed.
   std::filesystem::remove_all(dir);
   Engine.DebugMode = 0;
@@ -306,10 +331,49 @@ void BM_BareGLFloor(benchmark::State& state) {
   state.counters["triangles"] = double(triangles);
 }
 
+// ---------------------------------------------------------------- the title frame
+
+void QueueTitleFrame() {
+  TOLVCore& e = Engine;
+  e.FadeCLS(0, 0, 140, 8);
+  e.ResetDraw();
+  e.SetSize(2.25f);
+  e.DrawImg(kMenuBack, ScreenW / 2, ScreenH / 2, 0);
+  const float s = (ScreenW - 32) / 1024;
+  e.SetSize(s);
+  e.DrawImg(kLogo, ScreenW / 2, s * 256 + 16, 0);
+  e.ResetDraw();
+  const char* rows[] = {"Play", "Options", "Credits", "Quit"};
+  for (int i = 0; i < 4; ++i) {
+    e.SetCol(255, 255, 255, i == 0 ? 1 : 0.6f);
+    e.Text(ScreenW / 2, ScreenH - 160 + 36 * i, rows[i], 1);
+  }
+}
+
+// Argument 1 draws the opaque backdrop unblended as the game does; 0 forgets that it is opaque.
+void BM_TitleFrame(benchmark::State& state) {
+  if (!StartEngine()) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  ASys.DrawTo = 0;
+  QueueTitleFrame();
+  Engine.BufferGame();
+  const unsigned opaqueVersion = ASys.OpaqueVersion[kMenuBack];
+  if (state.range(0) == 0) ASys.OpaqueVersion[kMenuBack] = 0;
+  for (auto _ : state) {
+    Engine.RenderGame(ScreenW, ScreenH);
+    glFinish();
+  }
+  ASys.OpaqueVersion[kMenuBack] = opaqueVersion;
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_QueuePlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EngineFrameRespecify)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareGLFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

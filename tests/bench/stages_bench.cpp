@@ -1,59 +1,92 @@
-// How long the solver takes to prove the whole stage set, and how many states it searches a
-// second: the figures behind keeping the stage-set test short.
+// The least-push proof of the stage set and the solver's raw speed. The stage-set test only
+// replays the certificates; this measures what proving them least costs: a breadth-first search
+// of every stage to its allowance, whose first solution must have the certificate's push count.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
-#include "MyGame.h"
-#include "stagesolver.h"
+#include "solution_steps.h"
 #include "stages/stage_table.h"
+#include "stagesolver.h"
 
 namespace {
 
-// Decodes and solves every stage within its allowance, then replays each solution's pushes
-// through the game's own loader and Push, as the stage-set test does.
-void BM_SolveAndVerifyAllStages(benchmark::State& state) {
-  MyGame& game = ThisGame;
-  game.GameNum = MyGame::kGameNumber;
+StageSolver::Stage Decoded(int s) {
+  StageSolver::Stage stage;
+  StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr);
+  return stage;
+}
+
+// Pushes of each certificate: a step into a block is a push.
+std::map<int, int> CertificatePushes() {
+  std::map<int, int> pushes;
+  std::ifstream in(STAGE_CERTIFICATES);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    int s = -1;
+    std::string steps;
+    if (!(fields >> s >> steps) || s < 0 || s >= kStageCount) continue;
+    StageSolver::Stage stage = Decoded(s);
+    int player = stage.Player, count = 0;
+    for (const char c : steps) {
+      const int dir = int(std::string(StageSolver::kStepLetters, 4).find(c));
+      const int next = player + StageSolver::kDirStep[dir];
+      bool push = false;
+      for (const int b : stage.Blocks) push = push || b == next;
+      if (push) {
+        stage.Blocks = StageSolver::MoveBlocks(stage, stage.Blocks, dir);
+        ++count;
+      }
+      player = next;
+    }
+    pushes[s] = count;
+  }
+  return pushes;
+}
+
+// Proves every stage: the search to the allowance finds no solution shorter than the
+// certificate. "unproven" counts stages where it does, or finds none.
+void BM_ProveWholeTable(benchmark::State& state) {
+  const std::map<int, int> certified = CertificatePushes();
   double states = 0;
-  int failures = 0;
+  int unproven = 0;
   for (auto _ : state) {
     for (int s = 0; s < kStageCount; ++s) {
-      StageSolver::Stage stage;
-      StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr);
-      const StageSolver::Solution solution = StageSolver::Solve(stage, kStageTable[s].Allowance);
+      const StageSolver::Solution solution =
+          StageSolver::Solve(Decoded(s), kStageTable[s].Allowance);
       states += double(solution.StatesVisited);
-      game.GetLev(s, 0);
-      for (const StageSolver::PushStep& p : solution.Pushes) {
-        game.PlayerX = float(p.X);
-        game.PlayerY = float(p.Y);
-        game.Push(StageSolver::kDirX[p.Dir], StageSolver::kDirY[p.Dir]);
-      }
-      failures += solution.MinPushes < 0 ? 1 : 0;
+      const auto found = certified.find(s);
+      unproven += found == certified.end() || found->second != solution.MinPushes ? 1 : 0;
     }
   }
   state.counters["stages"] = kStageCount;
-  state.counters["failures"] = failures;
+  state.counters["unproven"] = unproven;
   state.counters["states"] = benchmark::Counter(states, benchmark::Counter::kAvgIterations);
   state.counters["states_per_s"] = benchmark::Counter(states, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SolveAndVerifyAllStages)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ProveWholeTable)->Unit(benchmark::kSecond)->Iterations(1);
 
-// A full search of stage 0's space to 12 pushes, the solver's raw speed on a large open room.
-void BM_ExploreStageZero(benchmark::State& state) {
-  StageSolver::Stage stage;
-  StageSolver::DecodeStage(kStageTable[0].Layout, stage, nullptr);
+// A full search of one stage to a depth, every state kept: the solver's raw speed on stage 0's
+// open room and on the table's last (hardest) stage of the level grid.
+void BM_ExploreStage(benchmark::State& state) {
+  const int s = int(state.range(0));
   StageSolver::SearchLimits limits;
-  limits.MaxPushes = 12;
+  limits.MaxPushes = int(state.range(1));
   limits.StopAtGoal = false;
+  const StageSolver::Stage stage = Decoded(s);
   double states = 0;
-  for (auto _ : state) {
-    const StageSolver::Exploration ex = StageSolver::Explore(stage, limits);
-    states += double(ex.Keys.size());
-  }
+  for (auto _ : state) states += double(StageSolver::Explore(stage, limits).Keys.size());
   state.counters["states_per_s"] = benchmark::Counter(states, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ExploreStageZero)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExploreStage)
+    ->Args({0, 12})
+    ->Args({0, 16})
+    ->Args({483, 18})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

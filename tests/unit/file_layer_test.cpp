@@ -1,7 +1,10 @@
 // The one-file-at-a-time file layer: little-endian ints, the bulk buffer's bound, lines, the
-// messages of failed opens, writes that replace a file only when closed, and the fallback
-// folder for an executable folder that cannot be written to.
+// messages of failed opens, writes that replace a file only when closed (through symbolic links,
+// keeping its mode, never over a read-only file, cleaning up after a full disk or a file-size
+// limit), and the fallback folder for an executable folder that cannot be written to.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +12,7 @@
 
 #include "TOLVCore.h"
 #include "TOLVSys.h"
+#include "mounts.h"
 #include "temp_folder.h"
 
 namespace {
@@ -23,16 +27,39 @@ protected:
   }
   void TearDown() override { TOLVCore::CloseFile(); }
 
+  // Closes the open file and waits until it has replaced `path`.
+  static void CloseAndWait(const std::string& path) {
+    TOLVCore::CloseFile();
+    ASys.FileBusy_Sys(path.c_str(), 1);
+  }
+
+  // Writes `bytes` to `name` through the layer; returns what the layer printed.
+  std::string WriteThrough(const std::string& name, const std::string& bytes,
+                           long keep = TOLVSys::kKeepWholeFile) {
+    testing::internal::CaptureStdout();
+    if (Core.WriteFile(name, keep)) {
+      TOLVCore::WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+      CloseAndWait(Core.SaveFolder() + "/" + name);
+    }
+    return testing::internal::GetCapturedStdout();
+  }
+
   TempFolder Dir;
   TOLVCore Core;
 };
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
 
 TEST_F(FileLayer, IntsAreLittleEndianAndReadsPastTheEndGiveNoValue) {
   ASSERT_EQ(Core.WriteFile("ints.bin"), 1);
   TOLVCore::WriteInt(0x01020304);
   TOLVCore::WriteInt(-2);
   TOLVCore::WriteBytes("xy", 2);
-  TOLVCore::CloseFile();
+  CloseAndWait(Dir / "ints.bin");
   EXPECT_EQ(ReadWholeFile(Dir / "ints.bin"), std::string("\x04\x03\x02\x01\xFE\xFF\xFF\xFFxy", 10));
 
   ASSERT_EQ(Core.ReadFile("ints.bin"), 1);
@@ -65,7 +92,7 @@ TEST_F(FileLayer, LinesLoseOnlyTheirLineFeed) {
   TOLVCore::WriteString("two");
   TOLVCore::WriteLine(std::string(1500, 'L'));
   TOLVCore::WriteBytes("end", 3);
-  TOLVCore::CloseFile();
+  CloseAndWait(Dir / "lines.txt");
   ASSERT_EQ(Core.ReadFile("lines.txt"), 1);
   EXPECT_EQ(TOLVCore::ReadLine(), "one");
   EXPECT_STREQ(TOLVCore::ReadString(), "two");
@@ -85,19 +112,162 @@ TEST_F(FileLayer, TheBulkBufferDropsIntsThatDoNotFit) {
   // Emptied by the write: this lands after the first batch.
   TOLVCore::BulkInt(-1);
   TOLVCore::BulkWrite();
-  TOLVCore::CloseFile();
+  CloseAndWait(Dir / "bulk.bin");
   const std::string bytes = ReadWholeFile(Dir / "bulk.bin");
   ASSERT_EQ(bytes.size(), 19992u + 4u);
   EXPECT_EQ(bytes.substr(19992), std::string("\xFF\xFF\xFF\xFF", 4));
 }
 
-TEST_F(FileLayer, WritingOverALongerFileKeepsItsTail) {
-  WriteWholeFile(Dir / "data.bin", "ABCDEFGH");
-  ASSERT_EQ(Core.WriteFile("data.bin"), 1);
-  TOLVCore::WriteBytes("xy", 2);
+TEST_F(FileLayer, WritingOverALongerFileKeepsAtMostTheGivenHead) {
+  const struct {
+    long keep;
+    const char* after;
+  } cases[] = {
+      {TOLVSys::kKeepWholeFile, "xyCDEFGH"},
+      {100, "xyCDEFGH"},
+      // A file's designed size: whatever an oversized old file holds beyond it is not copied.
+      {4, "xyCD"},
+      {0, "xy"},
+  };
+  for (const auto& c : cases) {
+    WriteWholeFile(Dir / "data.bin", "ABCDEFGH");
+    WriteThrough("data.bin", "xy", c.keep);
+    EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), c.after) << c.keep;
+    EXPECT_FALSE(FileExists(Dir / "data.bin.tmp")) << c.keep;
+  }
+}
+
+// Written, closed and written again at once: each commit may still be on its way while the
+// next write starts on the same temporary.
+TEST_F(FileLayer, AFileWrittenAgainRightAfterClosingEndsAsLastWritten) {
+  testing::internal::CaptureStdout();
+  for (int round = 1; round <= 20; round++) {
+    ASSERT_EQ(Core.WriteFile("again.bin"), 1);
+    TOLVCore::WriteInt(round);
+    TOLVCore::CloseFile();
+  }
+  // Read back through the layer at once, it is already what was written last.
+  ASSERT_EQ(Core.ReadFile("again.bin"), 1);
+  EXPECT_EQ(TOLVCore::ReadInt(), 20);
   TOLVCore::CloseFile();
-  EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), "xyCDEFGH");
-  EXPECT_FALSE(FileExists(Dir / "data.bin.tmp"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(ReadWholeFile(Dir / "again.bin"), std::string("\x14\0\0\0", 4));
+  EXPECT_FALSE(FileExists(Dir / "again.bin.tmp"));
+}
+
+TEST_F(FileLayer, ALinkedFileIsReplacedWhereItLivesAndTheLinkStays) {
+  ASSERT_EQ(mkdir((Dir / "real").c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    std::string linkTo;  // what the link "save.bin" holds
+    const char* hop;     // a second link in between, if any
+    bool oldFile;
+  } cases[] = {
+      {"absolute link", Dir / "real/data.bin", nullptr, true},
+      {"relative link", "real/data.bin", nullptr, true},
+      {"link to a link", "hop.bin", "real/data.bin", true},
+      {"link to a file not made yet", "real/data.bin", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    remove((Dir / "save.bin").c_str());
+    remove((Dir / "hop.bin").c_str());
+    remove((Dir / "real/data.bin").c_str());
+    if (c.oldFile) WriteWholeFile(Dir / "real/data.bin", "old");
+    ASSERT_EQ(symlink(c.linkTo.c_str(), (Dir / "save.bin").c_str()), 0);
+    if (c.hop) {
+      ASSERT_EQ(symlink(c.hop, (Dir / "hop.bin").c_str()), 0);
+    }
+
+    EXPECT_EQ(WriteThrough("save.bin", "new"), "") << c.name;
+    struct stat info {};
+    ASSERT_EQ(lstat((Dir / "save.bin").c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.name;
+    EXPECT_EQ(ReadWholeFile(Dir / "real/data.bin"), "new") << c.name;
+    EXPECT_FALSE(FileExists(Dir / "save.bin.tmp")) << c.name;
+    EXPECT_FALSE(FileExists(Dir / "real/data.bin.tmp")) << c.name;
+  }
+}
+
+TEST_F(FileLayer, AFileKeepsItsModeAndOneNoOneMayWriteIsLeftAlone) {
+  const struct {
+    mode_t mode;
+    bool replaced;
+  } cases[] = {
+      {0600, true}, {0640, true}, {0664, true},
+      // Made read-only on purpose: the game never writes it, not even as root.
+      {0444, false}, {0400, false},
+  };
+  // A strict mask must not narrow the mode of a file that already exists.
+  const mode_t oldMask = umask(077);
+  for (const auto& c : cases) {
+    remove((Dir / "data.bin").c_str());
+    WriteWholeFile(Dir / "data.bin", "old");
+    ASSERT_EQ(chmod((Dir / "data.bin").c_str(), c.mode), 0);
+    const std::string log = WriteThrough("data.bin", "new");
+    EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), c.replaced ? "new" : "old") << std::oct << c.mode;
+    EXPECT_EQ(log, c.replaced ? "" : "Error Writing File\n") << std::oct << c.mode;
+    EXPECT_EQ(ModeOf(Dir / "data.bin"), c.mode) << std::oct << c.mode;
+    EXPECT_FALSE(FileExists(Dir / "data.bin.tmp")) << std::oct << c.mode;
+  }
+  umask(oldMask);
+}
+
+// A full disk or a file-size limit (ulimit -f), hit while the old file's head is copied or
+// while writing: the write reports failure, removes its temporary and leaves the old file as it
+// was. Each case runs in a child, so a SIGXFSZ that kills would show.
+class FailedWrites : public FileLayer {
+protected:
+  struct Case {
+    const char* name;
+    size_t oldBytes, newBytes;
+  };
+  static constexpr Case kCases[] = {
+      {"while copying the old head", 40000, 10},
+      {"while writing", 4000, 100000},
+  };
+
+  void SetUp() override {
+    FileLayer::SetUp();
+    ASSERT_EQ(mkdir(Folder.c_str(), 0755), 0);
+  }
+
+  void ExpectFailureLeavesOldFile(const Case& c, rlim_t sizeLimit) {
+    const std::string old(c.oldBytes, 'o');
+    WriteWholeFile(Folder + "/data.bin", old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit limit = {sizeLimit, sizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      snprintf(Core.BaseDir, sizeof Core.BaseDir, "%s", Folder.c_str());
+      if (!Core.WriteFile("data.bin")) _exit(0);
+      const std::string bytes(c.newBytes, 'n');
+      TOLVCore::WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+      _exit(ASys.CloseFile_Sys() == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << ": the failure was reported as success";
+    EXPECT_EQ(ReadWholeFile(Folder + "/data.bin"), old) << c.name;
+    EXPECT_FALSE(FileExists(Folder + "/data.bin.tmp")) << c.name;
+  }
+
+  const std::string Folder = Dir / "disk";
+};
+
+TEST_F(FailedWrites, AFullDiskLeavesTheOldFileAndNoTemporary) {
+  constexpr long kSmallDisk = 64 * 1024;
+  for (const Case& c : kCases) {
+    const ScopedMount disk = ScopedMount::Tmpfs(Folder, kSmallDisk);
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
+    ExpectFailureLeavesOldFile(c, RLIM_INFINITY);
+  }
+}
+
+TEST_F(FailedWrites, AFileSizeLimitLeavesTheOldFileAndNoTemporary) {
+  constexpr rlim_t kSizeLimit = 16 * 1024;
+  for (const Case& c : kCases) ExpectFailureLeavesOldFile(c, kSizeLimit);
 }
 
 TEST_F(FileLayer, AnUnfinishedWriteLeavesTheOldFileWhole) {
@@ -167,9 +337,61 @@ TEST_F(SaveFolderFallback, UsesTheHomeFolderWithoutXdgDataHome) {
   const ScopedVariable home("HOME", (Dir / "home").c_str());
   testing::internal::CaptureStdout();
   ASSERT_EQ(Core.WriteFile("Settings.sav"), 1);
-  TOLVCore::CloseFile();
+  CloseAndWait(Dir / "home/.local/share/plintor2/Settings.sav");
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(FileExists(Dir / "home/.local/share/plintor2/Settings.sav"));
+}
+
+// A player whose game folder became read-only keeps the files beside the executable: each is
+// read from there until the fallback folder has its own copy, and writes go to the fallback only.
+class ReadOnlyGameFolder : public FileLayer {
+protected:
+  void SetUp() override {
+    FileLayer::SetUp();
+    ASSERT_EQ(mkdir(Game.c_str(), 0755), 0);
+    WriteWholeFile(Game + "/Settings.sav", "beside");
+    WriteWholeFile(Game + "/Save.sav", "beside");
+    snprintf(Core.BaseDir, sizeof Core.BaseDir, "%s", Game.c_str());
+  }
+
+  std::string ReadThrough(const std::string& name) {
+    if (!Core.ReadFile(name)) return "(none)";
+    const std::string line = TOLVCore::ReadLine();
+    TOLVCore::CloseFile();
+    return line;
+  }
+
+  const std::string Game = Dir / "game";
+  const std::string Fallback = Dir / "data/plintor2";
+  const ScopedVariable DataHome{"XDG_DATA_HOME", (Dir / "data").c_str()};
+};
+
+TEST_F(ReadOnlyGameFolder, ReadsFilesBesideTheExecutableUntilTheFallbackHasThem) {
+  const ScopedMount readOnly = ScopedMount::ReadOnly(Game);
+  if (!readOnly.Mounted()) GTEST_SKIP() << "no read-only mount can be made here (not root?)";
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Core.SaveFolder(), Fallback);
+  WriteWholeFile(Fallback + "/Save.sav", "fallback");
+  const struct {
+    const char* name;
+    const char* read;
+  } cases[] = {
+      {"Settings.sav", "beside"},
+      {"Save.sav", "fallback"},
+      {"Other.sav", "(none)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadThrough(c.name), c.read) << c.name;
+
+  ASSERT_EQ(Core.WriteFile("Settings.sav"), 1);
+  TOLVCore::WriteLine("written");
+  CloseAndWait(Fallback + "/Settings.sav");
+  EXPECT_EQ(ReadThrough("Settings.sav"), "written");
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ReadWholeFile(Game + "/Settings.sav"), "beside");
+  EXPECT_NE(log.find("> Reading 'Settings.sav' from '" + Game + "' until it is saved\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Reading 'Save.sav'"), std::string::npos) << log;
 }
 
 }  // namespace

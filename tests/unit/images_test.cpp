@@ -3,6 +3,7 @@
 // refused rather than read out of bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "draw_fixtures.h"
@@ -190,6 +191,42 @@ TEST_F(ImageLoading, ReloadingAChangedSlotBumpsItsVersion) {
   const unsigned first = ASys.ImgVersion[7];
   Load(7, "a", 32);
   EXPECT_NE(ASys.ImgVersion[7], first) << "the renderer would keep showing the old pixels";
+}
+
+TEST_F(ImageLoading, OpacityIsDecidedWhenThePictureLoads) {
+  const struct { const char* why; unsigned w; Rgba corner; int opaque; } cases[] = {
+      {"every pixel opaque", 32, kRed, 1},
+      {"one keyed pixel", 32, kMagenta, 0},
+      {"one half-transparent pixel", 32, {255, 0, 0, 128}, 0},
+      {"a sheet: its cell borders are transparent", 64, kRed, 0},
+  };
+  for (const auto& c : cases) {
+    WritePng(DataPath("pic.png"), c.w, 32, [&c](unsigned x, unsigned y) {
+      return x == 0 && y == 0 ? c.corner : kRed;
+    });
+    Load(4, "pic", 32);
+    EXPECT_EQ(ASys.ImageOpaque(4), c.opaque) << c.why;
+  }
+  WriteSolidPng(DataPath("pic.png"), 32, 32, kRed);
+  Load(4, "pic", 32);
+  core.SetCol(0, 0, 0, 0.5f);
+  core.BufferPlot(4, 3, 3);
+  EXPECT_EQ(ASys.ImageOpaque(4), 0) << "drawing into the slot may make it see-through";
+}
+
+TEST_F(ImageLoading, TheBlurCopyIsMadeOnlyWhenTheSlotIsFirstDrawnBlurred) {
+  WriteSolidPng(DataPath("pic.png"), 64, 64, kRed);
+  Load(5, "pic", 64);
+  EXPECT_TRUE(ASys.ImageBlur[5].empty());
+  const size_t bytes = 64 * 64 * 4;
+  const unsigned char* blur = ASys.BlurPixels(5);
+  EXPECT_EQ(ASys.ImageBlur[5].size(), bytes);
+  EXPECT_TRUE(std::all_of(blur, blur + bytes, [](unsigned char b) { return b == 0; }));
+  // A bigger picture in the same slot gets a blur copy of its own size.
+  WriteSolidPng(DataPath("sheet.png"), 320, 64, kRed);
+  Load(5, "sheet", 32);
+  ASys.BlurPixels(5);
+  EXPECT_EQ(ASys.ImageBlur[5].size(), size_t(512) * 512 * 4);
 }
 
 }  // namespace

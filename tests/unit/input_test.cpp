@@ -13,7 +13,7 @@ namespace {
 
 // Key codes used below (GLFW's).
 constexpr int kSpace = 32, kA = 65, kZ = 90, kW = 87, kUp = 265, kKeypad8 = 328, kEnter = 257;
-constexpr int kF1 = 290, kF4 = 293;
+constexpr int kF1 = 290, kF4 = 293, kF11 = 300, kQ = 81, kDigit2 = 50;
 
 class InputTest : public ::testing::Test {
  protected:
@@ -34,6 +34,8 @@ class InputTest : public ::testing::Test {
     core.PadNavigation = 1;
     core.DebugMode = 0;
     core.GameBreak = 0;
+    ASys.FullscreenLatch = {};
+    for (auto& latch : ASys.PresetLatch) latch = {};
     // Capture starts clean: every lock set, then every key seen released.
     ASys.LockAll();
     ASys.AnyKey();
@@ -137,6 +139,58 @@ TEST(WindowPresets, SizesFollowTheMonitorHeight) {
     if (!c.valid) continue;
     EXPECT_EQ(w, c.w) << "digit " << c.digit << " on " << c.mw;
     EXPECT_EQ(h, c.h) << "digit " << c.digit << " on " << c.mw;
+  }
+}
+
+TEST(WindowPresets, APresetTooBigForTheWorkAreaShrinksKeepingItsShape) {
+  const struct { int digit, workW, workH, w, h; } cases[] = {
+      {2, 1280, 1024, 1280, 720},   // 1592 x 896 would hang off both sides
+      {6, 1280, 1024, 1280, 592},   // 1797 x 832
+      {4, 1280, 1024, 1280, 721},   // 1590 x 896
+      {1, 1280, 1024, 1194, 896},   // fits: unchanged
+      {1, 1280, 800, 1066, 800},    // a panel takes the height it would need
+      {2, 0, 0, 1592, 896},         // no work area known: as is
+  };
+  for (const auto& c : cases) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(TOLVSys::PresetWindowSize(c.digit, 1280, 1024, w, h));
+    TOLVSys::FitToWorkArea(c.workW, c.workH, w, h);
+    EXPECT_EQ(w, c.w) << "digit " << c.digit << " in " << c.workW << "x" << c.workH;
+    EXPECT_EQ(h, c.h) << "digit " << c.digit << " in " << c.workW << "x" << c.workH;
+  }
+}
+
+// A replaced window reads a held key as up until the keyboard repeats it; only a key up for
+// longer than that starts a new press.
+TEST(PressLatch, OneActionPerPressEvenAcrossAReplacedWindow) {
+  const struct { int down, ms, action; } steps[] = {
+      {1, 0, 1},                        // pressed
+      {1, 16, 0},                       // held
+      {0, 32, 0}, {0, 500, 0},          // the new window has not seen the key yet
+      {1, 516, 0},                      // the keyboard's repeat shows it still held
+      {0, 600, 0}, {0, 1300, 0},        // released for good
+      {1, 1316, 1},                     // a new press
+  };
+  TOLVSys::PressLatch latch;
+  for (const auto& s : steps) EXPECT_EQ(latch.Press(s.down, s.ms), s.action) << "at " << s.ms << " ms";
+}
+
+TEST_F(InputTest, HeldF11OrQAndADigitReplaceTheWindowOncePerPress) {
+  for (const std::vector<int>& keys : {std::vector<int>{kF11}, std::vector<int>{kQ, kDigit2}}) {
+    ASys.Devices.MonitorW = 1280;
+    ASys.Devices.MonitorH = 1024;
+    testing::internal::CaptureStdout();
+    for (int poll = 0; poll < 20; ++poll) {
+      // Polls 3 to 5 come from a new window that has not yet seen the held keys.
+      const int down = poll < 3 || poll > 5;
+      for (int key : keys) Key(key, down);
+      Poll();
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    size_t replaced = 0;
+    for (size_t at = log.find("ERRORRZ"); at != std::string::npos; at = log.find("ERRORRZ", at + 1)) ++replaced;
+    EXPECT_EQ(replaced, 1u) << "window replacements for keys " << keys[0];
+    for (int key : keys) Key(key, 0);
   }
 }
 
@@ -294,6 +348,43 @@ TEST_F(InputTest, OnlyTheFirst45ButtonsAndAxesAreRead) {
   Poll();
   EXPECT_EQ(ASys.Joy[0][46], 0.0f);
   EXPECT_EQ(ASys.Joy[0][96], 0.0f);
+}
+
+// A pad laid out as most Linux drivers report it: triggers on axes 2 and 5 resting at -1.
+TEST_F(InputTest, APadGlfwKnowsIsReadInTheGamepadLayoutWithTriggersOutOfTheRestTest) {
+  TOLVSys::PadState& pad = ConnectPad(0);
+  pad.Axes[2] = pad.Axes[5] = -1;
+  pad.IsGamepad = 1;
+  pad.GamepadAxes[4] = pad.GamepadAxes[5] = -1;
+  testing::internal::CaptureStdout();
+  Poll();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Controller ID"), std::string::npos);
+  ASSERT_TRUE(ASys.PadUsable(0));
+  pad.GamepadButtons[11] = 1;  // d-pad up
+  pad.GamepadButtons[7] = 1;   // start
+  pad.GamepadAxes[2] = 0.9f;   // right stick to the right
+  pad.GamepadAxes[5] = 1;      // right trigger pulled
+  Poll();
+  EXPECT_EQ(core.PlayKey(0), 1) << "d-pad up";
+  EXPECT_EQ(core.PlayKey(98), 1) << "start is Enter";
+  EXPECT_FLOAT_EQ(core.Joy(5), 0.9f) << "the second stick drives virtual key 5";
+  EXPECT_FLOAT_EQ(core.JoyAxis(5), 1);
+  EXPECT_FLOAT_EQ(core.JoyAxis(4), -1);
+}
+
+TEST_F(InputTest, AnUnknownDeviceKeepsTheRawLayoutAndItsRestTest) {
+  TOLVSys::PadState& pad = ConnectPad(0);
+  pad.Axes[2] = pad.Axes[5] = -1;
+  testing::internal::CaptureStdout();
+  Poll();
+  EXPECT_FALSE(ASys.PadUsable(0)) << "axis 2 at -1 is a pushed stick on an unknown device";
+  pad.Axes[2] = 0;
+  Poll();
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ASys.PadUsable(0));
+  pad.Buttons[10] = 1;
+  Poll();
+  EXPECT_EQ(core.PlayKey(0), 1) << "raw button 10 is up";
 }
 
 // ===== The fixed pad mapping =====

@@ -147,38 +147,92 @@ TEST_F(Shell, AnOverlayScreenFreezesPlayAndThePauseMenu) {
 
 namespace {
 
-// The paced loop against the real clock, without a window: a deadline far in the future means the
-// clock went back, and the loop re-bases instead of waiting for it.
-struct Pacing : testing::Test {
+TEST(Pacing, DeadlinesKeepTheCadenceAndReBaseOnlyWhenMoreThanAFrameLate) {
+  const struct { int deadline, now, next; } cases[] = {
+      {1000, 1000, 1016},  // on time
+      {1000, 1005, 1016},  // a little late: the cadence holds, the lateness is not carried on
+      {1000, 1016, 1016},  // a whole frame late: still on the cadence, and due again at once
+      {1000, 1017, 1033},  // more than a frame late: re-based on now, no burst of catch-up frames
+      {1000, 6000, 6016},  // a long stall
+      {6000, 1000, 1016},  // a stale deadline far ahead
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MyGame::NextDeadline(c.deadline, c.now, MyGame::kFocusedTickMs), c.next)
+        << c.deadline << " at " << c.now;
+}
+
+TEST(Pacing, ADeadlineIsDueWhenReachedOrWhenFurtherAheadThanOneInterval) {
+  const struct { int deadline, now, due; } cases[] = {
+      {1000, 999, 0}, {1000, 1000, 1}, {1000, 1200, 1},
+      {1016, 1000, 0},  // one interval ahead: the normal wait
+      {6000, 1000, 1},  // a stale deadline from a clock that was set back: never wait for it
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MyGame::Due(c.deadline, c.now, MyGame::kFocusedTickMs), c.due)
+        << c.deadline << " at " << c.now;
+}
+
+TEST(Pacing, ThePacingClockIsMonotonicAndSleepsEndOnTheirDeadline) {
+  const int start = MyGame::PaceMills();
+  MyGame::RestUntil(start + 20);
+  const int woke = MyGame::PaceMills();
+  EXPECT_GE(woke, start + 20);
+  MyGame::RestUntil(woke - 5);  // a deadline already passed returns at once
+  EXPECT_GE(MyGame::PaceMills(), woke);
+}
+
+// The paced loop against the real clock, without a window.
+struct PacedLoop : testing::Test {
   MyGame& game = ThisGame;
   void SetUp() override {
     game.Active = 1;
     game.LoadTo = 0;
     game.Paused = 0;
+    game.ScoreSyncPending = -1;  // the title's once-per-run score exchange is not under test
   }
 };
 
-TEST_F(Pacing, AClockThatWentBackTwentySecondsDoesNotStallUpdates) {
-  game.NextUpdate = MyGame::Mills() + 20000;
-  game.KeepAlive();
-  EXPECT_LE(game.NextUpdate, MyGame::Mills() + MyGame::kFocusedTickMs);
-}
-
-TEST_F(Pacing, AClockThatWentBackFiveSecondsWaitsForTheOldDeadline) {
-  const int deadline = MyGame::Mills() + 5000;
-  game.NextUpdate = deadline;
-  game.KeepAlive();
-  EXPECT_EQ(game.NextUpdate, deadline);
-}
-
-TEST_F(Pacing, WithoutFocusTheGameIsNotUpdatedAndTheLoopSleeps) {
-  game.Active = -1;
-  game.NextUpdate = MyGame::Mills() - 1;
+TEST_F(PacedLoop, ADeadlineFiveSecondsAheadDoesNotStallUpdates) {
+  game.NextUpdate = game.NextRender = MyGame::PaceMills() + 5000;
   const int tick = game.ThisTick;
-  const int start = MyGame::Mills();
+  game.KeepAlive();
+  EXPECT_NE(game.ThisTick, tick) << "the update waited for a stale deadline";
+  EXPECT_LE(game.NextUpdate, MyGame::PaceMills() + MyGame::kFocusedTickMs);
+}
+
+TEST_F(PacedLoop, APassSleepsUntilTheNearerDeadlineInsteadOfSpinning) {
+  const int start = MyGame::PaceMills();
+  game.NextUpdate = start + 12;
+  game.NextRender = start + 14;
+  const int tick = game.ThisTick;
+  game.KeepAlive();
+  EXPECT_EQ(game.ThisTick, tick) << "updated before its deadline";
+  EXPECT_GE(MyGame::PaceMills(), start + 12);
+  game.KeepAlive();
+  EXPECT_NE(game.ThisTick, tick) << "the deadline passed without an update";
+  EXPECT_EQ(game.NextUpdate, start + 12 + MyGame::kFocusedTickMs);
+}
+
+TEST_F(PacedLoop, WithoutFocusTheGameIsNotUpdatedAndTheLoopSleeps) {
+  game.Active = -1;
+  game.NextUpdate = game.NextRender = MyGame::PaceMills() - 1;
+  const int tick = game.ThisTick;
+  const int start = MyGame::PaceMills();
   game.KeepAlive();
   EXPECT_EQ(game.ThisTick, tick) << "an unfocused pass ran an update";
-  EXPECT_GE(MyGame::Mills() - start, MyGame::kUnfocusedTickMs - 1);
+  game.KeepAlive();
+  EXPECT_EQ(game.ThisTick, tick) << "an unfocused pass ran an update";
+  EXPECT_GE(MyGame::PaceMills() - start, MyGame::kUnfocusedTickMs - 1);
+}
+
+TEST_F(PacedLoop, TheLoaderKeepsItsPaceWithoutFocus) {
+  game.Active = -1;
+  game.LoadTo = 5;  // an empty step: nothing is read from disk
+  game.NextUpdate = game.NextRender = MyGame::PaceMills();
+  game.KeepAlive();
+  EXPECT_EQ(game.LoadTo, 6);
+  EXPECT_LE(game.NextUpdate, MyGame::PaceMills() + MyGame::kFocusedTickMs);
+  game.LoadTo = 0;
 }
 
 }  // namespace

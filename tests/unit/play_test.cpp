@@ -605,19 +605,47 @@ TEST_F(PlayTest, TheDisplayStaysInsideTheCanvasAndReadsOverAnyFloor) {
 
 // ===== Holes, undo and restart =====
 
+// The first stage with a hole the player can walk onto from the start without a push: the
+// stage, the cell beside the hole and the direction of the hole from it.
+struct HoleWalk {
+  int Stage = -1;
+  Cell Beside;
+  int Dir = 0;
+};
+
+HoleWalk FindHoleWalk(MyGame& game) {
+  for (int s = 0; s < kStageCount; ++s) {
+    game.GetLev(s, 0);
+    for (int x = 0; x < game.BoardW; ++x) {
+      for (int y = 0; y < game.BoardH; ++y) {
+        if (game.isDead(x, y) || game.isSolid(x, y)) continue;
+        for (int d = 0; d < 4; ++d) {
+          std::vector<std::pair<int, int>> path;
+          const float* next = game.CellAt(x + StageSolver::kDirX[d], y + StageSolver::kDirY[d]);
+          if (!next || next[MyGame::kCellFloor] != MyGame::kFloorHole) continue;
+          if (WalkPath(game, x, y, path)) return {s, {x, y}, d};
+        }
+      }
+    }
+  }
+  return {};
+}
+
 TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
-  // Stage 65 (level 17, stage 1) has a hole right of the start cell.
-  StartLevel(17);
-  GoToStage(1);
-  ASSERT_EQ(game.isDead(13, 10), 1);
+  const HoleWalk walk = FindHoleWalk(game);
+  ASSERT_GE(walk.Stage, 0) << "no stage has a hole within walking reach";
+  StartLevel(walk.Stage / 4 + 1);
+  GoToStage(walk.Stage % 4);
+  WalkTo(walk.Beside.first, walk.Beside.second);
+  const Cell hole{walk.Beside.first + StageSolver::kDirX[walk.Dir],
+                  walk.Beside.second + StageSolver::kDirY[walk.Dir]};
   ForgetSounds();
-  Tap({kRight});
-  EXPECT_EQ(Player(), Cell(13, 10));
+  Tap({kDirKeys[walk.Dir]});
+  EXPECT_EQ(Player(), hole);
   EXPECT_EQ(game.PlayerDead, 1);
   EXPECT_EQ(int(game.PlayerFrame), 24);
-  Hold({kLeft}, 40);
-  Hold({kUp}, 40);
-  EXPECT_EQ(Player(), Cell(13, 10)) << "a fallen player ignores the directions";
+  for (const int key : kDirKeys) Hold({key}, 40);
+  EXPECT_EQ(Player(), hole) << "a fallen player ignores the directions";
   EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxFell}) << "the fall sounds once";
 
   Tap({kUndoKey});
@@ -625,8 +653,8 @@ TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
   EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxRestart});
   Frame();
   EXPECT_EQ(game.PlayerDead, 0);
-  Tap({kLeft});
-  EXPECT_EQ(Player(), Cell(11, 10)) << "the player moves again";
+  WalkTo(walk.Beside.first, walk.Beside.second);
+  EXPECT_EQ(Player(), walk.Beside) << "the player moves again";
 }
 
 TEST_F(PlayTest, UndoTakesBackOnePushPerPressAndThenRestarts) {

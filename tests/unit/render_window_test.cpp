@@ -314,4 +314,57 @@ TEST_F(RenderWindow, PerSlotTexturesShowWhatReSpecifyingShows) {
   core->Smooth(0);
 }
 
+TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
+  core->CreateBuffer(41, 64);
+  core->BufferFill(41, 255, 255, 0, 255);
+  const auto draw = [] { core->DrawImg(41, 400, 300); };
+  Frame(draw);
+  // Six seconds of frames without the slot: its texture is released on the way.
+  const int until = TOLVCore::PaceMills() + 6000;
+  while (TOLVCore::PaceMills() < until) {
+    Frame([] {});
+    TOLVCore::Rest(50);
+  }
+  Frame(draw);
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kYellow);
+}
+
+// Opaque pictures and shapes are drawn without blending; whatever is see-through by its colour
+// or blends additively must still blend.
+TEST_F(RenderWindow, OnlyWhatIsFullyOpaqueSkipsBlending) {
+  LoadPicture(33, "solid", 32, 32, 32, [](unsigned, unsigned) { return kRed; });
+  ASSERT_TRUE(ASys.ImageOpaque(33));
+  Frame([] {
+    core->CLS(0, 0, 255);
+    core->SetSize(2);
+    core->DrawImg(33, 100, 300);
+    core->SetAlpha(0.5f);
+    core->DrawImg(33, 300, 300);
+    core->ResetDraw();
+    core->SetCol(0, 255, 0);
+    core->Rect(500, 300, 64);
+    core->SetBlend(2);
+    core->SetCol(255, 255, 255);
+    core->SetSize(2);
+    core->DrawImg(33, 500, 300);
+    core->SetBlend(1);
+    core->SetCol(255, 255, 255, 0.5f);
+    core->Rect(700, 300, 64);
+  });
+  Fresh();
+  const struct { int x; Rgba want; const char* what; } cases[] = {
+      {100, kRed, "an opaque picture covers"},
+      {300, {128, 0, 128, 255}, "a half-transparent draw of it blends"},
+      {500, kYellow, "additive blending of it adds"},
+      {700, {128, 128, 255, 255}, "a half-transparent shape blends"},
+  };
+  for (const auto& c : cases) {
+    const Rgba got = Screen(c.x, 300);
+    EXPECT_NEAR(got.r, c.want.r, 2) << c.what;
+    EXPECT_NEAR(got.g, c.want.g, 2) << c.what;
+    EXPECT_NEAR(got.b, c.want.b, 2) << c.what;
+  }
+}
+
 }  // namespace

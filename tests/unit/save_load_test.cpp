@@ -1,7 +1,11 @@
 // The settings file and the save file: exact sizes and step count, round trips of settings,
 // bindings and progress, every failure path of the loader, the checksum arithmetic, the file
-// name, and crash safety: a save stopped after any of its steps leaves the previous save whole.
+// name, and crash safety: a save stopped after any of its steps leaves each file whole, old or
+// new, and a save that cannot be written (full disk, file-size limit, oversized old file) keeps
+// the old save whole and leaves nothing behind.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +17,9 @@
 #include "MyGame.h"
 #include "ScoreProtocol.h"
 #include "TOLVSys.h"
+#include "mounts.h"
 #include "save_format.h"
+#include "setting_ranges.h"
 #include "temp_folder.h"
 
 namespace {
@@ -64,12 +70,22 @@ protected:
       // Zeros and negative values too, which the checksums treat differently.
       Game.ProgressTable[i] = i % 5 == 0 ? 0 : (i * 7 + seed) % 2001 - 1000;
     }
+    // Ranged ids and level progress hold only what the game can set, which the loader keeps to.
+    for (const SettingRanges::Range& r : SettingRanges::kRanges)
+      Game.Settings[r.Id] = InRange(Game.Settings[r.Id], r.Min, r.Max);
+    for (int level = 0; level < MyGame::kLevelRecordCount; level++)
+      Game.Record(level).Progress = InRange(Game.Record(level).Progress, 0, MyGame::kLevelComplete);
     for (int key = 0; key < kVirtualKeys; key++) {
       for (int slot = 0; slot < kBindingSlots; slot++) {
         const bool used = slot >= 48 && (slot + key + seed) % 4 != 0;
         ASys.redef[slot][key] = used ? 32 + key * 16 + (slot - 48) : 0;
       }
     }
+  }
+
+  static int InRange(int v, int lo, int hi) {
+    const int64_t span = int64_t(hi) - lo + 1;
+    return int(lo + ((int64_t(v) - lo) % span + span) % span);
   }
 
   struct Snapshot {
@@ -85,13 +101,21 @@ protected:
     return s;
   }
 
+  // One update's save step; 1 when the save moved on, 0 when the step waited for the disk.
+  int SaveStep() {
+    const int before = Game.SavePending;
+    Game.SaveBit();
+    return Game.SavePending != before;
+  }
+
+  // Runs a save to its end; returns the steps that moved it on.
   int SaveAll() {
     Game.Save();
+    return FinishSave();
+  }
+  int FinishSave() {
     int steps = 0;
-    while (Game.SavePending != 0 && steps < 1000) {
-      Game.SaveBit();
-      steps++;
-    }
+    while (Game.SavePending != 0) steps += SaveStep();
     return steps;
   }
 
@@ -254,7 +278,7 @@ TEST_F(SaveFiles, TruncatedFilesKeepTheDefaultsForWhatIsMissing) {
   for (int i = 200; i < MyGame::kProgressInts; i++) ASSERT_EQ(Game.ProgressTable[i], 0) << i;
 }
 
-TEST_F(SaveFiles, AStoppedSaveLeavesThePreviousSaveLoadable) {
+TEST_F(SaveFiles, AStoppedSaveLeavesEachFileWholeOldOrNew) {
   FillState(7);
   const Snapshot before = Take();
   SaveAll();
@@ -263,17 +287,21 @@ TEST_F(SaveFiles, AStoppedSaveLeavesThePreviousSaveLoadable) {
   FillState(8);
   const Snapshot after = Take();
   ASSERT_NE(before.progress, after.progress);
+  const auto settingsOf = [](const std::vector<int>& settings) {
+    return std::vector<int>(settings.begin(), settings.begin() + 100);
+  };
 
   for (int stop = 1; stop <= kSaveSteps; stop++) {
     WriteWholeFile(Dir / "Settings.sav", settingsBefore);
     WriteWholeFile(Dir / kSaveFile, saveBefore);
     FillState(8);
-    // The save runs in a child that dies after `stop` steps without closing anything.
+    // The save runs in a child that dies after `stop` steps without closing anything, maybe
+    // while a closed file is still being flushed to the disk.
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       Game.Save();
-      for (int i = 0; i < stop; i++) Game.SaveBit();
+      for (int done = 0; done < stop;) done += SaveStep();
       _exit(0);
     }
     int status = 0;
@@ -282,15 +310,24 @@ TEST_F(SaveFiles, AStoppedSaveLeavesThePreviousSaveLoadable) {
 
     const std::string log = LoadFresh();
     ASSERT_FALSE(Has(log, "Checksum Error")) << "stop " << stop << "\n" << log;
-    // The settings file is finished by step 26 of 60, the save file by the last step.
-    const Snapshot& settings = stop >= 26 ? after : before;
-    const Snapshot& progress = stop >= kSaveSteps ? after : before;
-    ASSERT_EQ(std::vector<int>(Game.Settings, Game.Settings + 100),
-              std::vector<int>(settings.settings.begin(), settings.settings.begin() + 100))
+    const std::vector<int> settings(Game.Settings, Game.Settings + 100);
+    const std::vector<int> progress(Game.ProgressTable,
+                                    Game.ProgressTable + MyGame::kProgressInts);
+    // The settings file is closed by step 26 of 60 and the save file by step 50; a finished
+    // save has both on the disk.
+    if (stop < 26) {
+      ASSERT_EQ(settings, settingsOf(before.settings)) << "stop " << stop;
+    }
+    if (stop < 50) {
+      ASSERT_EQ(progress, before.progress) << "stop " << stop;
+    }
+    if (stop == kSaveSteps) {
+      ASSERT_EQ(settings, settingsOf(after.settings));
+      ASSERT_EQ(progress, after.progress);
+    }
+    ASSERT_TRUE(settings == settingsOf(before.settings) || settings == settingsOf(after.settings))
         << "stop " << stop;
-    ASSERT_EQ(std::vector<int>(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts),
-              progress.progress)
-        << "stop " << stop;
+    ASSERT_TRUE(progress == before.progress || progress == after.progress) << "stop " << stop;
   }
 }
 
@@ -300,18 +337,101 @@ TEST_F(SaveFiles, ASaveStartedAgainMidwayStillWritesTheLatestState) {
   FillState(10);
   const Snapshot latest = Take();
   Game.Save();
-  for (int i = 0; i < 40; i++) Game.SaveBit();
+  for (int done = 0; done < 40;) done += SaveStep();
   Game.Save();
-  int steps = 0;
-  while (Game.SavePending != 0) {
-    Game.SaveBit();
-    steps++;
-  }
-  EXPECT_EQ(steps, kSaveSteps);
+  EXPECT_EQ(FinishSave(), kSaveSteps);
   const std::string log = LoadFresh();
   EXPECT_FALSE(Has(log, "Checksum Error")) << log;
   EXPECT_EQ(std::vector<int>(Game.ProgressTable, Game.ProgressTable + MyGame::kProgressInts),
             latest.progress);
+}
+
+// The loop that finishes a save when the game quits makes no idle calls: each step that would
+// look again next update waits for the disk instead, and the files are there when it ends.
+TEST_F(SaveFiles, AnEndingGameFinishesItsSaveInSixtyCallsWithBothFilesOnTheDisk) {
+  FillState(15);
+  SaveAll();
+  FillState(16);
+  const Snapshot latest = Take();
+  Game.GameBreak = 1;
+  Game.Save();
+  int calls = 0;
+  while (Game.SavePending > 0) {
+    Game.SaveBit();
+    calls++;
+  }
+  Game.GameBreak = 0;
+  EXPECT_EQ(calls, kSaveSteps);
+  // Read behind the file layer's back, which would wait for the files itself.
+  EXPECT_FALSE(FileExists(Dir / "Settings.sav.tmp"));
+  EXPECT_FALSE(FileExists(Dir / (kSaveFile + ".tmp")));
+  const std::string log = LoadFresh();
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_EQ(Take().progress, latest.progress);
+}
+
+TEST_F(SaveFiles, AnOversizedOldSaveIsCutToItsSize) {
+  FillState(11);
+  const Snapshot saved = Take();
+  // Sparse: big on paper, nothing on the disk.
+  constexpr off_t kOversized = 64 << 20;
+  WriteWholeFile(Dir / kSaveFile, "");
+  ASSERT_EQ(truncate((Dir / kSaveFile).c_str(), kOversized), 0);
+  SaveAll();
+  EXPECT_EQ(ReadWholeFile(Dir / kSaveFile).size(), size_t(kSaveFileBytes));
+  const std::string log = LoadFresh();
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_EQ(Take().progress, saved.progress);
+}
+
+// The save file needs more room than there is; the settings file fits. Twice in a row, so a
+// temporary left by the first save would starve the second one's settings file.
+TEST_F(SaveFiles, ASaveWithoutRoomKeepsTheOldSaveAndLeavesNoTemporary) {
+  const std::string folder = Dir / "disk";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  snprintf(Game.BaseDir, sizeof Game.BaseDir, "%s", folder.c_str());
+  const struct {
+    const char* name;
+    long diskBytes;  // 0: no disk of its own
+    rlim_t sizeLimit;
+  } cases[] = {
+      // The two old files and a new settings file fit; a second save file does not.
+      {"full disk", 160 * 1024, RLIM_INFINITY},
+      {"file-size limit", 0, 50000},
+  };
+  for (const auto& c : cases) {
+    const ScopedMount disk = ScopedMount::Tmpfs(folder, c.diskBytes);
+    if (c.diskBytes && !disk.Mounted()) {
+      GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
+    }
+    FillState(12);
+    SaveAll();
+    const Snapshot old = Take();
+    for (int round = 13; round <= 14; round++) {
+      FillState(round);
+      const Snapshot wanted = Take();
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const rlimit limit = {c.sizeLimit, c.sizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveAll();
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status);
+      EXPECT_FALSE(FileExists(folder + "/" + kSaveFile + ".tmp")) << c.name;
+      EXPECT_FALSE(FileExists(folder + "/Settings.sav.tmp")) << c.name;
+      const std::string log = LoadFresh();
+      EXPECT_FALSE(Has(log, "Checksum Error")) << c.name << "\n" << log;
+      const Snapshot loaded = Take();
+      EXPECT_EQ(loaded.progress, old.progress) << c.name << " round " << round;
+      EXPECT_EQ(std::vector<int>(loaded.settings.begin(), loaded.settings.begin() + 100),
+                std::vector<int>(wanted.settings.begin(), wanted.settings.begin() + 100))
+          << c.name << " round " << round;
+    }
+  }
 }
 
 TEST_F(SaveFiles, AnUnwritableFolderFailsEverySaveStepQuietlyAndKeepsCounting) {

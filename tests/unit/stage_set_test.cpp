@@ -1,122 +1,194 @@
-// The shipped stage set: every stage keeps the format rules, and the solver's best solution,
-// replayed through the game's own loader, walking rule and Push, solves it within its allowance.
+// The shipped stage set: every stage keeps the format rules and fills the board like a room;
+// every certificate (game/stages/solutions.txt) replays through the game's own loader, moves and
+// Push to a solved stage within the allowance; and the figures the levels promise hold: push
+// bands, spare pushes, holes and variety. The generator proves the certificates are least pushes.
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "MyGame.h"
-#include "stagesolver.h"
+#include "solution_steps.h"
+#include "stage_figures.h"
 #include "stages/stage_table.h"
-#include "walk_path.h"
+#include "stagesolver.h"
 
 namespace {
 
-int LevelOf(int stage) { return stage / 4 + 1; }
+constexpr int kStagesPerLevel = 4;
+constexpr int kLastGridLevel = 121;
+constexpr int kFirstHoleLevel = 16;
 
-// Moves the player to (x, y) if the game's walking rule allows a walk there.
-bool WalkTo(MyGame& game, int x, int y) {
-  std::vector<std::pair<int, int>> path;
-  if (!WalkPath(game, x, y, path)) return false;
-  game.PlayerX = float(x);
-  game.PlayerY = float(y);
-  return true;
+int LevelOf(int stage) { return stage / kStagesPerLevel + 1; }
+
+StageSolver::Stage Decoded(int s) {
+  StageSolver::Stage stage;
+  StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr);
+  return stage;
 }
 
-int BlocksOnTargets(MyGame& game) {
-  int count = 0;
-  for (int x = 0; x < game.BoardW; ++x) {
-    for (int y = 0; y < game.BoardH; ++y) {
-      const float* cell = game.CellAt(x, y);
-      count += cell[MyGame::kCellKind] == MyGame::kKindBlock &&
-               cell[MyGame::kCellFloor] == MyGame::kFloorTarget;
+std::map<int, std::string> ReadCertificates() {
+  std::map<int, std::string> steps;
+  std::ifstream in(STAGE_CERTIFICATES);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    int number = -1;
+    std::string path;
+    if (fields >> number >> path) steps[number] = path;
+  }
+  return steps;
+}
+
+// Plays the steps on the loaded stage as the play turn does: a held direction pushes when the
+// game offers that push and the allowance permits it, and walks otherwise. Returns the pushes
+// made, or -1 with the reason in `why` when a step cannot be taken or the player falls before the
+// stage is solved.
+int Replay(MyGame& game, const std::string& steps, std::string& why) {
+  const std::string letters(StageSolver::kStepLetters, 4);
+  int pushes = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const int dir = int(letters.find(steps[i]));
+    if (dir < 0 || dir > 3) {
+      why = "step " + std::to_string(i) + " is not U, R, D or L";
+      return -1;
+    }
+    if (game.BlocksOnTargets() == StageSolver::kBlockCount) {
+      why = "steps go on after the stage is solved";
+      return -1;
+    }
+    const MyGame::PlayerMoves moves = game.MovesFromHere();
+    const int dx = StageSolver::kDirX[dir], dy = StageSolver::kDirY[dir];
+    if (moves.Push[dir] && game.PushesLeft >= 1) {
+      game.Push(dx, dy);
+      ++pushes;
+    } else if (!moves.Walk[dir]) {
+      why = "step " + std::to_string(i) + " runs into a wall or an immovable block";
+      return -1;
+    }
+    game.PlayerX += float(dx);
+    game.PlayerY += float(dy);
+    const bool solved = game.BlocksOnTargets() == StageSolver::kBlockCount;
+    if (game.isDead(int(game.PlayerX), int(game.PlayerY)) && !solved) {
+      why = "the player falls at step " + std::to_string(i);
+      return -1;
     }
   }
-  return count;
+  return pushes;
 }
 
-TEST(StageSet, StageZeroIsTheOriginalAndNeedsFivePushes) {
+TEST(StageSet, StageZeroIsTheDesignedRowAndNeedsFivePushes) {
   EXPECT_EQ(kStageTable[0].Allowance, 5);
   EXPECT_STREQ(kStageTable[0].Layout,
                "ZZ1210Q010GfBc10GdD015cDc1j00HfD00D0Cj00D2Cd1eF0C0Cc100F01e100B0Gi2dF5i5cF00BjF00"
                "B0BgF00B0B0L0CcQ010QcM25eMeZZV");
-  StageSolver::Stage stage;
-  ASSERT_TRUE(StageSolver::DecodeStage(kStageTable[0].Layout, stage, nullptr));
-  EXPECT_EQ(StageSolver::Solve(stage, StageSolver::kMaxAllowance).MinPushes, 5);
+  EXPECT_EQ(StageSolver::Solve(Decoded(0), StageSolver::kMaxAllowance).MinPushes, 5);
 }
 
-TEST(StageSet, EveryStageKeepsTheFormatAndIsUnique) {
-  std::set<std::string> seen;
+TEST(StageSet, EveryStageKeepsTheFormat) {
   for (int s = 0; s < kStageCount; ++s) {
-    const std::string layout = kStageTable[s].Layout;
-    EXPECT_EQ(MyGame::ExpandLayout(layout).size(), 500u) << "stage " << s;
+    EXPECT_EQ(MyGame::ExpandLayout(kStageTable[s].Layout).size(), 500u) << "stage " << s;
     StageSolver::Stage stage;
     std::string why;
-    EXPECT_TRUE(StageSolver::DecodeStage(layout, stage, &why)) << "stage " << s << ": " << why;
+    EXPECT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, &why))
+        << "stage " << s << ": " << why;
     EXPECT_GE(kStageTable[s].Allowance, StageSolver::kMinAllowance) << "stage " << s;
     EXPECT_LE(kStageTable[s].Allowance, StageSolver::kMaxAllowance) << "stage " << s;
-    EXPECT_TRUE(seen.insert(layout).second) << "stage " << s << " repeats an earlier one";
   }
 }
 
-// The stages are proven in a few slices, so a parallel test run shares the work.
-struct StageSlice {
-  int First, Last;
-};
-
-void PrintTo(const StageSlice& slice, std::ostream* os) {
-  *os << "stages " << slice.First << " to " << slice.Last;
+// Rooms like stage 0: big, spread over the board, irregular, and each its own, mirrors included.
+TEST(StageSet, EveryRoomIsBigIrregularAndUnlikeAnyOtherEvenMirrored) {
+  std::map<std::string, int> rooms{{StageSolver::MirrorKey(Decoded(0)), 0}};
+  double cells = 0;
+  for (int s = 1; s < kStageCount; ++s) {
+    const StageSolver::Stage stage = Decoded(s);
+    const StageSolver::RoomFigures f = StageSolver::MeasureRoom(stage);
+    cells += f.Cells;
+    EXPECT_GE(f.Cells, 70) << "stage " << s;
+    EXPECT_GE(f.Columns, 14) << "stage " << s;
+    EXPECT_GE(f.Rows, 10) << "stage " << s;
+    // Not a plain block: the region leaves much of its box to wall, and has passages, dead-end
+    // alcoves and free-standing pillars.
+    EXPECT_LE(f.Fill, 0.75) << "stage " << s;
+    EXPECT_GE(f.Corridors, 1) << "stage " << s;
+    EXPECT_GE(f.Alcoves, 1) << "stage " << s;
+    EXPECT_GE(f.Pillars, 1) << "stage " << s;
+    const auto [at, fresh] = rooms.emplace(StageSolver::MirrorKey(stage), s);
+    EXPECT_TRUE(fresh) << "stage " << s << " has the room of stage " << at->second;
+  }
+  EXPECT_GE(cells / (kStageCount - 1), 110);
 }
 
-class StageSetReplay : public testing::TestWithParam<StageSlice> {};
-
-TEST_P(StageSetReplay, EverySolutionReplaysThroughTheGameWithinItsAllowance) {
+TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
   MyGame& game = ThisGame;
   game.GameNum = MyGame::kGameNumber;
   game.SolvedTimer = 0;
-  for (int s = GetParam().First; s <= GetParam().Last; ++s) {
-    StageSolver::Stage stage;
-    ASSERT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr)) << s;
-    const StageSolver::Solution solution = StageSolver::Solve(stage, kStageTable[s].Allowance);
-    ASSERT_GE(solution.MinPushes, 1) << "stage " << s << " has no solution within its allowance";
-
-    // The difficulty the levels promise: a gentle start and tight, long stages at the end.
-    const int level = LevelOf(s);
-    const int spare = kStageTable[s].Allowance - solution.MinPushes;
-    if (level <= 10) {
-      EXPECT_LE(solution.MinPushes, 6) << "stage " << s;
-    }
-    if (level >= 81) {
-      EXPECT_GE(solution.MinPushes, 12) << "stage " << s;
-      EXPECT_LE(spare, 1) << "stage " << s;
-    }
-
+  const std::map<int, std::string> certificates = ReadCertificates();
+  ASSERT_EQ(int(certificates.size()), kStageCount)
+      << "one certificate a stage in " << STAGE_CERTIFICATES;
+  for (const auto& [s, steps] : certificates) {
+    ASSERT_TRUE(s >= 0 && s < kStageCount) << s;
     game.GetLev(s, 0);
-    for (const StageSolver::PushStep& p : solution.Pushes) {
-      ASSERT_TRUE(WalkTo(game, p.X, p.Y)) << "stage " << s;
-      const int dx = StageSolver::kDirX[p.Dir], dy = StageSolver::kDirY[p.Dir];
-      ASSERT_EQ(game.isAt(p.X + dx, p.Y + dy), MyGame::kKindBlock) << "stage " << s;
-      ASSERT_FALSE(game.isSolid(p.X + 2 * dx, p.Y + 2 * dy)) << "stage " << s;
-      ASSERT_GE(game.PushesLeft, 1) << "stage " << s;
-      game.Push(dx, dy);
-      // The push's step ends on the cell the pushed block left.
-      game.PlayerX += float(dx);
-      game.PlayerY += float(dy);
-      ASSERT_FALSE(game.isSolid(int(game.PlayerX), int(game.PlayerY))) << "stage " << s;
-      ASSERT_FALSE(game.isDead(int(game.PlayerX), int(game.PlayerY))) << "stage " << s;
-    }
-    EXPECT_EQ(BlocksOnTargets(game), 4) << "stage " << s;
-    EXPECT_GE(game.PushesLeft, 0) << "stage " << s;
+    std::string why;
+    const int pushes = Replay(game, steps, why);
+    EXPECT_GE(pushes, 1) << "stage " << s << ": " << why;
+    EXPECT_EQ(game.BlocksOnTargets(), StageSolver::kBlockCount) << "stage " << s;
+    EXPECT_LE(pushes, kStageTable[s].Allowance) << "stage " << s;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, StageSetReplay,
-                         testing::Values(StageSlice{0, 239}, StageSlice{240, 359},
-                                         StageSlice{360, 479}, StageSlice{480, kStageCount - 1}),
-                         [](const testing::TestParamInfo<StageSlice>& info) {
-                           return "Stages" + std::to_string(info.param.First) + "To" +
-                                  std::to_string(info.param.Last);
-                         });
+// The curve the levels promise, read from the certificates' push counts (least pushes, as the
+// generator proves them).
+TEST(StageSet, DifficultyRisesAndTheSpareShrinksByLevel) {
+  MyGame& game = ThisGame;
+  game.GameNum = MyGame::kGameNumber;
+  std::map<int, int> least;
+  for (const auto& [s, steps] : ReadCertificates()) {
+    game.GetLev(s, 0);
+    std::string why;
+    least[s] = Replay(game, steps, why);
+  }
+  ASSERT_EQ(int(least.size()), kStageCount);
+  const auto average = [&](int firstLevel, int lastLevel) {
+    double sum = 0;
+    for (int level = firstLevel; level <= lastLevel; ++level) {
+      for (int i = 0; i < kStagesPerLevel; ++i) sum += least[(level - 1) * kStagesPerLevel + i];
+    }
+    return sum / ((lastLevel - firstLevel + 1) * kStagesPerLevel);
+  };
+  for (int s = 1; s < kStageCount; ++s) {
+    const int level = LevelOf(s);
+    if (level <= 10) {
+      EXPECT_GE(least[s], 5) << "stage " << s;
+      EXPECT_LE(least[s], 8) << "stage " << s;
+    }
+    if (level > kLastGridLevel - 20 && level <= kLastGridLevel) {
+      EXPECT_GE(least[s], 16) << "stage " << s;
+    }
+    const int spare = level <= 20 ? 2 : level <= 100 ? 1 : 0;
+    EXPECT_EQ(kStageTable[s].Allowance - least[s], spare) << "stage " << s;
+  }
+  EXPECT_LE(average(1, 1), average(2, 10)) << "level 1 is the gentlest";
+  EXPECT_GE(average(41, 80), 10);
+  EXPECT_GE(average(81, kLastGridLevel), 14);
+}
+
+TEST(StageSet, HolesComeFromLevelSixteenInAtLeastAThirdOfTheStages) {
+  int withHoles = 0, stages = 0;
+  for (int s = 1; s < kStageCount; ++s) {
+    const bool holes = StageSolver::MeasureRoom(Decoded(s)).Holes > 0;
+    if (LevelOf(s) < kFirstHoleLevel) {
+      EXPECT_FALSE(holes) << "stage " << s;
+      continue;
+    }
+    ++stages;
+    withHoles += holes ? 1 : 0;
+  }
+  EXPECT_GE(withHoles * 3, stages);
+}
 
 }  // namespace

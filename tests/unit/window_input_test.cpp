@@ -118,6 +118,26 @@ TEST_F(WindowInputTest, KeyPressesAndTheMouseReachThePoll) {
   core.BumpCursor();
   EXPECT_TRUE(WaitFor([this] { return core.MouseX() == 832 && core.MouseY() == 300; }))
       << "pointer at " << core.MouseX() << ", " << core.MouseY();
+
+  // Held F11 goes fullscreen once. Each new window is given focus as a window manager would, and
+  // the keyboard's repeat then shows it the key still held.
+  SCOPED_TRACE("held F11");
+  testing::internal::CaptureStdout();
+  Shell("xdotool keydown F11");
+  for (int ms = 0; ms < 2000; ms += 20) {
+    Frame();
+    const std::string now = Shell("xdotool search --name '" + title + "' 2>/dev/null | tail -n 1");
+    if (!now.empty() && now != window) {
+      window = now;
+      Shell("xdotool windowfocus " + window + " 2>/dev/null");
+    }
+    TOLVCore::Rest(20);
+  }
+  Shell("xdotool keyup F11");
+  const std::string log = testing::internal::GetCapturedStdout();
+  size_t replaced = 0;
+  for (size_t at = log.find("Opened "); at != std::string::npos; at = log.find("Opened ", at + 1)) ++replaced;
+  EXPECT_EQ(replaced, 1u) << log;
 }
 
 }  // namespace

@@ -78,64 +78,96 @@ class StateTable {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Work space of one search: cell marks are generation stamps, so nothing is cleared per state.
+// Work space of one search. The player's region is flooded on bit rows of the padded grid (one
+// 32-bit word a row), which settles a room of a few hundred cells in a handful of word sweeps.
+
+using RowBits = std::array<uint32_t, kPadH>;
+
+// Grows the seeds of one row to the whole runs of open cells they lie in.
+uint32_t FillRow(uint32_t seeds, uint32_t open) {
+  // Upwards: the carry of seeds + open runs through each run above its lowest seed.
+  const uint32_t up = (((seeds + open) ^ open) & open) | seeds;
+  // Downwards: doubling steps, each reaching twice as far through open cells.
+  uint32_t down = seeds;
+  uint32_t path = open;
+  for (int shift = 1; shift < 32; shift <<= 1) {
+    down |= path & (down >> shift);
+    path &= path >> shift;
+  }
+  return up | down;
+}
 
 class Workspace {
  public:
   explicit Workspace(const Stage& stage) {
-    BlockMark.fill(0);
-    FloodMark.fill(0);
-    // Open sides of every cell the player may stand on, so floods skip walls and holes early.
-    for (int cell = 0; cell < kPadCells; ++cell) {
-      OpenSides[cell] = 0;
-      const int x = CellX(cell), y = CellY(cell);
-      if (x < 0 || y < 0 || x >= kBoardW || y >= kBoardH) continue;
-      for (int d = 0; d < 4; ++d) {
-        const int next = cell + kDirStep[d];
-        if (!stage.Wall[next] && !stage.Hole[next]) OpenSides[cell] |= 1 << d;
+    Open.fill(0);
+    for (int x = 0; x < kBoardW; ++x) {
+      for (int y = 0; y < kBoardH; ++y) {
+        const int cell = CellAt(x, y);
+        if (!stage.Wall[cell] && !stage.Hole[cell]) Open[y + 1] |= 1u << (x + 1);
       }
     }
+    // Only rows with open cells take part in floods.
+    FirstRow = kPadH;
+    for (int row = 1; row <= kBoardH; ++row) {
+      if (Open[row] == 0) continue;
+      FirstRow = std::min(FirstRow, row);
+      LastRow = row;
+    }
+    BlockBits.fill(0);
+    Region.fill(0);
   }
 
   void MarkBlocks(const int* blocks) {
-    ++BlockGen;
-    for (int i = 0; i < kBlockCount; ++i) BlockMark[blocks[i]] = BlockGen;
-  }
-  bool HasBlock(int cell) const { return BlockMark[cell] == BlockGen; }
-  bool Flooded(int cell) const { return FloodMark[cell] == FloodGen; }
-
-  // Marks the player's walking region around `from` (which is always part of it) among the
-  // given blocks, and returns its lowest cell, which names the region. The blocks carry the stamp
-  // one above the region's for this flood, so one comparison rules out both blocks and cells
-  // already reached.
-  int Flood(int from, const int* blocks) {
-    FloodGen += 2;
-    for (int i = 0; i < kBlockCount; ++i) FloodMark[blocks[i]] = FloodGen + 1;
-    FloodMark[from] = FloodGen;
-    int top = 0;
-    Stack[top++] = from;
-    int lowest = from;
-    while (top > 0) {
-      const int cell = Stack[--top];
-      lowest = std::min(lowest, cell);
-      for (int sides = OpenSides[cell]; sides != 0; sides &= sides - 1) {
-        const int next = cell + kDirStep[__builtin_ctz(sides)];
-        if (FloodMark[next] < FloodGen) {
-          FloodMark[next] = FloodGen;
-          Stack[top++] = next;
-        }
-      }
+    for (const int row : MarkedRows) BlockBits[row] = 0;
+    for (int i = 0; i < kBlockCount; ++i) {
+      MarkedRows[i] = blocks[i] / kPadW;
+      BlockBits[MarkedRows[i]] |= 1u << (blocks[i] % kPadW);
     }
-    return lowest;
+  }
+  bool HasBlock(int cell) const { return (BlockBits[cell / kPadW] >> (cell % kPadW)) & 1u; }
+  bool Flooded(int cell) const { return (Region[cell / kPadW] >> (cell % kPadW)) & 1u; }
+
+  // Floods the player's walking region around `from` (always part of it) among the marked
+  // blocks, and returns its lowest cell, which names the region.
+  int Flood(int from) {
+    Region.fill(0);
+    const int seedRow = from / kPadW;
+    Region[seedRow] = FillRow(1u << (from % kPadW), Free(seedRow) | 1u << (from % kPadW));
+    // Sweeps alternate down and up; a sweep that finds nothing new leaves the region closed.
+    for (bool down = true;; down = !down) {
+      bool changed = false;
+      if (down) {
+        for (int row = FirstRow; row <= LastRow; ++row) changed |= Spread(row);
+      } else {
+        for (int row = LastRow; row >= FirstRow; --row) changed |= Spread(row);
+      }
+      if (!changed) break;
+    }
+    for (int row = FirstRow; row <= LastRow; ++row) {
+      if (Region[row] != 0) return row * kPadW + __builtin_ctz(Region[row]);
+    }
+    return from;
   }
 
  private:
-  std::array<uint32_t, kPadCells> BlockMark;
-  std::array<uint32_t, kPadCells> FloodMark;
-  std::array<uint8_t, kPadCells> OpenSides;
-  uint32_t BlockGen = 0;
-  uint32_t FloodGen = 0;
-  std::array<int, kPadCells> Stack;
+  uint32_t Free(int row) const { return Open[row] & ~BlockBits[row]; }
+
+  // Takes in the open cells of a row next to the region in the rows above and below.
+  bool Spread(int row) {
+    const uint32_t free = Free(row);
+    const uint32_t seeds = (Region[row - 1] | Region[row + 1]) & free & ~Region[row];
+    if (seeds == 0) return false;
+    Region[row] |= FillRow(seeds, free);
+    return true;
+  }
+
+  RowBits Open;
+  RowBits BlockBits;
+  RowBits Region;
+  std::array<int, kBlockCount> MarkedRows{};
+  int FirstRow = 1;
+  int LastRow = 0;
 };
 
 uint64_t PackKey(const int* sortedBlocks, int playerLabel) {
@@ -247,18 +279,52 @@ uint64_t BlocksKey(const std::vector<int>& blocks) {
 // ---------------------------------------------------------------------------------------------
 // Search
 
+namespace {
+
+// Pushes a block still needs at the least to reach its nearest target: a push moves every block
+// at most one cell, and blocks cross any cell that is not a wall.
+std::vector<uint8_t> TargetDistances(const Stage& stage) {
+  constexpr uint8_t kFar = 255;
+  std::vector<uint8_t> far(kPadCells, kFar);
+  std::vector<int> queue;
+  for (const int t : stage.Targets) {
+    far[t] = 0;
+    queue.push_back(t);
+  }
+  for (size_t at = 0; at < queue.size(); ++at) {
+    const int cell = queue[at];
+    for (int d = 0; d < 4; ++d) {
+      const int next = cell + kDirStep[d];
+      if (stage.Wall[next] || far[next] != kFar) continue;
+      far[next] = static_cast<uint8_t>(far[cell] + 1);
+      queue.push_back(next);
+    }
+  }
+  return far;
+}
+
+int PushesStillNeeded(const std::vector<uint8_t>& distance, const int* blocks) {
+  int most = 0;
+  for (int i = 0; i < kBlockCount; ++i) most = std::max(most, int(distance[blocks[i]]));
+  return most;
+}
+
+}  // namespace
+
 Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   Exploration ex;
   Workspace ws(stage);
   StateTable table;
   const bool haveGoal = stage.Targets.size() == kBlockCount && stage.Blocks.size() == kBlockCount;
   const uint64_t goalKey = haveGoal ? BlocksKey(stage.Targets) : ~uint64_t{0};
+  const bool prune = haveGoal && limits.PruneByDistance;
+  const std::vector<uint8_t> distance = prune ? TargetDistances(stage) : std::vector<uint8_t>{};
 
   int blocks[kBlockCount] = {};
   std::copy(stage.Blocks.begin(), stage.Blocks.begin() + kBlockCount, blocks);
   std::sort(blocks, blocks + kBlockCount);
   ws.MarkBlocks(blocks);
-  const uint64_t startKey = PackKey(blocks, ws.Flood(stage.Player, blocks));
+  const uint64_t startKey = PackKey(blocks, ws.Flood(stage.Player));
   bool inserted = false;
   table.FindOrInsert(startKey, 0, inserted);
   ex.Keys.push_back(startKey);
@@ -277,11 +343,11 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
     if (depth >= limits.MaxPushes) continue;
     int label = 0;
     UnpackKey(ex.Keys[at], blocks, label);
+    if (label == kFallenLabel) continue;
     ws.MarkBlocks(blocks);
-    ws.Flood(label, blocks);
+    ws.Flood(label);
     // Where a push can start in each direction, found while the region is still marked: a push
-    // needs a block beside the player with room behind it, and a block on a hole is never pushed
-    // by hand, because the player would follow it onto the hole.
+    // needs a block beside the player with room behind it.
     int startCount[4] = {};
     int startCells[4][kBlockCount] = {};
     for (int dir = 0; dir < 4; ++dir) {
@@ -289,7 +355,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
       for (int b = 0; b < kBlockCount; ++b) {
         const int front = blocks[b];
         const int behind = front + step;
-        if (!ws.Flooded(front - step) || stage.Hole[front]) continue;
+        if (!ws.Flooded(front - step)) continue;
         if (stage.Wall[behind] || ws.HasBlock(behind)) continue;
         startCells[dir][startCount[dir]++] = front - step;
       }
@@ -299,16 +365,27 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
       if (count == 0) continue;
       const int step = kDirStep[dir];
       MoveMarkedBlocks(stage, ws, blocks, dir, moved);
+      if (prune && depth + 1 + PushesStillNeeded(distance, moved) > limits.MaxPushes) continue;
       ws.MarkBlocks(moved);
+      const bool solved = PackKey(moved, 0) == goalKey;
       // The player ends where the pushed block stood; starts that end in one region give one
-      // state, so each region is flooded once.
+      // state, so each region is flooded once. Ending on a hole is a fall, which the game
+      // forgives only when that push solves the stage.
       const int* starts = startCells[dir];
       for (int i = 0; i < count; ++i) labels[i] = -1;
       for (int i = 0; i < count; ++i) {
         if (labels[i] >= 0) continue;
-        labels[i] = ws.Flood(starts[i] + step, moved);
-        for (int j = i + 1; j < count; ++j) {
-          if (labels[j] < 0 && ws.Flooded(starts[j] + step)) labels[j] = labels[i];
+        const int landing = starts[i] + step;
+        if (stage.Hole[landing]) {
+          for (int j = i; j < count; ++j) {
+            if (labels[j] < 0 && stage.Hole[starts[j] + step]) labels[j] = kFallenLabel;
+          }
+          if (!solved && !limits.KeepFalls) continue;
+        } else {
+          labels[i] = ws.Flood(landing);
+          for (int j = i + 1; j < count; ++j) {
+            if (labels[j] < 0 && ws.Flooded(starts[j] + step)) labels[j] = labels[i];
+          }
         }
         const uint64_t key = PackKey(moved, labels[i]);
         const uint32_t index = static_cast<uint32_t>(ex.Keys.size());
@@ -319,7 +396,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
         ex.Depth.push_back(static_cast<uint8_t>(depth + 1));
         ex.Parent.push_back(static_cast<uint32_t>(at));
         ex.Via.push_back(PushStep{CellX(starts[i]), CellY(starts[i]), dir});
-        if ((key & kBlocksMask) == goalKey && ex.GoalIndex < 0) {
+        if (solved && ex.GoalIndex < 0) {
           ex.GoalIndex = index;
           if (limits.StopAtGoal) return ex;
         }
@@ -335,6 +412,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
 Solution Solve(const Stage& stage, int maxPushes) {
   SearchLimits limits;
   limits.MaxPushes = maxPushes;
+  limits.PruneByDistance = true;
   const Exploration ex = Explore(stage, limits);
   Solution solution;
   solution.StatesVisited = ex.Keys.size();

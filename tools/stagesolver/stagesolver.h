@@ -1,6 +1,6 @@
 // Stage solver: decodes a run-length-coded stage and searches it breadth-first over pushes, so it
 // finds the least number of pushes that puts four blocks on four targets under the game's rules.
-// Plain C++ with no engine dependency, shared by the command-line solver, the generator and the tests.
+// Plain C++ with no engine dependency, shared by the solver tool, the generator and the tests.
 #pragma once
 
 #include <array>
@@ -65,8 +65,10 @@ struct PushStep {
 };
 
 // A search state packs the four block cells (sorted) and the player's region, named by its
-// lowest cell, into one 64-bit key.
+// lowest cell, into one 64-bit key. A player who ended a push on a hole has no region: label 0,
+// a cell of the wall border, marks that fallen state, which is never expanded.
 constexpr int kCellBits = 10;
+constexpr int kFallenLabel = 0;
 constexpr uint64_t kCellMask = (1u << kCellBits) - 1;
 constexpr uint64_t kBlocksMask = (uint64_t{1} << (kCellBits * kBlockCount)) - 1;
 
@@ -75,6 +77,14 @@ struct SearchLimits {
   size_t MaxStates = 8000000;
   bool StopAtGoal = true;  // stop at the first solved state (needs targets)
   bool KeepEdges = false;  // record every push between states, for analysis
+  // A push that carries the player onto a hole counts only when it solves the stage (the game
+  // sees the stage solved before the player falls). Without targets, keep those fallen states
+  // too, so a generator can make any of their arrangements the targets.
+  bool KeepFalls = false;
+  // With targets, skip states that cannot be solved within MaxPushes even if every push moved
+  // every block towards its nearest target; the least pushes found stay the same, but the
+  // states kept are then no longer every state within reach (Solve uses it, analysis must not).
+  bool PruneByDistance = false;
 };
 
 // The states reached by a breadth-first search, in the order they were found, so depths never
@@ -85,8 +95,8 @@ struct Exploration {
   std::vector<uint32_t> Parent;
   std::vector<PushStep> Via;  // the push that first reached the state
   std::vector<std::pair<uint32_t, uint32_t>> Edges;
-  int64_t GoalIndex = -1;     // first solved state, or -1
-  bool Complete = false;      // every state within MaxPushes was expanded
+  int64_t GoalIndex = -1;  // first solved state, or -1
+  bool Complete = false;   // every state within MaxPushes was expanded
 };
 
 Exploration Explore(const Stage& stage, const SearchLimits& limits);

@@ -1,0 +1,93 @@
+// The floor for the game's CPU at the title: a bare loop that draws the title's frame with the
+// engine's renderer every 16 ms and does nothing else (no update, no input, no music), sleeping
+// on the monotonic clock in between. It reports CPU seconds per second of the whole process and
+// of its main thread, the figures tests/bench/title_cpu.sh sets beside the real game's.
+// Needs a display and the built data folder: PLINTOR_BUILD=<build dir> xvfb-run -a ./title_loop_bench
+// (PLINTOR_SECONDS sets how long the loop runs; 10 by default).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+#include <sys/syscall.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "MyGame.h"
+#include "TOLVSys.h"
+
+namespace {
+
+constexpr long kFrameNs = 16 * 1000000L;
+
+// utime + stime of a /proc stat file, in seconds.
+double CpuSeconds(const std::string& statPath) {
+  std::ifstream in(statPath);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  unsigned long utime = 0, stime = 0;
+  // Fields after the name: state is field 3; utime and stime are fields 14 and 15.
+  sscanf(text.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Runs the loader and a few title frames, leaving the title's frame in the renderer's list.
+bool StartAtTitle() {
+  const char* build = getenv("PLINTOR_BUILD");
+  if (!getenv("DISPLAY") || !build) return false;
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  MyGame& game = ThisGame;
+  snprintf(game.BaseDir, sizeof game.BaseDir, "%s", build);
+  if (!game.Begin(MyGame::kGameNumber, "Title loop bench")) return false;
+  game.DebugMode = 0;
+  game.ScoreSyncPending = -1;  // no score exchange
+  game.LoadTo = 1;
+  for (int i = 0; i < 1000 && game.LoadTo >= 1; ++i) game.Update();
+  for (int i = 0; i < 60; ++i) {
+    game.Update();
+    game.Render();
+  }
+  return game.LoadTo == 0;
+}
+
+void BM_BareTitleLoop(benchmark::State& state) {
+  if (!StartAtTitle()) {
+    state.SkipWithError("needs DISPLAY and PLINTOR_BUILD (the build folder with Data/576)");
+    return;
+  }
+  const char* secondsText = getenv("PLINTOR_SECONDS");
+  const int seconds = secondsText ? atoi(secondsText) : 10;
+  const int frames = seconds * 1000 / 16;
+  const std::string process = "/proc/self/stat";
+  const std::string mainThread = "/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/stat";
+  for (auto _ : state) {
+    const double p0 = CpuSeconds(process), t0 = CpuSeconds(mainThread);
+    timespec start = {}, deadline = {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    deadline = start;
+    for (int f = 0; f < frames; ++f) {
+      ThisGame.Render();
+      deadline.tv_nsec += kFrameNs;
+      if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        deadline.tv_sec += 1;
+      }
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+    }
+    timespec end = {};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    const double elapsed = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    state.SetIterationTime(elapsed);
+    state.counters["fps"] = frames / elapsed;
+    state.counters["process_cpu_per_s"] = (CpuSeconds(process) - p0) / elapsed;
+    state.counters["main_cpu_per_s"] = (CpuSeconds(mainThread) - t0) / elapsed;
+  }
+}
+
+BENCHMARK(BM_BareTitleLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

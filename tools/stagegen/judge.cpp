@@ -1,0 +1,238 @@
+// The search behind each stage and the judges of its difficulty. Searches keep every push between
+// states, so one search yields the least pushes, the best solutions, the dead ends and the traps
+// for any choice of targets in the room.
+#include "judge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "rooms.h"
+
+namespace {
+
+using namespace StageSolver;
+
+// A room whose search to the allowance passes this many states is too big to prove quickly.
+constexpr size_t kStateCap = 2500000;
+// Arrangements at the planned depth looked at for holds, and the best of them judged in full.
+constexpr size_t kArrangementsLooked = 4000;
+constexpr size_t kArrangementsJudged = 4;
+constexpr int kFar = 1 << 20;
+
+int BlockAt(uint64_t key, int i) { return static_cast<int>((key >> (kCellBits * i)) & kCellMask); }
+
+// The searched states with every push between them, forwards and backwards.
+struct Graph {
+  Exploration Ex;
+  std::vector<uint32_t> BackStart;
+  std::vector<uint32_t> Back;
+  std::vector<double> Ways;  // best push sequences from the start to each state
+};
+
+void Index(Graph& g) {
+  const size_t n = g.Ex.Keys.size();
+  g.BackStart.assign(n + 1, 0);
+  for (const auto& e : g.Ex.Edges) ++g.BackStart[e.second + 1];
+  for (size_t i = 0; i < n; ++i) g.BackStart[i + 1] += g.BackStart[i];
+  g.Back.assign(g.Ex.Edges.size(), 0);
+  std::vector<uint32_t> fill(g.BackStart.begin(), g.BackStart.end() - 1);
+  for (const auto& e : g.Ex.Edges) g.Back[fill[e.second]++] = e.first;
+  // Edges come out in the order their sources were expanded, breadth-first, so a state's count
+  // is final before it is passed on.
+  g.Ways.assign(n, 0);
+  g.Ways[0] = 1;
+  for (const auto& e : g.Ex.Edges) {
+    if (g.Ex.Depth[e.second] == g.Ex.Depth[e.first] + 1) g.Ways[e.second] += g.Ways[e.first];
+  }
+}
+
+std::vector<size_t> PathTo(const Exploration& ex, size_t state) {
+  std::vector<size_t> path;
+  for (size_t at = state; at != 0; at = ex.Parent[at]) path.push_back(at);
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Counts the pushes of the path in which some block is held back, and the blocks held.
+void CountHolds(const Stage& stage, const Exploration& ex, size_t state, Measure& m) {
+  std::vector<int> blocks = stage.Blocks;
+  std::vector<uint8_t> held(blocks.size(), 0);
+  m.HoldPushes = 0;
+  for (const size_t at : PathTo(ex, state)) {
+    const std::vector<int> moved = MoveBlocks(stage, blocks, ex.Via[at].Dir);
+    bool any = false;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      if (moved[b] != blocks[b]) continue;
+      any = true;
+      held[b] = 1;
+    }
+    m.HoldPushes += any ? 1 : 0;
+    blocks = moved;
+  }
+  m.HeldBlocks = 0;
+  for (const uint8_t h : held) m.HeldBlocks += h;
+}
+
+// Judges the targets `goal` (a block key) in the searched room: the first state that holds them
+// gives the best solution.
+bool Judge(const Stage& stage, const Graph& g, uint64_t goal, int allowance, Measure& m) {
+  const Exploration& ex = g.Ex;
+  const size_t n = ex.Keys.size();
+  std::vector<int> toGoal(n, kFar);
+  std::vector<uint32_t> queue;
+  size_t first = n;
+  for (size_t i = 0; i < n; ++i) {
+    if ((ex.Keys[i] & kBlocksMask) != goal) continue;
+    toGoal[i] = 0;
+    queue.push_back(uint32_t(i));
+    first = std::min(first, i);
+  }
+  if (first == n) return false;
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const uint32_t s = queue[q];
+    for (uint32_t r = g.BackStart[s]; r < g.BackStart[s + 1]; ++r) {
+      const uint32_t p = g.Back[r];
+      if (toGoal[p] != kFar) continue;
+      toGoal[p] = toGoal[s] + 1;
+      queue.push_back(p);
+    }
+  }
+  m.Pushes = ex.Depth[first];
+  m.Visited = first + 1;
+  m.Reachable = n;
+  m.DeadEnds = 0;
+  m.BestWays = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (ex.Depth[i] + toGoal[i] > allowance) ++m.DeadEnds;
+    if (toGoal[i] == 0 && ex.Depth[i] == m.Pushes) m.BestWays += g.Ways[i];
+  }
+  // Along the best solution, the pushes on offer that can no longer lead to a solution within the
+  // allowance: the traps a player has to see.
+  std::vector<uint8_t> onPath(n, 0);
+  for (size_t at = first; at != 0; at = ex.Parent[at]) onPath[ex.Parent[at]] = 1;
+  size_t offered = 0;
+  m.Traps = 0;
+  for (const auto& e : ex.Edges) {
+    if (!onPath[e.first]) continue;
+    ++offered;
+    if (ex.Depth[e.first] + 1 + toGoal[e.second] > allowance) ++m.Traps;
+  }
+  m.TrapShare = offered ? double(m.Traps) / double(offered) : 0;
+  CountHolds(stage, ex, first, m);
+  m.Score = std::log2(double(m.Visited)) + 4.0 * m.TrapShare + 0.5 * m.HoldPushes -
+            0.5 * std::log2(std::max(1.0, m.BestWays));
+  return true;
+}
+
+bool Acceptable(const StagePlan& plan, const Measure& m) {
+  if (m.HoldPushes < 1) return false;
+  if (plan.Pushes < 8) return true;
+  return m.HeldBlocks >= 2 && m.HoldPushes * 4 >= m.Pushes && m.TrapShare >= 0.2;
+}
+
+std::vector<int> TargetsOf(uint64_t key) {
+  std::vector<int> cells;
+  for (int b = 0; b < kBlockCount; ++b) cells.push_back(BlockAt(key, b));
+  return cells;
+}
+
+Stage WithTargets(const Stage& room, uint64_t key) {
+  Stage stage = room;
+  stage.Targets = TargetsOf(key);
+  for (const int t : stage.Targets) stage.Target[t] = 1;
+  return stage;
+}
+
+std::vector<PushStep> BestPushes(const Exploration& ex, size_t state) {
+  std::vector<PushStep> pushes;
+  for (const size_t at : PathTo(ex, state)) pushes.push_back(ex.Via[at]);
+  return pushes;
+}
+
+// Arrangements first reached at exactly `depth`, with no block on a hole (a target cannot be a
+// hole), as the index of the state that reached each first.
+std::vector<size_t> ArrangementsAt(const Stage& room, const Exploration& ex, int depth) {
+  std::unordered_set<uint64_t> seen;
+  std::vector<size_t> found;
+  for (size_t i = 0; i < ex.Keys.size() && ex.Depth[i] <= depth; ++i) {
+    const uint64_t key = ex.Keys[i] & kBlocksMask;
+    if (!seen.insert(key).second || ex.Depth[i] != depth) continue;
+    bool onHole = false;
+    for (int b = 0; b < kBlockCount; ++b) onHole = onHole || room.Hole[BlockAt(key, b)];
+    if (!onHole) found.push_back(i);
+  }
+  return found;
+}
+
+// The holes must change the best solution: without them the same targets take fewer pushes.
+bool HolesMatter(const Stage& stage, int pushes) {
+  Stage open = stage;
+  open.Hole.fill(0);
+  return Solve(open, pushes - 1).MinPushes >= 0;
+}
+
+}  // namespace
+
+bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states) {
+  Stage room;
+  if (!MakeRoom(rng, plan, room)) return false;
+  const int allowance = plan.Pushes + plan.Spare;
+  SearchLimits limits;
+  limits.MaxPushes = allowance;
+  limits.MaxStates = kStateCap;
+  limits.StopAtGoal = false;
+  limits.KeepEdges = true;
+  limits.KeepFalls = true;
+  Graph g;
+  g.Ex = Explore(room, limits);
+  states += g.Ex.Keys.size();
+  if (!g.Ex.Complete) return false;
+  std::vector<size_t> found = ArrangementsAt(room, g.Ex, plan.Pushes);
+  if (found.empty()) return false;
+  // Look at an even spread of them, and judge in full those whose best path holds most back.
+  std::vector<std::pair<int, size_t>> ranked;
+  const size_t stride = std::max<size_t>(1, found.size() / kArrangementsLooked);
+  for (size_t i = 0; i < found.size(); i += stride) {
+    Measure m;
+    CountHolds(room, g.Ex, found[i], m);
+    ranked.emplace_back(m.HoldPushes * 8 + m.HeldBlocks, found[i]);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  Index(g);
+  bool any = false;
+  for (size_t r = 0; r < ranked.size() && r < kArrangementsJudged; ++r) {
+    const uint64_t goal = g.Ex.Keys[ranked[r].second] & kBlocksMask;
+    Candidate c;
+    c.Stage = WithTargets(room, goal);
+    c.Allowance = allowance;
+    if (!Judge(c.Stage, g, goal, allowance, c.M) || !Acceptable(plan, c.M)) continue;
+    if (any && c.M.Score <= out.M.Score) continue;
+    if (plan.Holes && !HolesMatter(c.Stage, plan.Pushes)) continue;
+    size_t first = 0;
+    while ((g.Ex.Keys[first] & kBlocksMask) != goal) ++first;
+    c.Best = BestPushes(g.Ex, first);
+    out = c;
+    any = true;
+  }
+  return any;
+}
+
+bool JudgeStage(const Stage& stage, int allowance, Candidate& out) {
+  SearchLimits limits;
+  limits.MaxPushes = allowance;
+  limits.MaxStates = kStateCap;
+  limits.StopAtGoal = false;
+  limits.KeepEdges = true;
+  Graph g;
+  g.Ex = Explore(stage, limits);
+  Index(g);
+  out.Stage = stage;
+  out.Allowance = allowance;
+  if (!Judge(stage, g, BlocksKey(stage.Targets), allowance, out.M)) return false;
+  size_t first = 0;
+  while ((g.Ex.Keys[first] & kBlocksMask) != BlocksKey(stage.Targets)) ++first;
+  out.Best = BestPushes(g.Ex, first);
+  return true;
+}

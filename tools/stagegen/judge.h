@@ -1,0 +1,40 @@
+// Turning a room into a stage and judging it. One search from the start over pushes gives the
+// least pushes to every arrangement of the blocks; an arrangement first reached at the planned
+// depth becomes the targets, so the least pushes are proven by the same search. The stage is then
+// judged by more than its push count: states searched, traps, pushes that hold a block back and
+// how many best solutions exist.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plan.h"
+#include "random.h"
+#include "stagesolver.h"
+
+struct Measure {
+  int Pushes = 0;        // least pushes
+  size_t Visited = 0;    // states a breadth-first search visits before it meets the targets
+  size_t Reachable = 0;  // states within the allowance
+  size_t DeadEnds = 0;   // of those, states from which the allowance can no longer solve it
+  size_t Traps = 0;      // pushes on offer along the best solution that lead to dead ends
+  double TrapShare = 0;  // ... as a share of all pushes on offer along it
+  double BestWays = 0;   // distinct best push sequences
+  int HoldPushes = 0;    // pushes of the best solution in which some block is held back
+  int HeldBlocks = 0;    // blocks held back at least once in it
+  double Score = 0;
+};
+
+struct Candidate {
+  StageSolver::Stage Stage;
+  int Allowance = 0;
+  Measure M;
+  std::vector<StageSolver::PushStep> Best;
+};
+
+// Carves a room for the plan and makes a stage of it; false when the room gives no stage the
+// plan accepts. `states` grows by the states searched.
+bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states);
+
+// Judges a finished stage (stage 0) searched to its allowance; false when it has no solution.
+bool JudgeStage(const StageSolver::Stage& stage, int allowance, Candidate& out);

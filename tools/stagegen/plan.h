@@ -1,0 +1,20 @@
+// The plan of the stage set: for every stage, the least pushes wanted, the spare pushes of its
+// allowance, whether it has holes, and how big its room is. Difficulty rises with the level.
+#pragma once
+
+constexpr int kStageCount = 601;
+constexpr int kStagesPerLevel = 4;
+constexpr int kLastGridLevel = 121;
+
+struct StagePlan {
+  int Pushes = 0;  // least pushes wanted
+  int Spare = 0;   // allowance = least pushes + spare
+  bool Holes = false;
+  int MinCells = 0;  // the player's region, holes included
+  int MaxCells = 0;
+  int Candidates = 0;   // acceptable stages made, of which the best-judged is kept
+  bool Gentle = false;  // keep the mildest candidate: the stage teaches the push-all rule
+};
+
+int LevelOf(int stage);
+StagePlan PlanFor(int stage);

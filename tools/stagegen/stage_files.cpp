@@ -1,0 +1,133 @@
+// Writing and reading the generator's files. Layouts are coded with the longest runs the format
+// allows ('B'..'Z' walls, 'b'..'p' floors); a checkpoint line is tab-separated: stage, allowance,
+// layout, steps, figures.
+#include "stage_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "plan.h"
+#include "solution_steps.h"
+#include "stage_figures.h"
+
+namespace {
+
+using namespace StageSolver;
+
+constexpr size_t kLongestWallRun = 26, kLongestFloorRun = 16;
+
+std::string CellText(const Stage& stage) {
+  std::string cells;
+  for (int x = 0; x < kBoardW; ++x) {
+    for (int y = 0; y < kBoardH; ++y) {
+      const int c = CellAt(x, y);
+      const bool block =
+          std::find(stage.Blocks.begin(), stage.Blocks.end(), c) != stage.Blocks.end();
+      int v = stage.Wall[c] ? 1 : stage.Target[c] ? 2 : stage.Hole[c] ? 4 : 0;
+      if (block) v += 5;
+      cells.push_back(static_cast<char>('0' + v));
+    }
+  }
+  return cells;
+}
+
+bool WriteLines(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && wrote;
+}
+
+}  // namespace
+
+const char* const kFiguresHeader =
+    "stage level least allowance states reachable dead traps trapshare holds held ways holes "
+    "cells columns rows rooms";
+
+std::string EncodeLayout(const Stage& stage) {
+  const std::string cells = CellText(stage);
+  std::string layout;
+  for (size_t i = 0; i < cells.size();) {
+    const char c = cells[i];
+    const size_t longest = c == '1' ? kLongestWallRun : c == '0' ? kLongestFloorRun : 1;
+    size_t run = 1;
+    while (i + run < cells.size() && cells[i + run] == c && run < longest) ++run;
+    layout.push_back(run == 1 ? c : static_cast<char>((c == '1' ? 'A' : 'a') + run - 1));
+    i += run;
+  }
+  return layout;
+}
+
+FinishedStage Finish(int stage, const Candidate& c, int rooms) {
+  FinishedStage f;
+  f.Allowance = c.Allowance;
+  f.Layout = EncodeLayout(c.Stage);
+  f.Steps = SolutionSteps(c.Stage, c.Best);
+  f.RoomKey = MirrorKey(c.Stage);
+  const RoomFigures room = MeasureRoom(c.Stage);
+  char line[512];
+  std::snprintf(line, sizeof line, "%d %d %d %d %zu %zu %zu %zu %.3f %d %d %.0f %d %d %d %d %d",
+                stage, LevelOf(stage), c.M.Pushes, c.Allowance, c.M.Visited, c.M.Reachable,
+                c.M.DeadEnds, c.M.Traps, c.M.TrapShare, c.M.HoldPushes, c.M.HeldBlocks,
+                c.M.BestWays, room.Holes, room.Cells, room.Columns, room.Rows, rooms);
+  f.Figures = line;
+  return f;
+}
+
+std::map<int, FinishedStage> ReadCheckpoint(const std::string& path) {
+  std::map<int, FinishedStage> stages;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string number, allowance;
+    FinishedStage f;
+    if (!std::getline(fields, number, '\t') || !std::getline(fields, allowance, '\t') ||
+        !std::getline(fields, f.Layout, '\t') || !std::getline(fields, f.Steps, '\t') ||
+        !std::getline(fields, f.Figures)) {
+      continue;  // a line cut short by a stopped run
+    }
+    f.Allowance = std::stoi(allowance);
+    Stage stage;
+    if (!DecodeStage(f.Layout, stage, nullptr)) continue;
+    f.RoomKey = MirrorKey(stage);
+    stages[std::stoi(number)] = f;
+  }
+  return stages;
+}
+
+bool AppendCheckpoint(const std::string& path, int stage, const FinishedStage& f) {
+  FILE* out = std::fopen(path.c_str(), "a");
+  if (!out) return false;
+  std::fprintf(out, "%d\t%d\t%s\t%s\t%s\n", stage, f.Allowance, f.Layout.c_str(), f.Steps.c_str(),
+               f.Figures.c_str());
+  return std::fclose(out) == 0;
+}
+
+bool WriteTable(const std::string& path, const std::map<int, FinishedStage>& stages,
+                uint64_t seed) {
+  std::string text =
+      "// The stage table: push allowance and run-length-coded layout of stages 0 to 600, in stage "
+      "order.\n// Written by tools/stagegen with seed " +
+      std::to_string(seed) +
+      "; regenerate it with that tool rather than by hand.\n#include \"stage_table.h\"\n\n"
+      "const StageEntry kStageTable[kStageCount] = {\n";
+  for (const auto& [number, f] : stages) {
+    text += "{" + std::to_string(f.Allowance) + ", \"" + f.Layout + "\"},\n";
+  }
+  return WriteLines(path, text + "};\n");
+}
+
+bool WriteSolutions(const std::string& path, const std::map<int, FinishedStage>& stages) {
+  std::string text;
+  for (const auto& [number, f] : stages) text += std::to_string(number) + " " + f.Steps + "\n";
+  return WriteLines(path, text);
+}
+
+bool WriteFigures(const std::string& path, const std::map<int, FinishedStage>& stages) {
+  std::string text = std::string(kFiguresHeader) + "\n";
+  for (const auto& [number, f] : stages) text += f.Figures + "\n";
+  return WriteLines(path, text);
+}

@@ -1,0 +1,30 @@
+// The generator's files: the stage table (C++ rows `{allowance, "layout"},`), the certificates
+// (`N STEPS` a line), the figures report, and the checkpoint of finished stages that lets a long
+// run stop and resume.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "judge.h"
+
+struct FinishedStage {
+  int Allowance = 0;
+  std::string Layout;
+  std::string Steps;
+  std::string Figures;  // one line of the figures report
+  std::string RoomKey;  // walls up to mirroring
+};
+
+std::string EncodeLayout(const StageSolver::Stage& stage);
+FinishedStage Finish(int stage, const Candidate& c, int rooms);
+
+// Reads the stages a checkpoint holds (a missing file holds none).
+std::map<int, FinishedStage> ReadCheckpoint(const std::string& path);
+bool AppendCheckpoint(const std::string& path, int stage, const FinishedStage& f);
+
+bool WriteTable(const std::string& path, const std::map<int, FinishedStage>& stages, uint64_t seed);
+bool WriteSolutions(const std::string& path, const std::map<int, FinishedStage>& stages);
+bool WriteFigures(const std::string& path, const std::map<int, FinishedStage>& stages);
+extern const char* const kFiguresHeader;
