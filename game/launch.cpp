@@ -13,7 +13,7 @@ static constexpr int kDefaultVolume = 7;
 static constexpr int kDefaultGridLevel = 2;
 
 int MyGame::Launch(const char* path) {
-  SetBaseDir(path);
+  SetBaseDir(RunningProgramPath(path).c_str());
   if (!Begin(kGameNumber, "Plintor 2")) return 1;
   GameVersion = ScoreProtocol::kGameVersion;
   ScoreTables = ScoreProtocol::kScoreTables;

@@ -46,6 +46,11 @@ public:
   void Set3DS(int) {}
   // Derives BaseDir from the program path: everything before the last '/' or '\\', else ".".
   void SetBaseDir(const char* programPath);
+  // The real path of the running executable, read from selfLink (the kernel's link to it), so a
+  // command on the PATH that is a symbolic link still leads to the folder of the real file;
+  // programPath when that link can't be read.
+  static string RunningProgramPath(const char* programPath,
+                                   const char* selfLink = "/proc/self/exe");
 
   // ===== Random numbers (TOLVCore_random.cpp) =====
   int SeedRnd(int s);

@@ -107,6 +107,14 @@ string TOLVCore::GetTitle() const { return GameTitle; }
 
 void TOLVCore::FlipFullscreen() { ASys.FlipFull(); }
 
+string TOLVCore::RunningProgramPath(const char* programPath, const char* selfLink) {
+  // Only a whole target is used: a cut one would name some other folder.
+  char realPath[kBaseDirSize];
+  const ssize_t length = readlink(selfLink, realPath, sizeof realPath);
+  if (length > 0 && size_t(length) < sizeof realPath) return string(realPath, size_t(length));
+  return programPath;
+}
+
 void TOLVCore::SetBaseDir(const char* programPath) {
   const char* slash = strrchr(programPath, '/');
   const char* backslash = strrchr(programPath, '\\');

@@ -9,8 +9,9 @@ CRAFTED=$(cd "$(dirname "$0")/../fuzz/regressions/ogg_music" && pwd)
 DATA=$(dirname "$GAME")/Data/576
 [ -d "$DATA/audio" ] || fail "no data folder beside the game at $DATA"
 
-# The data folder linked file by file, so one track can be swapped for a crafted one.
-ln -s "$GAME" "$WORK/plintor2"
+# A copy of the game (a link would lead it back to the build's data folder) with the data folder
+# linked file by file, so one track can be swapped for a crafted one.
+cp "$GAME" "$WORK/plintor2"
 mkdir -p "$WORK/Data/576/audio"
 for f in "$DATA"/*; do [ -d "$f" ] || ln -s "$f" "$WORK/Data/576/"; done
 for f in "$DATA"/audio/*; do ln -s "$f" "$WORK/Data/576/audio/"; done

@@ -22,10 +22,11 @@ trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
 
 need_probe() { [ -x "$PROBE" ] || fail "no shotprobe beside the game at $PROBE"; }
 
-# The game keeps its files beside the path it was started by: started as $WORK/plintor2 (a link,
-# with the data folder linked beside it) it runs on a fresh profile and writes only into WORK.
+# The game keeps its files beside its real executable (a symbolic link to it leads back to the
+# build folder): started as $WORK/plintor2 (a copy, with the data folder linked beside it) it runs
+# on a fresh profile and writes only into WORK.
 link_game_into_work() {
-  ln -s "$GAME" "$WORK/plintor2"
+  cp "$GAME" "$WORK/plintor2"
   [ -d "$(dirname "$GAME")/Data" ] && ln -s "$(dirname "$GAME")/Data" "$WORK/Data"
   return 0
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AppIcon.h"
 #include "FileWriters.h"
 #include "Lettering.h"
 #include "Pictures.h"
@@ -18,7 +19,7 @@ constexpr float kMusicQuality = 0.3f;
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: datagen <output-folder> [all | pictures | effects | music <Track>] "
+               "usage: datagen <output-folder> [all | pictures | effects | music <Track> | icons] "
                "[--contact-sheet <file.png>]\n");
 }
 
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     } else if (arg == "music" && i + 1 < argc) {
       part = arg;
       track = argv[++i];
-    } else if (arg == "all" || arg == "pictures" || arg == "effects" || arg == "music") {
+    } else if (arg == "all" || arg == "pictures" || arg == "effects" || arg == "music" ||
+               arg == "icons") {
       part = arg;
     } else {
       PrintUsage();
@@ -75,10 +77,12 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 2;
   }
+  // The desktop icons go to a folder of their own: the data folder's layout is not theirs.
+  const std::string made = part == "icons" ? folder : folder + "/audio";
   std::error_code error;
-  std::filesystem::create_directories(folder + "/audio", error);
+  std::filesystem::create_directories(made, error);
   if (error) {
-    std::fprintf(stderr, "datagen: cannot create %s/audio: %s\n", folder.c_str(), error.message().c_str());
+    std::fprintf(stderr, "datagen: cannot create %s: %s\n", made.c_str(), error.message().c_str());
     return 1;
   }
 
@@ -90,5 +94,6 @@ int main(int argc, char** argv) {
   } else if (part == "music") {
     ok = WriteTrack(folder, track) && ok;
   }
+  if (part == "icons") ok = WriteAppIcons(folder) && ok;
   return ok ? 0 : 1;
 }
