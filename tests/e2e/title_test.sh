@@ -30,7 +30,9 @@ start_game escape
 press_key "$WIN" F10
 wait_for_log "$LOG" "Saving Image - " 5 || fail "no screenshot logged"
 shot=$(grep -o "Saving Image - [0-9]*x[0-9]*  to .*\.png" "$LOG" | head -n 1 | sed 's/.*  to //')
-[ -f "$shot" ] || fail "screenshot '$shot' not found"
+# The log line comes before the picture is written out.
+for _ in $(seq 50); do [ -s "$shot" ] && break; sleep 0.1; done
+[ -s "$shot" ] || fail "screenshot '$shot' not found"
 press_key "$WIN" Escape
 wait_for_exit "$PID"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape on the title"
