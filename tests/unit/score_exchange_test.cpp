@@ -21,6 +21,7 @@
 #include "MyGame.h"
 #include "ScoreProtocol.h"
 #include "TOLVSys.h"
+#include "loopback_client.h"
 #include "save_format.h"
 #include "screen_driver.h"
 #include "temp_folder.h"
@@ -423,15 +424,8 @@ TEST_F(RealServer, MalformedOrForeignRequestsAreRefusedAndStoreNothing) {
 
 // Sends raw bytes to the server and returns its status line.
 std::string StatusLineFor(int port, const std::string& request) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(uint16_t(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return "no connection";
-  }
+  const int fd = ConnectToLoopback(port);
+  if (fd < 0) return "no connection";
   send(fd, request.data(), request.size(), MSG_NOSIGNAL);
   shutdown(fd, SHUT_WR);
   std::string reply;

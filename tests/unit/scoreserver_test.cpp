@@ -19,6 +19,7 @@
 #include "MyGame.h"
 #include "ScoreProtocol.h"
 #include "WebWire.h"
+#include "loopback_client.h"
 #include "save_format.h"
 #include "temp_folder.h"
 
@@ -36,19 +37,6 @@ const std::string kOk = "HTTP/1.1 200 OK";
 const std::string kBad = "HTTP/1.1 400 Bad Request";
 
 std::string StatusLine(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
-
-int Connect(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(uint16_t(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // Everything the server sends until it closes, or until the patience runs out.
 std::string ReadToEnd(int fd, int patienceMs = kPatienceMs) {
@@ -72,7 +60,7 @@ bool ServerSpoke(int fd) {
 }
 
 std::string Exchange(int port, const std::string& request) {
-  const int fd = Connect(port);
+  const int fd = ConnectToLoopback(port);
   if (fd < 0) return "no connection";
   send(fd, request.data(), request.size(), MSG_NOSIGNAL);
   const std::string reply = ReadToEnd(fd);
@@ -170,8 +158,8 @@ TEST_F(ScoreServer, SilentAndTricklingClientsNeitherDelayAGoodRequestNorOutliveT
   const std::string partial = "GET /Scores.php?Game=0576&Score=abc";
   std::vector<int> silent, trickling;
   for (int i = 0; i < 40; i++) {
-    silent.push_back(Connect(Port));
-    trickling.push_back(Connect(Port));
+    silent.push_back(ConnectToLoopback(Port));
+    trickling.push_back(ConnectToLoopback(Port));
     ASSERT_GE(silent.back(), 0);
     ASSERT_GE(trickling.back(), 0);
   }
@@ -207,7 +195,7 @@ TEST_F(ScoreServer, PastTheBoundTheLongestIdleClientGoesFirst) {
   Start({"-c", "4", "-t", "60"});
   std::vector<int> clients;
   for (int i = 0; i < 4; i++) {
-    clients.push_back(Connect(Port));
+    clients.push_back(ConnectToLoopback(Port));
     ASSERT_GE(clients.back(), 0);
     usleep(100000);
   }
