@@ -22,6 +22,25 @@ constexpr int kFar = 1 << 20;
 
 int BlockAt(uint64_t key, int i) { return static_cast<int>((key >> (kCellBits * i)) & kCellMask); }
 
+// Every state within the allowance with every push between them, for judging; keepFalls also keeps
+// the states a push onto a hole ends in, so any arrangement can be made the targets.
+Exploration ExploreAll(const Stage& stage, int allowance, bool keepFalls) {
+  SearchLimits limits;
+  limits.MaxPushes = allowance;
+  limits.MaxStates = kStateCap;
+  limits.StopAtGoal = false;
+  limits.KeepEdges = true;
+  limits.KeepFalls = keepFalls;
+  return Explore(stage, limits);
+}
+
+// The first state searched (so one of fewest pushes) whose blocks stand on the goal.
+size_t FirstAt(const Exploration& ex, uint64_t goal) {
+  size_t first = 0;
+  while ((ex.Keys[first] & kBlocksMask) != goal) ++first;
+  return first;
+}
+
 // The searched states with every push between them, forwards and backwards.
 struct Graph {
   Exploration Ex;
@@ -178,14 +197,8 @@ bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states)
   Stage room;
   if (!MakeRoom(rng, plan, room)) return false;
   const int allowance = plan.Pushes + plan.Spare;
-  SearchLimits limits;
-  limits.MaxPushes = allowance;
-  limits.MaxStates = kStateCap;
-  limits.StopAtGoal = false;
-  limits.KeepEdges = true;
-  limits.KeepFalls = true;
   Graph g;
-  g.Ex = Explore(room, limits);
+  g.Ex = ExploreAll(room, allowance, true);
   states += g.Ex.Keys.size();
   if (!g.Ex.Complete) return false;
   std::vector<size_t> found = ArrangementsAt(room, g.Ex, plan.Pushes);
@@ -210,9 +223,7 @@ bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states)
     if (!Judge(c.Stage, g, goal, allowance, c.M) || !Acceptable(plan, c.M)) continue;
     if (any && c.M.Score <= out.M.Score) continue;
     if (plan.Holes && !HolesMatter(c.Stage, plan.Pushes)) continue;
-    size_t first = 0;
-    while ((g.Ex.Keys[first] & kBlocksMask) != goal) ++first;
-    c.Best = BestPushes(g.Ex, first);
+    c.Best = BestPushes(g.Ex, FirstAt(g.Ex, goal));
     out = c;
     any = true;
   }
@@ -220,19 +231,13 @@ bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states)
 }
 
 bool JudgeStage(const Stage& stage, int allowance, Candidate& out) {
-  SearchLimits limits;
-  limits.MaxPushes = allowance;
-  limits.MaxStates = kStateCap;
-  limits.StopAtGoal = false;
-  limits.KeepEdges = true;
   Graph g;
-  g.Ex = Explore(stage, limits);
+  g.Ex = ExploreAll(stage, allowance, false);
   Index(g);
   out.Stage = stage;
   out.Allowance = allowance;
-  if (!Judge(stage, g, BlocksKey(stage.Targets), allowance, out.M)) return false;
-  size_t first = 0;
-  while ((g.Ex.Keys[first] & kBlocksMask) != BlocksKey(stage.Targets)) ++first;
-  out.Best = BestPushes(g.Ex, first);
+  const uint64_t goal = BlocksKey(stage.Targets);
+  if (!Judge(stage, g, goal, allowance, out.M)) return false;
+  out.Best = BestPushes(g.Ex, FirstAt(g.Ex, goal));
   return true;
 }
