@@ -32,8 +32,9 @@ sample() {
     'BEGIN { printf "%.3f %.3f\n", p / hz / s, t / hz / s }'
 }
 
-# The game on a fresh profile in WORK, its data folder linked beside it.
-ln -s "$BUILD/plintor2" "$WORK/plintor2"
+# The game on a fresh profile in WORK, its data folder linked beside it. A copy of the game, not a
+# link: the game keeps its saves beside its real executable.
+cp "$BUILD/plintor2" "$WORK/plintor2"
 ln -s "$BUILD/Data" "$WORK/Data"
 ALSOFT_DRIVERS=null "$WORK/plintor2" >"$WORK/log.txt" 2>&1 &
 PID=$!

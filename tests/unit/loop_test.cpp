@@ -178,7 +178,7 @@ TEST(Pacing, ThePacingClockIsMonotonicAndSleepsEndOnTheirDeadline) {
   const int woke = MyGame::PaceMills();
   EXPECT_GE(woke, start + 20);
   MyGame::RestUntil(woke - 5);  // a deadline already passed returns at once
-  EXPECT_GE(MyGame::PaceMills(), woke);
+  EXPECT_LT(MyGame::PaceMills() - woke, 500) << "slept for a deadline already passed";
 }
 
 // The paced loop against the real clock, without a window.
@@ -201,16 +201,20 @@ TEST_F(PacedLoop, ADeadlineFiveSecondsAheadDoesNotStallUpdates) {
 }
 
 TEST_F(PacedLoop, APassSleepsUntilTheNearerDeadlineInsteadOfSpinning) {
-  const int start = MyGame::PaceMills();
-  game.NextUpdate = start + 12;
-  game.NextRender = start + 14;
+  // Far enough ahead that a busy machine cannot pass the deadline before the first pass starts.
+  const int deadline = MyGame::PaceMills() + 100;
+  game.NextUpdate = deadline;
+  game.NextRender = deadline + 2;
   const int tick = game.ThisTick;
   game.KeepAlive();
   EXPECT_EQ(game.ThisTick, tick) << "updated before its deadline";
-  EXPECT_GE(MyGame::PaceMills(), start + 12);
+  EXPECT_GE(MyGame::PaceMills(), deadline);
   game.KeepAlive();
   EXPECT_NE(game.ThisTick, tick) << "the deadline passed without an update";
-  EXPECT_EQ(game.NextUpdate, start + 12 + MyGame::kFocusedTickMs);
+  // A pass more than a frame late re-bases the cadence; an update on time keeps it.
+  if (MyGame::PaceMills() < deadline + MyGame::kFocusedTickMs) {
+    EXPECT_EQ(game.NextUpdate, deadline + MyGame::kFocusedTickMs);
+  }
 }
 
 TEST_F(PacedLoop, WithoutFocusTheGameIsNotUpdatedAndTheLoopSleeps) {

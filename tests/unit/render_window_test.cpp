@@ -1,5 +1,6 @@
 // What the player sees: records drawn into a real window and read back from the framebuffer.
 // Needs a display (the test command runs under xvfb-run); without one every case is skipped.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -314,18 +315,28 @@ TEST_F(RenderWindow, PerSlotTexturesShowWhatReSpecifyingShows) {
   core->Smooth(0);
 }
 
+// Texture names the driver holds now; it hands them out as small integers from 1.
+static int LiveTextureNames() {
+  int live = 0;
+  for (GLuint name = 1; name < 4096; ++name) live += glIsTexture(name) == GL_TRUE;
+  return live;
+}
+
 TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
   core->CreateBuffer(41, 64);
   core->BufferFill(41, 255, 255, 0, 255);
   const auto draw = [] { core->DrawImg(41, 400, 300); };
   Frame(draw);
+  const int whileDrawn = LiveTextureNames();
   // Six seconds of frames without the slot: its texture is released on the way.
   const int until = TOLVCore::PaceMills() + 6000;
   while (TOLVCore::PaceMills() < until) {
     Frame([] {});
     TOLVCore::Rest(50);
   }
+  EXPECT_LT(LiveTextureNames(), whileDrawn) << "the idle slot's texture was kept";
   Frame(draw);
+  EXPECT_EQ(LiveTextureNames(), whileDrawn);
   Fresh();
   EXPECT_EQ(Screen(400, 300), kYellow);
 }

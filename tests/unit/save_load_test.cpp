@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -395,14 +396,16 @@ TEST_F(SaveFiles, ASaveWithoutRoomKeepsTheOldSaveAndLeavesNoTemporary) {
     long diskBytes;  // 0: no disk of its own
     rlim_t sizeLimit;
   } cases[] = {
-      // The two old files and a new settings file fit; a second save file does not.
-      {"full disk", 160 * 1024, RLIM_INFINITY},
       {"file-size limit", 0, 50000},
+      // The two old files and a new settings file fit; a second save file does not. Last, since
+      // only root can mount the small disk.
+      {"full disk", 160 * 1024, RLIM_INFINITY},
   };
   for (const auto& c : cases) {
-    const ScopedMount disk = ScopedMount::Tmpfs(folder, c.diskBytes);
-    if (c.diskBytes && !disk.Mounted()) {
-      GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
+    std::optional<ScopedMount> disk;
+    if (c.diskBytes) {
+      disk.emplace(ScopedMount::Tmpfs(folder, c.diskBytes));
+      if (!disk->Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
     }
     FillState(12);
     SaveAll();
