@@ -49,13 +49,18 @@ int MyGame::GameLoop() {
   return Terminate();
 }
 
+// How far `now` is past `deadline`, right also when the pacing clock's 32-bit count wraps.
+static int Lateness(int deadline, int now) { return int32_t(uint32_t(now) - uint32_t(deadline)); }
+
 int MyGame::NextDeadline(int deadline, int now, int interval) {
-  const int late = now - deadline;
-  return late > interval || late < -interval ? now + interval : deadline + interval;
+  const int late = Lateness(deadline, now);
+  const int next = late > interval || late < -interval ? now : deadline;
+  return int32_t(uint32_t(next) + uint32_t(interval));
 }
 
 int MyGame::Due(int deadline, int now, int interval) {
-  return now >= deadline || deadline - now > interval;
+  const int late = Lateness(deadline, now);
+  return late >= 0 || late < -interval;
 }
 
 void MyGame::KeepAlive() {

@@ -72,17 +72,22 @@ int TOLVCore::Mills() {
   return int32_t(uint32_t(now - start));
 }
 
-int TOLVCore::PaceMills() {
+static int64_t PaceMs64() {
   const timespec now = MonotonicNow();
   const int64_t ns = (int64_t(now.tv_sec) - PaceStart.tv_sec) * kNsPerSecond +
-                    (int64_t(now.tv_nsec) - PaceStart.tv_nsec);
-  const int64_t ms = ns / kNsPerMs;
-  return int32_t(uint32_t(ms));
+                     (int64_t(now.tv_nsec) - PaceStart.tv_nsec);
+  return ns / kNsPerMs;
 }
 
+int TOLVCore::PaceMills() { return int32_t(uint32_t(PaceMs64())); }
+
+// Deadlines are compared by their distance, which stays right when the 32-bit count wraps (after
+// 24.8 days).
 void TOLVCore::RestUntil(int paceMs) {
-  if (paceMs <= PaceMills()) return;
-  const int64_t ns = int64_t(paceMs) * kNsPerMs + PaceStart.tv_nsec;
+  const int64_t nowMs = PaceMs64();
+  const int32_t left = int32_t(uint32_t(paceMs) - uint32_t(nowMs));
+  if (left <= 0) return;
+  const int64_t ns = (nowMs + left) * kNsPerMs + PaceStart.tv_nsec;
   timespec wake = {};
   wake.tv_sec = PaceStart.tv_sec + time_t(ns / kNsPerSecond);
   wake.tv_nsec = long(ns % kNsPerSecond);

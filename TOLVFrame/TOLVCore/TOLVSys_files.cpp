@@ -110,12 +110,13 @@ int TOLVSys::WriteFile_Sys(const char* path, long keepBytes) {
   // Through a link, the file is replaced where it lives and the link stays a link.
   const std::string target = FinalTarget(path);
   if (target.empty()) return 0;
+  // The last close's temporary may still be on its way over the target: the old file, its mode
+  // and its bytes are those it brings.
+  FileBusy_Sys(target.c_str(), 1);
   const std::string temp = target + kTempSuffix;
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   if (exists && ReadOnly(target, old)) return 0;
-  // The temporary may still be on its way over the target from the last close.
-  FileBusy_Sys(target.c_str(), 1);
   const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return 0;
   // Starting from the old file's head keeps the update-in-place meaning (bytes not written stay

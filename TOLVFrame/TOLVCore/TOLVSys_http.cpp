@@ -62,8 +62,10 @@ struct Request {
   WebReply Reply;
 };
 
-Request request;
-std::vector<std::unique_ptr<Lookup>> abandonedLookups;
+// Never destroyed: a game that quits during a lookup must not free the block glibc's resolver
+// thread still writes into.
+Request& request = *new Request;
+std::vector<std::unique_ptr<Lookup>>& abandonedLookups = *new std::vector<std::unique_ptr<Lookup>>;
 
 // ===== The name lookup =====
 

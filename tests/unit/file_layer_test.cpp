@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "TOLVCore.h"
@@ -153,6 +154,22 @@ TEST_F(FileLayer, AFileWrittenAgainRightAfterClosingEndsAsLastWritten) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(ReadWholeFile(Dir / "again.bin"), std::string("\x14\0\0\0", 4));
   EXPECT_FALSE(FileExists(Dir / "again.bin.tmp"));
+}
+
+// A new file's first commit may not have landed when it is opened again: the second write still
+// starts from its bytes, as it would from any old file.
+TEST_F(FileLayer, AWriteStartedBeforeANewFilesFirstCommitKeepsItsBytes) {
+  for (int round = 1; round <= 20; round++) {
+    const std::string name = "new" + std::to_string(round) + ".bin";
+    for (const char* bytes : {"ABCDEFGH", "xy"}) {
+      ASSERT_EQ(Core.WriteFile(name), 1);
+      TOLVCore::WriteBytes(bytes, static_cast<int>(strlen(bytes)));
+      TOLVCore::CloseFile();
+    }
+    ASSERT_EQ(Core.ReadFile(name), 1);  // waits for the last commit
+    TOLVCore::CloseFile();
+    EXPECT_EQ(ReadWholeFile(Dir / name), "xyCDEFGH") << "round " << round;
+  }
 }
 
 TEST_F(FileLayer, ALinkedFileIsReplacedWhereItLivesAndTheLinkStays) {

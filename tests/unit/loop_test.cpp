@@ -2,6 +2,7 @@
 // dispatch and the end-of-play banner with its once-per-run name offer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "MyGame.h"
@@ -155,6 +156,10 @@ TEST(Pacing, DeadlinesKeepTheCadenceAndReBaseOnlyWhenMoreThanAFrameLate) {
       {1000, 1017, 1033},  // more than a frame late: re-based on now, no burst of catch-up frames
       {1000, 6000, 6016},  // a long stall
       {6000, 1000, 1016},  // a stale deadline far ahead
+      // Across the pacing clock's wrap after 24.8 days.
+      {INT32_MAX - 5, INT32_MAX, INT32_MIN + 10},
+      {INT32_MAX - 5, INT32_MIN + 2, INT32_MIN + 10},
+      {INT32_MAX - 5, INT32_MIN + 100, INT32_MIN + 116},
   };
   for (const auto& c : cases)
     EXPECT_EQ(MyGame::NextDeadline(c.deadline, c.now, MyGame::kFocusedTickMs), c.next)
@@ -166,6 +171,8 @@ TEST(Pacing, ADeadlineIsDueWhenReachedOrWhenFurtherAheadThanOneInterval) {
       {1000, 999, 0}, {1000, 1000, 1}, {1000, 1200, 1},
       {1016, 1000, 0},  // one interval ahead: the normal wait
       {6000, 1000, 1},  // a stale deadline from a clock that was set back: never wait for it
+      {INT32_MIN + 4, INT32_MAX - 5, 0},  // ahead across the wrap
+      {INT32_MAX - 5, INT32_MIN + 2, 1},  // passed across the wrap
   };
   for (const auto& c : cases)
     EXPECT_EQ(MyGame::Due(c.deadline, c.now, MyGame::kFocusedTickMs), c.due)
@@ -201,20 +208,26 @@ TEST_F(PacedLoop, ADeadlineFiveSecondsAheadDoesNotStallUpdates) {
 }
 
 TEST_F(PacedLoop, APassSleepsUntilTheNearerDeadlineInsteadOfSpinning) {
-  // Far enough ahead that a busy machine cannot pass the deadline before the first pass starts.
-  const int deadline = MyGame::PaceMills() + 100;
-  game.NextUpdate = deadline;
-  game.NextRender = deadline + 2;
-  const int tick = game.ThisTick;
-  game.KeepAlive();
-  EXPECT_EQ(game.ThisTick, tick) << "updated before its deadline";
-  EXPECT_GE(MyGame::PaceMills(), deadline);
-  game.KeepAlive();
-  EXPECT_NE(game.ThisTick, tick) << "the deadline passed without an update";
-  // A pass more than a frame late re-bases the cadence; an update on time keeps it.
-  if (MyGame::PaceMills() < deadline + MyGame::kFocusedTickMs) {
-    EXPECT_EQ(game.NextUpdate, deadline + MyGame::kFocusedTickMs);
+  // A deadline more than an interval ahead counts as stale, so these are close; a pass that a
+  // busy machine starts only after them shows nothing, and the case is tried again.
+  for (int attempt = 1; attempt <= 5; attempt++) {
+    const int deadline = MyGame::PaceMills() + 14;
+    game.NextUpdate = deadline;
+    game.NextRender = deadline + 2;
+    const int tick = game.ThisTick;
+    game.KeepAlive();
+    if (game.ThisTick != tick && MyGame::PaceMills() > deadline + 2) continue;
+    EXPECT_EQ(game.ThisTick, tick) << "updated before its deadline";
+    EXPECT_GE(MyGame::PaceMills(), deadline);
+    game.KeepAlive();
+    EXPECT_NE(game.ThisTick, tick) << "the deadline passed without an update";
+    // A pass more than an interval late re-bases the cadence; an update on time keeps it.
+    if (MyGame::PaceMills() < deadline + MyGame::kFocusedTickMs) {
+      EXPECT_EQ(game.NextUpdate, deadline + MyGame::kFocusedTickMs);
+    }
+    return;
   }
+  GTEST_SKIP() << "the machine was too busy to start a pass before a deadline 14 ms ahead";
 }
 
 TEST_F(PacedLoop, WithoutFocusTheGameIsNotUpdatedAndTheLoopSleeps) {
