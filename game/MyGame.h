@@ -31,6 +31,8 @@ public:
   // Returns the process exit status: 0 after a normal quit, 1 when the engine could not start.
   int Launch(const char* path);
   int GameLoop();
+  // Run once the loop has ended: queues the save of play's progress and finishes any save.
+  void FinishSaving();
   void KeepAlive();
   // Deadlines on the pacing clock advance by one interval from the last deadline, so lateness
   // does not pile up; one more than an interval late, or stale (more than an interval ahead), is
@@ -38,7 +40,7 @@ public:
   static int NextDeadline(int deadline, int now, int interval);
   // Due once reached, or when it lies more than an interval ahead (it cannot on the monotonic
   // clock, so the deadline is stale and waiting for it would stall the game).
-  static int Due(int deadline, int now, int interval);
+  static bool Due(int deadline, int now, int interval);
   void Render();
   void LockKeys();
   void FlushGame();
@@ -74,6 +76,7 @@ public:
   // Counts the points total afresh and queues a save: play calls it whenever progress may be
   // lost, so the progress shown is the progress on disk.
   void SaveProgress();
+  void CountStagesCleared();
   void LoadGame();
   void Ingame();
   // Real time of one update relative to a 60 Hz frame, after clamping it to 5..128 ms.
@@ -272,6 +275,8 @@ public:
   void WantedDirections(bool wanted[4]) const;
   // Acts on a kept undo or skip once the player is at rest; true when it did.
   bool BufferedUndoOrSkip();
+  bool HasBufferedDirection() const { return BufferedAction >= 0 && BufferedAction < 4; }
+  void NextStage();
   void QuickRestart();
   void ForgetPlayInput();
   void RestartStage();

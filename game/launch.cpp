@@ -44,9 +44,15 @@ int MyGame::Launch(const char* path) {
 int MyGame::GameLoop() {
   GameBreak = 0;
   while (GameBreak == 0) KeepAlive();
-  // A save begun in the last frames is always finished before the engine goes down.
-  while (SavePending > 0) SaveBit();
+  FinishSaving();
   return Terminate();
+}
+
+// F4 or the close button during play, with or without focus, keeps the progress play shows; a
+// save begun in the last frames is always finished before the engine goes down.
+void MyGame::FinishSaving() {
+  if (GameMode == kModePlaying) SaveProgress();
+  while (SavePending > 0) SaveBit();
 }
 
 // How far `now` is past `deadline`, right also when the pacing clock's 32-bit count wraps.
@@ -58,7 +64,7 @@ int MyGame::NextDeadline(int deadline, int now, int interval) {
   return int32_t(uint32_t(next) + uint32_t(interval));
 }
 
-int MyGame::Due(int deadline, int now, int interval) {
+bool MyGame::Due(int deadline, int now, int interval) {
   const int late = Lateness(deadline, now);
   return late >= 0 || late < -interval;
 }

@@ -21,6 +21,8 @@ static void ClampLoadedValues(MyGame& game) {
     int& progress = game.Record(level).Progress;
     progress = std::clamp(progress, 0, MyGame::kLevelComplete);
   }
+  // The total the grid shows and the score record sends follows the levels as clamped.
+  game.CountStagesCleared();
 }
 
 // Reads the settings and the key bindings. Pushing all 64 slots of a virtual key in order

@@ -57,6 +57,9 @@ void MyGame::ClearPlay() {
   SolvedTimer = 0;
   StageInLevel = 0;
   ForgetPlayInput();
+  // An undo held on from the menus is no hold of this stage's.
+  UndoHeld = -1;
+  UndoHoldRestarted = 1;
 }
 
 void MyGame::ForgetPlayInput() { BufferedAction = kNoAction; }
@@ -196,7 +199,7 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
   WantedDirections(wanted);
   if (!PlayerAtRest()) return;
   // A kept press is spent on this try, whether or not the way is open.
-  if (BufferedAction >= 0 && BufferedAction < 4) ForgetPlayInput();
+  if (HasBufferedDirection()) ForgetPlayInput();
   for (int d = 0; d < 4; ++d) {
     if (!wanted[d] || !PlayerAtRest() || PushesLeft < 1 || !moves.Push[d]) continue;
     PlayerFacing = float(d);
@@ -220,17 +223,26 @@ bool MyGame::BufferedUndoOrSkip() {
   if (!PlayerAtRest()) return false;
   if (BufferedAction == kUndoAction) {
     ForgetPlayInput();
+    // With nothing to undo, the undo itself restarts the stage; its hold must not do it again.
+    if (UndoDepth == 0) UndoHoldRestarted = 1;
     Backtrack();
     return true;
   }
   if (BufferedAction != kSkipAction) return false;
   ForgetPlayInput();
   if (!SkipAllowed()) return true;
-  StageInLevel += 1;
   StopMusic();
-  GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
-  SolvedTimer = 0;
+  NextStage();
   return true;
+}
+
+// A hold of undo that began on the last stage does not restart this one.
+void MyGame::NextStage() {
+  StageInLevel += 1;
+  GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
+  ForgetPlayInput();
+  SolvedTimer = 0;
+  UndoHoldRestarted = 1;
 }
 
 // Half a second of undo restarts the stage at once; a tap stays a single undo.
@@ -262,10 +274,7 @@ void MyGame::StageSolvedStep() {
     EndGame(3);
     return;
   }
-  StageInLevel += 1;
-  GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
-  ForgetPlayInput();
-  SolvedTimer = 0;
+  NextStage();
 }
 
 void MyGame::AnimatePlayer(const BoardLayout& layout) {
@@ -319,7 +328,7 @@ void MyGame::DoGame() {
   // A fallen or celebrating player takes no steps, now or later.
   if (SolvedTimer == 0 && PlayerDead == 0 && !undoneOrSkipped) {
     TakeDirectionInput(moves, step);
-  } else if (BufferedAction >= 0 && BufferedAction < 4) {
+  } else if (HasBufferedDirection()) {
     ForgetPlayInput();
   }
   StageSolvedStep();

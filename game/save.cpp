@@ -20,9 +20,10 @@ static constexpr int kFirstChunkStep = 31;
 static constexpr int kChunkEntries = 1100;
 static constexpr int kLastChunkStep =
     kFirstChunkStep + (MyGame::kProgressInts + kChunkEntries - 1) / kChunkEntries - 1;
-// Closed ten steps before the end, so its flush to the disk is normally over by then.
+// Closed well before the end, so its flush to the disk is normally over by then.
 static constexpr int kCloseSave = kLastChunkStep + 1;
 static constexpr int kFinishSave = 61;
+static_assert(kCloseSave < kFinishSave, "the save file must be closed before the save ends");
 
 // Characters that may not stand in a file name become underscores; bytes above 127 go.
 static bool NeedsUnderscore(unsigned char b) {

@@ -5,7 +5,9 @@
 #include "stuck_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 using namespace StageSolver;
@@ -161,6 +163,12 @@ bool StuckCheck::Add(const int* sortedBlocks, int playerCell, int depth) {
 // ===== Queries =====
 
 int StuckCheck::Flood(int from, const int* blocks) {
+  // A mark counts when it is at least this flood's stamp, so the marks are cleared before the
+  // stamp could wrap to 0 (hundreds of thousands of searches into a session).
+  if (Stamp >= UINT32_MAX - 3) {
+    std::fill(std::begin(Mark), std::end(Mark), 0u);
+    Stamp = 0;
+  }
   Stamp += 2;
   for (int i = 0; i < kBlocks; ++i) Mark[blocks[i]] = Stamp + 1;
   Mark[from] = Stamp;

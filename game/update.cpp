@@ -36,8 +36,6 @@ void MyGame::Update() {
     return;
   }
   LoopTarget();
-  // F4 or the close button during play: the loop finishes this save before the game ends.
-  if (GameBreak != 0 && GameMode == kModePlaying) SaveProgress();
   SaveBit();
   ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
@@ -89,10 +87,14 @@ int MyGame::LevelPoints(int progress) {
   return progress > 0 ? progress : 0;
 }
 
-void MyGame::SaveProgress() {
+void MyGame::CountStagesCleared() {
   int total = 0;
   for (int level = 0; level < kLevelRecordCount; ++level) total += LevelPoints(Record(level).Progress);
   StagesCleared() = total;
+}
+
+void MyGame::SaveProgress() {
+  CountStagesCleared();
   Save();
 }
 

@@ -188,8 +188,8 @@ public:
     int WindowW, WindowH;
     int Focused, CloseRequested;
     int MonitorW, MonitorH;
-    // The part of the monitor not taken by panels and docks; 0 x 0 when unknown.
-    int WorkX, WorkY, WorkW, WorkH;
+    // The size of the monitor's part not taken by panels and docks; 0 x 0 when unknown.
+    int WorkW, WorkH;
     PadState Pads[kPads];
   };
   static void ReadDevicesFromGlfw(DeviceState& d);

@@ -87,7 +87,7 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   if (mode) {
     d.MonitorW = mode->width;
     d.MonitorH = mode->height;
-    glfwGetMonitorWorkarea(monitor, &d.WorkX, &d.WorkY, &d.WorkW, &d.WorkH);
+    glfwGetMonitorWorkarea(monitor, nullptr, nullptr, &d.WorkW, &d.WorkH);
   }
   for (int p = 0; p < kPads; ++p) {
     PadState& pad = d.Pads[p];

@@ -157,11 +157,12 @@ static bool DrawsOpaque(const double* rec, bool opaqueTexture) {
 
 // Opens a batch for the key and blending unless the open one already uses them and has room.
 static void UseTexture(TOLVSys& sys, int key, bool opaque) {
-  if (key == TexUse && Blending != opaque && TriCount < kBatchLimit) return;
+  const bool blend = !opaque;
+  if (key == TexUse && Blending == blend && TriCount < kBatchLimit) return;
   CloseBatch();
   TexUse = key;
-  if (Blending == opaque) {
-    Blending = !opaque;
+  if (Blending != blend) {
+    Blending = blend;
     if (Blending)
       glEnable(GL_BLEND);
     else
@@ -176,7 +177,6 @@ static void UseTexture(TOLVSys& sys, int key, bool opaque) {
 }
 
 // ---------------------------------------------------------------- vertices
-
 
 // Colours are stored alpha first; `colour` points at the alpha slot of colour A or B.
 static void Vertex(double x, double y, float s, float t, const double* colour) {

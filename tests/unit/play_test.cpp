@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -408,18 +409,21 @@ TEST_F(PlayTest, HoldingUndoHalfASecondRestartsTheStageOnce) {
   ASSERT_EQ(game.UndoDepth, 3);
   struct Case {
     const char* name;
+    int pushes;
     double holdMs;
     int undoDepth;
     std::vector<int> sounds;
   };
   const Case cases[] = {
-      {"a tap undoes one push", 150, 2, {MyGame::kSfxUndo}},
-      {"a long hold restarts, once", 1500, 0, {MyGame::kSfxUndo, MyGame::kSfxRestart}},
+      {"a tap undoes one push", 3, 150, 2, {MyGame::kSfxUndo}},
+      {"a long hold restarts, once", 3, 1500, 0, {MyGame::kSfxUndo, MyGame::kSfxRestart}},
+      // The undo itself restarts a stage with nothing to undo.
+      {"a long hold with nothing to undo restarts, once", 0, 1500, 0, {MyGame::kSfxRestart}},
   };
   for (const Case& c : cases) {
     for (const float scale : {1.0f, 4.0f}) {
       StartLevel(1);
-      PlaySolution(0, 2);
+      if (c.pushes > 0) PlaySolution(0, c.pushes - 1);
       ForgetSounds();
       PlayTaps({{kUndoKey, 0, c.holdMs}}, scale);
       EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name << " at frame scale " << scale;
@@ -488,13 +492,15 @@ TEST_F(PlayTest, LeavingPlayByAnyWayQueuesASave) {
   EXPECT_EQ(game.EndKind, -1);
   EXPECT_GT(game.SavePending, 0) << "pause menu quit";
 
-  // By F4 or the close button: the update that sees the quit queues the save.
+  // By F4 or the close button, with or without focus: once the loop ends, play's progress is
+  // saved and the save finished.
   StartLevel(1);
   game.SavePending = 0;
-  game.GameBreak = 1;
-  game.Update();
-  EXPECT_GT(game.SavePending, 0) << "F4 during play";
-  game.GameBreak = 0;
+  const std::string saveFile = Base() + "/" + game.SaveFileName();
+  std::remove(saveFile.c_str());
+  game.FinishSaving();
+  EXPECT_EQ(game.SavePending, 0);
+  EXPECT_TRUE(std::filesystem::exists(saveFile)) << "F4 during play";
 }
 
 // ===== Drawing =====
@@ -762,7 +768,11 @@ TEST_F(PlayTest, ASolvedStageCelebratesWithInputOffThenTheNextStageLoads) {
   EXPECT_GE(game.PlayerFrame, 25);
   EXPECT_LT(game.PlayerFrame, 29);
 
-  while (game.StageIndex == 0 && game.SolvedTimer < 200) Frame();
+  // Undo held on over the advance is no hold of the new stage's: it does not restart it.
+  while (game.StageIndex == 0 && game.SolvedTimer < 200) Frame({kUndoKey});
+  for (int i = 0; i < 40; ++i) Frame({kUndoKey});
+  EXPECT_TRUE(SoundsPlayed().empty()) << "the held undo restarted the new stage";
+  Frame();
   EXPECT_EQ(game.SolvedTimer, 0);
   EXPECT_EQ(game.StageIndex, 1);
   EXPECT_EQ(game.StageInLevel, 1);

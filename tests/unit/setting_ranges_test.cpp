@@ -91,8 +91,13 @@ TEST_F(StoredRanges, LevelProgressIsClampedAndCheckedProgressSurvives) {
   for (const Case& c : cases) Game.Record(c.level).Progress = c.stored;
   SaveThenLoad();
   EXPECT_EQ(Log.find("Checksum Error"), std::string::npos) << Log;
-  for (const Case& c : cases)
+  int total = 0;
+  for (const Case& c : cases) {
     EXPECT_EQ(Game.Record(c.level).Progress, c.loaded) << "level " << c.level;
+    total += MyGame::LevelPoints(c.loaded);
+  }
+  // The stored total (none here) gives way to the total of the levels as loaded.
+  EXPECT_EQ(Game.StagesCleared(), total);
 }
 
 TEST_F(StoredRanges, ThePlayCounterStopsAtItsLargestValue) {
