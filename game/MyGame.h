@@ -260,6 +260,8 @@ public:
   DisplayBox PlateOf(const DisplayLine& line);
 
   // ===== Buffered input and quick restart (play.cpp, undo.cpp) =====
+  // The virtual keys of undo (Button 1) and of skip (Buttons 2 and 3).
+  static constexpr int kUndoKey = 10, kSkipKeyA = 11, kSkipKeyB = 12;
   // What a press made while the player steps asks for once the player is at rest.
   enum : int { kNoAction = -1, kUndoAction = 4, kSkipAction = 5 };  // 0..3: a direction
   int BufferedAction = kNoAction;

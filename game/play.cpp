@@ -14,7 +14,6 @@ namespace {
 // Directions in facing order: 0 up, 1 right, 2 down, 3 left; virtual keys 0..3 are the same.
 constexpr int kDirX[4] = {0, 1, 0, -1};
 constexpr int kDirY[4] = {-1, 0, 1, 0};
-constexpr int kUndoKey = 10, kSkipKeyA = 11, kSkipKeyB = 12;
 constexpr float kHeld = 0.4f;
 // A direction held this long (in 60 Hz frames) walks on from cell to cell; a tap, however the
 // frames fall, is released sooner and so gives one step. A step takes 13 to 14 frames, so a held

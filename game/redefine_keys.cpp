@@ -13,7 +13,6 @@ using namespace FrontEnd;
 
 // Pad codes: 100 x (5 + pad) + button; the pad's d-pad up, right, down and left are buttons 10..13.
 static constexpr int kPads = 4;
-static constexpr int kFirstPadBase = 500;
 static constexpr int kPadStride = 100;
 
 // Keyboard defaults in the order they are added: a virtual key keeps only its 16 newest
@@ -42,7 +41,7 @@ static constexpr int kPadDefaults[][2] = {
 void MyGame::KeyDefaults() {
   for (const auto& binding : kKeyboardDefaults) SetKey(binding[0], binding[1]);
   for (int pad = 0; pad < kPads; ++pad) {
-    const int base = kFirstPadBase + kPadStride * pad;
+    const int base = TOLVCore::kFirstPadCode + kPadStride * pad;
     for (const auto& binding : kPadDefaults) SetKey(binding[0], base + binding[1]);
   }
 }

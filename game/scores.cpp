@@ -20,7 +20,6 @@ static constexpr size_t kShortestReply = 10;
 // Reply fields per score record: tag, count, then name, score and two more for each rank.
 static constexpr int kReplyFieldsPerTable = 22;
 static constexpr int kReplyFieldsPerRank = 4;
-static constexpr int kNameChars = 12;
 
 // Progress entries that a score record reports.
 static constexpr int kProgressEntry = 20;
@@ -79,8 +78,8 @@ void MyGame::ReadScoreReply(const string& reply) {
     for (int k = 0; k < kOnlineRanks; k++) {
       const int slot = kEntriesPerTable * (i + 1) + k;
       const string name = Split(reply, end, base + 3 + kReplyFieldsPerRank * k);
-      memset(OnlineName[slot], 0, kNameChars);
-      memcpy(OnlineName[slot], name.data(), name.size() < kNameChars ? name.size() : kNameChars);
+      memset(OnlineName[slot], 0, kNameLength);
+      memcpy(OnlineName[slot], name.data(), name.size() < kNameLength ? name.size() : kNameLength);
       OnlineScore[slot] = StrToInt(Split(reply, end, base + 4 + kReplyFieldsPerRank * k));
     }
   }

@@ -10,10 +10,6 @@ namespace {
 // benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on a
 // 2-core machine under a load of 9: well under 2 ms.
 constexpr int kStuckStatesPerUpdate = 100;
-// Key codes below this are keyboard keys; the rest are pad buttons and axes.
-constexpr int kFirstPadCode = 500;
-constexpr int kUndoKey = 10;
-constexpr int kOldestBinding = 48, kNewestBinding = 63;
 
 }  // namespace
 
@@ -63,9 +59,9 @@ void MyGame::StuckCheckStep() {
 }
 
 string MyGame::UndoKeyName() {
-  for (int slot = kOldestBinding; slot <= kNewestBinding; ++slot) {
+  for (int slot = TOLVCore::kFirstBindingSlot; slot <= TOLVCore::kNewestBindingSlot; ++slot) {
     const int code = KeyValue(kUndoKey, slot);
-    if (code <= 0 || code >= kFirstPadCode) continue;
+    if (code <= 0 || code >= TOLVCore::kFirstPadCode) continue;
     // Key names come bracketed for the key lists ("[ Z ]"); a sentence wants the bare name.
     const string name = KeyName(code);
     const bool bracketed = name.size() > 4 && name.compare(0, 2, "[ ") == 0 && name.compare(name.size() - 2, 2, " ]") == 0;

@@ -1,6 +1,8 @@
 // One update and the top-level state machine: measure the frame, poll, run the loader until it
 // is done, then dispatch to exactly one screen by GameMode, SubScreen and Paused. Screens are
 // immediate-mode: each reads input, changes state and queues its drawing in the same call.
+#include <algorithm>
+
 #include "MyGame.h"
 #include "setting_ranges.h"
 
@@ -83,8 +85,7 @@ void MyGame::DoMenu() {
 }
 
 int MyGame::LevelPoints(int progress) {
-  if (progress > 3) return 4;
-  return progress > 0 ? progress : 0;
+  return std::clamp(progress, 0, ScoreProtocol::kPointsPerLevel);
 }
 
 void MyGame::CountStagesCleared() {

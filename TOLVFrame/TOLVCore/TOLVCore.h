@@ -248,6 +248,10 @@ public:
   int PlayKeyAll(int b);
   int SetKey(int k, int code);
   int KeyValue(int k, int slot);
+  // The slots that hold a virtual key's bindings, oldest first; the newest is the last.
+  static constexpr int kFirstBindingSlot = 48, kNewestBindingSlot = 63;
+  // Binding codes below this are keyboard keys; from it, 100 x (5 + pad) + button or axis.
+  static constexpr int kFirstPadCode = 500;
   void FlushKeys();
   float StickX();
   float StickY();

@@ -25,8 +25,6 @@ static constexpr int kIdentified = 98;     // Joy entry: seen at rest once
 static constexpr int kPresent = 99;        // Joy entry: connected now
 static constexpr float kRestLimit = 0.3f;  // sticks within this count as at rest
 static constexpr float kDeadZone = 0.25f;  // pad readings within this do not drive a virtual key
-static constexpr int kFirstBindingSlot = 48;
-static constexpr int kNewestBindingSlot = 63;
 static constexpr int kKeyQ = 81;
 static constexpr int kKeyDigit1 = 49;
 static constexpr int kPresetCount = TOLVSys::kWindowPresets;
@@ -268,7 +266,7 @@ float TOLVSys::vKey(int k, int player) const {
   return index >= 0 && index < int(sizeof Keyv / sizeof Keyv[0]) ? Keyv[index] : 0.0f;
 }
 
-static int IsPadCode(int code) { return code / 100 > 4; }
+static int IsPadCode(int code) { return code >= TOLVCore::kFirstPadCode; }
 
 // The value one binding gives, or `v` unchanged. Pad readings replace v only when their integer
 // part is larger: a pressed button or a fully deflected axis, never a half-pushed stick.
@@ -302,7 +300,7 @@ static float StickFallback(const TOLVSys& sys, int k, float v) {
 void TOLVSys::PollRedef() {
   for (int k = 0; k < kVirtualKeys; ++k) {
     float v = 0;
-    for (int s = kFirstBindingSlot; s < kBindingSlots; ++s) v = ResolveBinding(*this, redef[s][k], v);
+    for (int s = TOLVCore::kFirstBindingSlot; s < kBindingSlots; ++s) v = ResolveBinding(*this, redef[s][k], v);
     Keyv[k] = StickFallback(*this, k, v);
   }
 }
@@ -315,12 +313,12 @@ void TOLVSys::DefineKey(int k, int code) {
     for (auto& slot : redef)
       for (int& bound : slot)
         if (bound == code) bound = 0;
-  for (int s = kFirstBindingSlot; s < kNewestBindingSlot; ++s) {
+  for (int s = TOLVCore::kFirstBindingSlot; s < TOLVCore::kNewestBindingSlot; ++s) {
     int& moved = redef[s][k];
     moved = redef[s + 1][k];
     if (IsPadCode(code) && moved / 100 == code / 100) moved = 0;
   }
-  redef[kNewestBindingSlot][k] = code;
+  redef[TOLVCore::kNewestBindingSlot][k] = code;
 }
 
 void TOLVSys::ClearKeys() { memset(redef, 0, sizeof redef); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "TOLVCore.h"
 #include "TOLVSys.h"
 
 static constexpr int kLockCodes = 1024;
@@ -13,7 +14,6 @@ static constexpr int kFirstKey = 32;       // GLFW's keys run from Space ...
 static constexpr int kLastKey = 348;       // ... to Menu
 static constexpr int kPadButtons = 50;
 static constexpr float kDeadZone = 0.25f;
-static constexpr int kPadCodeBase = 500;
 static constexpr int kAxisBase = 50;
 
 // Non-zero while the input was held at the last LockAll and has not been released since.
@@ -69,7 +69,7 @@ int TOLVSys::AnyKey() {
   for (int pad = 0; pad < kPads; ++pad) {
     if (!PadUsable(pad)) continue;
     for (int b = 0; b < kPadButtons; ++b) {
-      const int code = kPadCodeBase + 100 * pad + b;
+      const int code = TOLVCore::kFirstPadCode + 100 * pad + b;
       const float x = Joy[pad][b];
       if (x > -kDeadZone && x < kDeadZone) ignorePress[code] = 0;
       else if ((x < -kDeadZone || x > kDeadZone) && !ignorePress[code]) return code;
