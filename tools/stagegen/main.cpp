@@ -4,6 +4,7 @@
 // to a checkpoint file at once, and a run started again with it carries on where it stopped.
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,8 @@ const char* const kUsage =
     "done, writes the stage table (stage 0 first), one certificate line `N STEPS` a stage and the\n"
     "figures report. Finished stages are appended to the checkpoint file, and a run given the "
     "same\n"
-    "checkpoint skips them. --stages makes only that range (a trial run; nothing is written but\n"
+    "checkpoint skips them; a checkpoint of another seed is refused (remove one made before a\n"
+    "change to the generator). --stages makes only that range (a trial run; nothing is written but\n"
     "the checkpoint and figures). The same seed writes the same files. From the source folder:\n"
     "  build/tools/stagegen/stagegen 5762 game/stages/stage_table.cpp game/stages/solutions.txt "
     "\\\n"
@@ -50,7 +52,10 @@ struct Options {
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   if (argc < 4) return false;
-  o.Seed = std::strtoull(argv[1], nullptr, 10);
+  char* end = nullptr;
+  errno = 0;
+  o.Seed = std::strtoull(argv[1], &end, 10);
+  if (errno != 0 || end == argv[1] || *end != '\0') return false;
   o.Table = argv[2];
   o.Solutions = argv[3];
   for (int i = 4; i < argc; ++i) {
@@ -134,7 +139,9 @@ bool RunStages(const Options& o, std::map<int, FinishedStage>& done) {
       }
       const FinishedStage f = Finish(s, c, rooms);
       done[s] = f;
-      if (!o.Checkpoint.empty()) AppendCheckpoint(o.Checkpoint, s, f);
+      if (!o.Checkpoint.empty() && !AppendCheckpoint(o.Checkpoint, o.Seed, s, f)) {
+        std::fprintf(stderr, "cannot add stage %d to %s\n", s, o.Checkpoint.c_str());
+      }
       ++finished;
       std::fprintf(stderr, "[%zu/%zu %.0f s] stage %d: %d pushes, %zu states, %d rooms, %.1f s\n",
                    finished, todo.size(), total, s, c.M.Pushes, c.M.Visited, rooms, took);
@@ -169,7 +176,14 @@ int main(int argc, char** argv) {
   }
   const auto began = std::chrono::steady_clock::now();
   std::map<int, FinishedStage> done;
-  if (!o.Checkpoint.empty()) done = ReadCheckpoint(o.Checkpoint);
+  if (!o.Checkpoint.empty()) {
+    const auto kept = ReadCheckpoint(o.Checkpoint, o.Seed);
+    if (!kept) {
+      std::fprintf(stderr, "%s was made with another seed\n", o.Checkpoint.c_str());
+      return 2;
+    }
+    done = *kept;
+  }
   std::fprintf(stderr, "%zu stages from the checkpoint\n", done.size());
   done[0] = StageZero();
   const bool made = RunStages(o, done);
@@ -181,7 +195,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!made || !AllRoomsDiffer(done)) return 1;
-  if (int(done.size()) < kStageCount) return 0;  // a trial run over part of the set
+  // A trial run over part of the set writes no table, whatever the checkpoint held.
+  const bool wholeSet = o.First == 1 && o.Last == kStageCount - 1;
+  if (!wholeSet || int(done.size()) < kStageCount) return 0;
   if (!WriteTable(o.Table, done, o.Seed) || !WriteSolutions(o.Solutions, done)) {
     std::fprintf(stderr, "cannot write the table or the certificates\n");
     return 1;

@@ -40,9 +40,7 @@ bool WriteLines(const std::string& path, const std::string& text) {
   return std::fclose(f) == 0 && wrote;
 }
 
-}  // namespace
-
-const char* const kFiguresHeader =
+constexpr const char* kFiguresHeader =
     "stage level least allowance states reachable dead traps trapshare holds held ways holes "
     "cells columns rows rooms";
 
@@ -60,6 +58,11 @@ std::string EncodeLayout(const Stage& stage) {
   return layout;
 }
 
+// The checkpoint's first line: stages made from another seed must not be mixed in.
+std::string CheckpointHead(uint64_t seed) { return "seed " + std::to_string(seed); }
+
+}  // namespace
+
 FinishedStage Finish(int stage, const Candidate& c, int rooms) {
   FinishedStage f;
   f.Allowance = c.Allowance;
@@ -76,10 +79,12 @@ FinishedStage Finish(int stage, const Candidate& c, int rooms) {
   return f;
 }
 
-std::map<int, FinishedStage> ReadCheckpoint(const std::string& path) {
+std::optional<std::map<int, FinishedStage>> ReadCheckpoint(const std::string& path,
+                                                           uint64_t seed) {
   std::map<int, FinishedStage> stages;
   std::ifstream in(path);
   std::string line;
+  if (std::getline(in, line) && line != CheckpointHead(seed)) return std::nullopt;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
     std::string number, allowance;
@@ -98,9 +103,10 @@ std::map<int, FinishedStage> ReadCheckpoint(const std::string& path) {
   return stages;
 }
 
-bool AppendCheckpoint(const std::string& path, int stage, const FinishedStage& f) {
+bool AppendCheckpoint(const std::string& path, uint64_t seed, int stage, const FinishedStage& f) {
   FILE* out = std::fopen(path.c_str(), "a");
   if (!out) return false;
+  if (std::ftell(out) == 0) std::fprintf(out, "%s\n", CheckpointHead(seed).c_str());
   std::fprintf(out, "%d\t%d\t%s\t%s\t%s\n", stage, f.Allowance, f.Layout.c_str(), f.Steps.c_str(),
                f.Figures.c_str());
   return std::fclose(out) == 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "judge.h"
@@ -17,14 +18,14 @@ struct FinishedStage {
   std::string RoomKey;  // walls up to mirroring
 };
 
-std::string EncodeLayout(const StageSolver::Stage& stage);
 FinishedStage Finish(int stage, const Candidate& c, int rooms);
 
-// Reads the stages a checkpoint holds (a missing file holds none).
-std::map<int, FinishedStage> ReadCheckpoint(const std::string& path);
-bool AppendCheckpoint(const std::string& path, int stage, const FinishedStage& f);
+// Reads the stages a checkpoint holds (a missing file holds none); nothing when the checkpoint
+// was made with another seed, whose stages would not be this seed's.
+std::optional<std::map<int, FinishedStage>> ReadCheckpoint(const std::string& path,
+                                                           uint64_t seed);
+bool AppendCheckpoint(const std::string& path, uint64_t seed, int stage, const FinishedStage& f);
 
 bool WriteTable(const std::string& path, const std::map<int, FinishedStage>& stages, uint64_t seed);
 bool WriteSolutions(const std::string& path, const std::map<int, FinishedStage>& stages);
 bool WriteFigures(const std::string& path, const std::map<int, FinishedStage>& stages);
-extern const char* const kFiguresHeader;

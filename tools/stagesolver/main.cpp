@@ -1,5 +1,6 @@
 // Command-line stage solver: prints the least number of pushes for one layout, or checks every
 // row of a stage table file (rows written `{allowance, "layout"},`) against its allowance.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@ int SolveOne(const std::string& layout, int allowance) {
   std::string why;
   if (!StageSolver::DecodeStage(layout, stage, &why)) {
     std::printf("format: %s\n", why.c_str());
+    return 2;
   }
   std::printf("%s", StageSolver::DrawStage(stage).c_str());
   const StageSolver::Solution s = StageSolver::Solve(stage, allowance);
@@ -62,7 +64,8 @@ int CheckTable(const char* path, int first, int last) {
     StageSolver::Stage stage;
     std::string why;
     const bool formatOk = StageSolver::DecodeStage(m[2].str(), stage, &why);
-    const StageSolver::Solution s = StageSolver::Solve(stage, allowance);
+    const StageSolver::Solution s =
+        formatOk ? StageSolver::Solve(stage, allowance) : StageSolver::Solution{};
     const bool ok = formatOk && s.MinPushes >= 0 && allowance >= StageSolver::kMinAllowance &&
                     allowance <= StageSolver::kMaxAllowance;
     failures += ok ? 0 : 1;
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
-  const int allowance = argc == 3 ? std::atoi(argv[2]) : StageSolver::kMaxAllowance;
+  // Depths are kept in a byte, and no stage needs more than the largest allowance.
+  const int allowance = argc == 3 ? std::clamp(std::atoi(argv[2]), 0, StageSolver::kMaxAllowance)
+                                  : StageSolver::kMaxAllowance;
   return SolveOne(argv[1], allowance);
 }

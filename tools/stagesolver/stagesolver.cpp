@@ -313,6 +313,8 @@ int PushesStillNeeded(const std::vector<uint8_t>& distance, const int* blocks) {
 
 Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   Exploration ex;
+  // A layout the decoder refused has no search: an empty, incomplete exploration.
+  if (stage.Blocks.size() != kBlockCount || stage.Player < 0 || stage.Player >= kPadCells) return ex;
   Workspace ws(stage);
   StateTable table;
   const bool haveGoal = stage.Targets.size() == kBlockCount && stage.Blocks.size() == kBlockCount;
