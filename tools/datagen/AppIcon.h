@@ -5,8 +5,8 @@
 
 #include "Canvas.h"
 
-// Icon-theme sizes in pixels, smallest first.
-inline constexpr int kAppIconSizes[] = {16, 32, 48, 64, 128, 256};
+// Icon-theme sizes in pixels, smallest first, as the build installs them.
+inline constexpr int kAppIconSizes[] = {PLINTOR_ICON_SIZES};
 
 // The icon at side x side pixels.
 Canvas MakeAppIcon(int side);

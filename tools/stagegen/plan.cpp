@@ -1,6 +1,6 @@
-// Bands of the stage set. Levels 1 to 10 stay between 5 and 8 least pushes; then the count climbs
-// to 10 by level 40, 13 by level 80, 16 by level 101 and 18 at the end of the level grid. The
-// spare shrinks from 2 to 1 to 0, and rooms grow with the level.
+// Bands of the stage set. The first levels stay short and gentle, since they teach the push-all
+// rule; after them the least pushes climb and the spare shrinks, so each band asks more than the
+// last to the end of the grid. Rooms grow with the pushes: longer solutions need room to haul.
 #include "plan.h"
 
 #include <algorithm>

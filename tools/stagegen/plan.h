@@ -2,9 +2,11 @@
 // allowance, whether it has holes, and how big its room is. Difficulty rises with the level.
 #pragma once
 
-constexpr int kStageCount = 601;
+#include "ScoreProtocol.h"
+#include "stages/stage_table.h"
+
 constexpr int kStagesPerLevel = 4;
-constexpr int kLastGridLevel = 121;
+constexpr int kLastGridLevel = ScoreProtocol::kGridLevels;
 
 struct StagePlan {
   int Pushes = 0;  // least pushes wanted

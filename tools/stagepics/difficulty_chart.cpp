@@ -7,11 +7,12 @@
 #include <sstream>
 
 #include "Lettering.h"
+#include "ScoreProtocol.h"
 #include "pictures.h"
 
 namespace {
 
-constexpr int kLevels = 121;
+constexpr int kLevels = ScoreProtocol::kGridLevels;
 constexpr int kBarW = 6;
 constexpr int kPanelH = 150, kMargin = 60, kTitleH = 26;
 

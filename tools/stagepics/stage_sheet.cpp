@@ -106,7 +106,7 @@ bool DrawStageSheet(const std::string& dataDir, const std::vector<int>& stages, 
     if (!letters.Ok()) continue;
     int baseline = 0;
     const std::string label = "Stage " + std::to_string(s) + "   level " +
-                              std::to_string(s / 4 + 1) + "   allowance " +
+                              std::to_string(s / MyGame::kStagesPerLevel + 1) + "   allowance " +
                               std::to_string(game.PushBudget);
     sheet.Draw(letters.Line(label, 12, Rgb(230, 220, 200), baseline), x, y + 6);
   }
