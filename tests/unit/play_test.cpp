@@ -454,6 +454,9 @@ TEST_F(PlayTest, WarningsSayWhenTheStageIsLostFromHere) {
       {"after a push that loses the stage", kUndoKey, 5, false, {{kDown, 1}, {kRight, 1}},
        "No way out from here - Z to undo"},
       {"the same with undo on K", 75, 5, false, {{kDown, 1}, {kRight, 1}}, "No way out from here - K to undo"},
+      // Bound only to a pad that is not plugged in: the player can still click the offer.
+      {"the same with undo on a missing pad", 510, 5, false, {{kDown, 1}, {kRight, 1}},
+       "No way out from here - Undo to undo"},
       {"after the last push, unsolved", kUndoKey, 1, false, {{kDown, 1}, {kRight, 1}}, "Out of pushes - Z to undo"},
       {"fallen into a hole", kUndoKey, 5, true, {{kLeft, 1}}, "Z to climb out"},
   };
