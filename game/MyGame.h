@@ -292,6 +292,10 @@ public:
   };
   StuckCheck Stuck;
   CheckedPosition StuckCheckedFor{-1, -1, {}};
+  // States the check expands per update: 0.4 to 0.6 ms of CPU on the slowest positions of the
+  // benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on
+  // a 2-core machine under a load of 9: well under 2 ms.
+  static constexpr int kStuckStatesPerUpdate = 100;
 
   // The board in play as the solver sees it, with the player on the cell the current step ends on.
   StageSolver::Stage LiveStage();

@@ -4,15 +4,6 @@
 // it never costs a frame; until it has decided, nothing is said.
 #include "MyGame.h"
 
-namespace {
-
-// States the check expands per update: 0.4 to 0.6 ms of CPU on the slowest positions of the
-// benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on a
-// 2-core machine under a load of 9: well under 2 ms.
-constexpr int kStuckStatesPerUpdate = 100;
-
-}  // namespace
-
 bool MyGame::CheckedPosition::operator==(const CheckedPosition& o) const {
   if (Stage != o.Stage || Pushes != o.Pushes) return false;
   for (int i = 0; i < kBlocksPerStage; ++i)

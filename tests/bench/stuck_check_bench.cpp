@@ -4,14 +4,12 @@
 
 #include <memory>
 
+#include "MyGame.h"
 #include "stagesolver.h"
 #include "stages/stage_table.h"
 #include "stuck_check.h"
 
 namespace {
-
-// Play's budget per update (game/stuck_warning.cpp).
-constexpr int kStatesPerUpdate = 100;
 
 // Stage 0 after a push that loses it, with pushes left from 4 (decided in a few updates) to the
 // largest allowance (a search that runs until its table is full): every update's share is timed,
@@ -27,7 +25,7 @@ void BM_StuckCheckUpdate(benchmark::State& state) {
   check->Start(stage, pushes);
   int searches = 1;
   for (auto _ : state) {
-    if (check->Step(kStatesPerUpdate) != StuckCheck::Verdict::Searching) {
+    if (check->Step(MyGame::kStuckStatesPerUpdate) != StuckCheck::Verdict::Searching) {
       state.PauseTiming();
       check->Start(stage, pushes);
       ++searches;
@@ -47,7 +45,7 @@ void BM_StuckCheckFirstUpdate(benchmark::State& state) {
   auto check = std::make_unique<StuckCheck>();
   for (auto _ : state) {
     check->Start(stage, int(state.range(0)));
-    benchmark::DoNotOptimize(check->Step(kStatesPerUpdate));
+    benchmark::DoNotOptimize(check->Step(MyGame::kStuckStatesPerUpdate));
   }
 }
 BENCHMARK(BM_StuckCheckFirstUpdate)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);

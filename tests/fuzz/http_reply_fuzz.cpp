@@ -8,6 +8,7 @@
 
 #include "MyGame.h"
 #include "WebReply.h"
+#include "fuzz_support.h"
 
 // Packet sizes run from one byte up to this, so markers land split at every offset.
 static constexpr size_t kLongestPacket = 61;
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     split.Feed(bytes + at, std::min(packet, size - at));
   }
   // Where the packets break must never change what the game reads.
-  if (whole.Data() != split.Data()) __builtin_trap();
+  FUZZ_CHECK(whole.Data() == split.Data());
 
   ThisGame.ScoreTables = MyGame::kMaxScoreTables;
   ThisGame.ReadScoreReply(whole.Data());

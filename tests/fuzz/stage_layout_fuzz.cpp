@@ -67,11 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char keys : frames) {
     if (game.GameMode != MyGame::kModePlaying) break;
     Frame(game, uint8_t(keys));
+    const int now = CountBlocks(game);
     if (game.StageIndex != stage || game.UndoDepth == 0) {
+      // Back at a stage's start: an undo gives back the blocks it started with; a restart or the
+      // next stage loads a stage of the table, which has four.
+      FUZZ_CHECK(now == blocks || now == MyGame::kBlocksPerStage);
       stage = game.StageIndex;
-      blocks = CountBlocks(game);
+      blocks = now;
     }
-    FUZZ_CHECK(CountBlocks(game) == blocks);
+    FUZZ_CHECK(now == blocks);
   }
   return 0;
 }

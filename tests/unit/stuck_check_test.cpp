@@ -75,7 +75,7 @@ TEST_F(StuckCheckTest, ASolvingPushOntoAHoleCountsAndAnyOtherEndsTheGame) {
   EXPECT_EQ(Decide(*check, falling, 5), Verdict::Stuck) << "the first push leaves the player in the hole";
 }
 
-// Cells the player can walk to from `from`: neither wall, hole nor block.
+// Cells the player can walk to from the stage's start: neither wall, hole nor block.
 std::vector<bool> Walkable(const StageSolver::Stage& stage) {
   std::vector<bool> reached(StageSolver::kPadCells, false);
   std::vector<int> todo{stage.Player};
