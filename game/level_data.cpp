@@ -22,20 +22,8 @@ const char* const kStageTracks[7] = {"Alive.ogg",    "Grouped.ogg", "Calmer.ogg"
 
 }  // namespace
 
-string MyGame::ExpandLayout(const string& layout) {
-  string cells;
-  cells.reserve(kStageBoardW * kStageBoardH);
-  for (const char c : layout) {
-    if (c >= 'B' && c <= 'Z') {
-      cells.append(static_cast<size_t>(c - 'A' + 1), '1');
-    } else if (c >= 'b' && c <= 'p') {
-      cells.append(static_cast<size_t>(c - 'a' + 1), '0');
-    } else {
-      cells.push_back(c);
-    }
-  }
-  return cells;
-}
+// The solver reads the same run-length code, so both share one expander.
+string MyGame::ExpandLayout(const string& layout) { return StageSolver::ExpandLayout(layout); }
 
 void MyGame::DecodeLayout(const string& cells) {
   for (int x = 0; x < kStageBoardW; ++x) {
