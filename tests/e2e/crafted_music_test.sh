@@ -16,26 +16,19 @@ mkdir -p "$WORK/Data/576/audio"
 for f in "$DATA"/*; do [ -d "$f" ] || ln -s "$f" "$WORK/Data/576/"; done
 for f in "$DATA"/audio/*; do ln -s "$f" "$WORK/Data/576/audio/"; done
 
-# Stage 0 is drawn on its plain (112, 112, 80) background, which fills the band above the board.
-in_play() { [ "$("$PROBE" "$SHOT" --region 100 0 600 90 --near 112 112 80 12 | awk '$1 == "near" { print $2 }')" -gt 50000 ]; }
-
 for track in "$CRAFTED"/*.ogg; do
   name=$(basename "$track")
   rm -f "$WORK/Data/576/audio/Alive.ogg" "$WORK"/*.sav
   cp "$track" "$WORK/Data/576/audio/Alive.ogg"
   start_at_title
   # Enter opens the grid, Enter again starts level 1, whose first stage plays Alive.ogg.
-  for attempt in 1 2 3; do
-    press_key "$ID" Return
-    sleep 1
-    press_key "$ID" Return
-    wait_for_log "$LOG" "Error Opening Ogg" 3 && break
-    [ "$attempt" = 3 ] && fail "$name: level 1 never started, or the track was not refused"
-  done
+  start_level stage_zero_shows || fail "$name: level 1 never started"
+  wait_for_log "$LOG" "Error Opening Ogg" 3 || fail "$name: the track was not refused"
+  # The game plays on a while after the refusal.
   sleep 1
   kill -0 "$PID" 2>/dev/null || fail "$name: the game stopped after refusing the track"
   shoot "play-$name"
-  in_play || fail "$name: stage 0 is not on screen after the refusal"
+  stage_zero_shows || fail "$name: stage 0 is not on screen after the refusal"
   quit_with_f4 "$ID" "$PID"
   [ "$STATUS" = 0 ] || fail "$name: the game ended with status $STATUS"
   PID=

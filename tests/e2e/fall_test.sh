@@ -9,50 +9,32 @@ need_probe
 FIXTURE=$(dirname "$GAME")/tests/fall_fixture
 [ -x "$FIXTURE" ] || fail "no fall_fixture at $FIXTURE"
 link_game_into_work
-read -r _ LEVEL SKIPS KEYS <<<"$("$FIXTURE" "$WORK" | grep '^FALL ')"
-[ -n "${KEYS:-}" ] || fail "fall_fixture found no stage with a hole in reach"
+read -r _ LEVEL SKIPS STEPS <<<"$("$FIXTURE" "$WORK" | grep '^FALL ')"
+[ -n "${STEPS:-}" ] || fail "fall_fixture found no stage with a hole in reach"
 
-probe() { "$PROBE" "$SHOT" "${@:2}" | awk -v w="$1" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
-tap() {
-  xdotool windowfocus --sync "$ID" 2>/dev/null || xdotool windowfocus "$ID"
-  xdotool keydown "$1"
-  sleep 0.06
-  xdotool keyup "$1"
-}
-# The push count in the top right corner shows only in play.
-in_play() { [ "$(probe near --region 740 0 60 40 --near 120 210 255 60)" -gt 20 ]; }
 # Amber warning ink on the line below the count: the short "Z to climb out" stays right of x 600,
 # where the longer warnings reach further left.
 warning_ink() { probe near --region "$1" 50 "$2" 24 --near 255 200 90 50; }
+warning_shows() { [ "$(warning_ink 600 200)" -gt 50 ]; }
+# Z restarts the stage: the player stands on the start again, and no warning shows.
+restarted() { [ "$(warning_ink 300 500)" -lt 10 ] && player_at "$START_X" "$START_Y"; }
 
 start_at_title
-for attempt in 1 2 3; do
-  press_key "$ID" Return
-  sleep 1
-  press_key "$ID" Return
-  sleep 1.5
-  shoot "play-$attempt"
-  in_play && break
-  [ "$attempt" = 3 ] && fail "Enter, Enter from the title did not start level $LEVEL"
-done
+start_level push_count_shows || fail "Enter, Enter from the title did not start level $LEVEL"
 
 for _ in $(seq "$SKIPS"); do
-  tap x
+  press_key "$ID" x
   sleep 1
 done
-for key in $KEYS; do
-  tap "$key"
-  sleep 0.35
+for attempt in 1 2; do
+  play "$STEPS" && shoot_until 5 fallen warning_shows && break
+  [ "$attempt" = 2 ] && fail "no warning after the fall into the hole (level $LEVEL, steps $STEPS)"
+  restart_stage
 done
-sleep 1
-shoot fallen
-[ "$(warning_ink 600 200)" -gt 50 ] || fail "no warning after the fall into the hole (level $LEVEL, keys $KEYS)"
 [ "$(warning_ink 300 300)" -lt 10 ] || fail "the warning after a fall is not 'Z to climb out'"
 
-tap z
-sleep 1
-shoot restarted
-[ "$(warning_ink 300 500)" -lt 10 ] || fail "the warning stayed after Z"
+press_key "$ID" z
+shoot_until 5 restarted restarted || fail "Z did not restart the stage, or the warning stayed"
 
 quit_with_f4 "$ID" "$PID"
 PID=

@@ -65,10 +65,13 @@ wait_for_exit() {
   STATUS=$?
 }
 
-# press_key WINDOW KEY: focuses the window (no window manager runs under Xvfb) and holds KEY for
-# a few frames: the game samples keys once per update, so a tap shorter than a frame can be missed.
+# focus WINDOW: keys go to the focused window, and no window manager runs under Xvfb to give it.
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+
+# press_key WINDOW KEY: focuses the window and holds KEY for a few frames: the game samples keys
+# once per update, so a tap shorter than a frame can be missed.
 press_key() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  focus "$1"
   xdotool keydown "$2"
   sleep 0.2
   xdotool keyup "$2"
@@ -77,16 +80,16 @@ press_key() {
 # quit_with_f4 WINDOW PID: holds F4 until the game has gone (a frame held up by a save's disk flush
 # can outlast a short press) and leaves its exit status in STATUS.
 quit_with_f4() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+  focus "$1"
   xdotool keydown F4
   wait_for_exit "$2"
   xdotool keyup F4
 }
 
 # shoot NAME: presses F10 in window $ID until the game has saved a screenshot into WORK (it saves
-# one per frame while the key is down), and leaves a copy of the newest as SHOT=$WORK/NAME.png.
+# one per frame while the key is down), and leaves a copy of the last as SHOT=$WORK/NAME.png.
 shoot() {
-  local saved="Saving Image - 800x600  to $WORK/" before
+  local saved="Saving Image - 800x600  to $WORK/" before line
   before=$(grep -c "$saved" "$LOG")
   press_key "$ID" F10
   for _ in $(seq 50); do
@@ -94,9 +97,33 @@ shoot() {
     sleep 0.1
   done
   [ "$(grep -c "$saved" "$LOG")" -gt "$before" ] || fail "no screenshot ($1)"
-  sleep 0.3
+  line=$(grep -F "$saved" "$LOG" | tail -n 1)
   SHOT=$WORK/$1.png
-  cp "$(ls -t "$WORK"/Screenshot_576_*.png | head -n 1)" "$SHOT"
+  # The log line comes before the file is written, and the frames of one second all write the
+  # same file: a copy counts once shotprobe can read it whole.
+  for _ in $(seq 50); do
+    cp "${line#*  to }" "$SHOT" 2>/dev/null && "$PROBE" "$SHOT" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the screenshot ${line#*  to } ($1) was never complete"
+}
+
+# probe WANT [options]: the value of one line of shotprobe's report on SHOT (size, colours, mean,
+# near), without its name.
+probe() { "$PROBE" "$SHOT" "${@:2}" | awk -v w="$1" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
+
+# shoot_until SECONDS NAME TEST...: takes screenshots NAME until the command TEST succeeds on one
+# (SHOT is then that one), or SECONDS have passed: false then. A busy machine reaches a screen
+# later, so a test waits for what it looks for rather than a fixed time.
+shoot_until() {
+  local end=$((SECONDS + $1)) name=$2
+  shift 2
+  while :; do
+    shoot "$name"
+    "$@" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
 }
 
 # start_at_title: starts $WORK/plintor2 (see link_game_into_work) with its log in LOG, its process
@@ -110,5 +137,121 @@ start_at_title() {
   ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
   wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
   wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
+  sleep 0.5
+}
+
+# ===== The level grid
+
+# On the 800 x 600 canvas the selected tile settles at (400, 390); its ring (radius 54) shows
+# between the tile's edge (32) and the ring's.
+RING_POINTS="444 390 356 390 400 346 400 434"
+
+# pixels X Y [X Y ...]: one "r g b" line per point of SHOT.
+pixels() {
+  while [ $# -ge 2 ]; do
+    probe mean --region "$1" "$2" 1 1
+    shift 2
+  done
+}
+
+# The yellow cursor ring stands around the middle of the screen: the grid shows, settled.
+is_ring() { awk '{ if (!($1 > 110 && $2 > 110 && $3 < $1 - 30)) bad = 1 } END { exit bad }'; }
+ring_shows() { pixels $RING_POINTS | is_ring; }
+
+# The title's logo: its orange lettering fills much of the band above the menu rows.
+title_shows() { [ "$(probe near --region 0 16 800 384 --near 245 160 60 50)" -gt 5000 ]; }
+
+# open_grid: Enter on the title until the level grid shows. A press made while the title is still
+# appearing may be lost; it is repeated only while the title shows, as Enter on the grid would
+# start a level. False if the grid never showed.
+open_grid() {
+  for _ in 1 2 3; do
+    press_key "$ID" Return
+    shoot_until 5 grid ring_shows && return 0
+    title_shows || return 1
+  done
+  return 1
+}
+
+# start_level TEST...: Enter on the title opens the grid, and Enter there starts the selected level,
+# pressed again while the grid still shows; true once the command TEST holds on a screenshot. The
+# grid's last screenshot is kept as GRID_SHOT.
+start_level() {
+  open_grid || return 1
+  GRID_SHOT=$WORK/grid-before-level.png
+  cp "$SHOT" "$GRID_SHOT"
+  for _ in 1 2 3; do
+    press_key "$ID" Return
+    shoot_until 4 level "$@" && return 0
+    ring_shows || return 1
+  done
+  return 1
+}
+
+# ===== Play
+
+# Stage 0 is drawn on its plain background, which fills the band above the board.
+STAGE_ZERO_BACKGROUND="112 112 80"
+stage_zero_shows() { [ "$(probe near --region 100 0 600 90 --near $STAGE_ZERO_BACKGROUND 12)" -gt 50000 ]; }
+# The push count in the top right corner, on its dark disc, shows only in play.
+push_count_shows() { [ "$(probe near --region 740 0 60 40 --near 120 210 255 60)" -gt 20 ]; }
+
+# Cell centres on the 800 x 600 canvas: cells are 32 wide from x 16 and rows 24 apart from y 128.
+cell_x() { echo $((16 + 32 * $1)); }
+cell_y() { echo $((128 + 24 * $1)); }
+# Every stage starts the player on this cell.
+START_X=12
+START_Y=10
+
+# player_at X Y: the player's red cap shows in the 24 x 24 square just above the centre of the cell.
+player_at() {
+  [ "$(probe near --region $(($(cell_x "$1") - 12)) $(($(cell_y "$2") - 30)) 24 24 --near 200 40 40 60)" -gt 20 ]
+}
+
+# tap KEY: a press of a few frames, shorter than one step (13 frames), so the player moves one cell.
+tap() {
+  focus "$ID"
+  xdotool keydown "$1"
+  sleep 0.06
+  xdotool keyup "$1"
+}
+
+# press KEY: holds the key for a few updates, shorter than one step (a step lasts at least 0.22 s
+# of real time), in one xdotool run, then waits for the player to come to rest.
+press() { xdotool keydown "$1" sleep 0.08 keyup "$1" sleep 0.4; }
+
+# play STEPS: from the start, presses the arrow of each letter (U, R, D, L) and checks on a
+# screenshot that the player stands where the step leads. A busy machine can miss a short press;
+# then the press is repeated. Any other surprise (a step taken twice) returns false, for the caller
+# to restart the stage. The last step is pressed once and not checked: it ends the walk in a way
+# (a push, a fall, a solved stage's hop) that the caller looks for.
+play() {
+  local x=$START_X y=$START_Y i key dx dy last=$((${#1} - 1))
+  focus "$ID"
+  for ((i = 0; i <= last; i++)); do
+    case ${1:i:1} in
+      U) key=Up dx=0 dy=-1 ;; R) key=Right dx=1 dy=0 ;;
+      D) key=Down dx=0 dy=1 ;; L) key=Left dx=-1 dy=0 ;;
+      *) fail "bad step ${1:i:1}" ;;
+    esac
+    [ "$i" = "$last" ] && { press "$key"; return 0; }
+    for _ in 1 2 3 4; do
+      press "$key"
+      shoot step
+      player_at $((x + dx)) $((y + dy)) && break
+      player_at "$x" "$y" || return 1
+    done
+    x=$((x + dx)) y=$((y + dy))
+    player_at "$x" "$y" || return 1
+  done
+}
+
+# restart_stage: undo, pressed more often than the allowance, takes every push back and restarts
+# the stage.
+restart_stage() {
+  for _ in $(seq 12); do
+    press_key "$ID" z
+    sleep 0.2
+  done
   sleep 0.5
 }

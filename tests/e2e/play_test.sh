@@ -9,74 +9,53 @@ need_probe
 
 link_game_into_work
 
-# Stage 0 on the 800 x 600 canvas: cells are 32 wide from x 16 and rows 24 apart from y 128. Its
-# background is (112, 112, 80) and its walls are the yellow bricks of tile sheet 17.
-BACKGROUND="112 112 80"
-cell_x() { echo $((16 + 32 * $1)); }
-cell_y() { echo $((128 + 24 * $1)); }
-
-# probe WANT [options]: the value of one line of shotprobe's report on the last screenshot.
-probe() { "$PROBE" "$SHOT" "${@:2}" | awk -v w="$1" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
-# tap KEY: a press of a few frames, shorter than one step (13 frames), so the player moves one cell.
-tap() {
-  xdotool windowfocus --sync "$ID" 2>/dev/null || xdotool windowfocus "$ID"
-  xdotool keydown "$1"
-  sleep 0.06
-  xdotool keyup "$1"
-}
 # Pixels of the background colour in the 16 x 16 square around the centre of cell (x, y).
-background_in_cell() { probe near --region $(($(cell_x "$1") - 8)) $(($(cell_y "$2") - 8)) 16 16 --near $BACKGROUND 12; }
-
-start_at_title
-
-# Enter opens the grid, Enter again starts level 1 (its tile is selected on a fresh profile). A
-# press made while a screen is still appearing may be missed, so the pair is tried again until
-# the stage's plain background fills the band above the board.
-in_play() { [ "$(probe near --region 100 0 600 90 --near $BACKGROUND 12)" -gt 50000 ]; }
+background_in_cell() {
+  probe near --region $(($(cell_x "$1") - 8)) $(($(cell_y "$2") - 8)) 16 16 --near $STAGE_ZERO_BACKGROUND 12
+}
 # The grid's line for the selected level, bottom right: "Level 1" on a fresh profile, longer once
 # a stage is done. Light pixels where only the longer line reaches:
 level_line_ink() { probe near --region 420 572 300 24 --near 255 255 255 40; }
-for attempt in 1 2 3; do
-  press_key "$ID" Return
-  sleep 1
-  shoot "grid-fresh"
-  FRESH_LINE=$(level_line_ink)
-  press_key "$ID" Return
-  sleep 1.5
-  shoot "play-$attempt"
-  in_play && break
-  [ "$attempt" = 3 ] && fail "Enter, Enter from the title did not start stage 0 (band colour $(probe mean --region 100 0 600 90))"
-done
-
-# The board is drawn: walls fill the left edge, with many colours, and the display's push count
-# stands in the top right corner on its dark disc.
-[ "$(probe colours)" -gt 100 ] || fail "only $(probe colours) colours on the play screen"
-[ "$(probe near --region 0 150 60 400 --near $BACKGROUND 12)" -lt 1000 ] || fail "no walls along the left edge"
-[ "$(probe near --region 740 0 60 40 --near 120 210 255 60)" -gt 20 ] || fail "no push count in the corner"
 # The warning line hangs below the count, in amber on a dark plate.
 warning_ink() { probe near --region 300 50 500 24 --near 255 200 90 50; }
+
+# After Down, Right: the block at (14, 11), the player in its place and the warning up.
+pushed() {
+  [ "$(background_in_cell 14 11)" -lt 200 ] && [ "$(background_in_cell 13 11)" -lt 200 ] &&
+    [ "$(background_in_cell 12 11)" -gt 200 ] && [ "$(warning_ink)" -gt 100 ]
+}
+# After Z: the block back at (13, 11), (14, 11) open floor, the player where the push started and
+# no warning.
+undone() {
+  [ "$(background_in_cell 13 11)" -lt 200 ] && [ "$(background_in_cell 14 11)" -gt 200 ] &&
+    player_at 12 11 && [ "$(warning_ink)" -lt 10 ]
+}
+stage_zero_gone() { ! stage_zero_shows; }
+
+start_at_title
+start_level stage_zero_shows ||
+  fail "Enter, Enter from the title did not start stage 0 (band colour $(probe mean --region 100 0 600 90))"
+FRESH_LINE=$(SHOT=$GRID_SHOT && level_line_ink)
+
+# The board is drawn: walls (the yellow bricks of tile sheet 17) fill the left edge, with many
+# colours, and the display's push count stands in the top right corner.
+[ "$(probe colours)" -gt 100 ] || fail "only $(probe colours) colours on the play screen"
+[ "$(probe near --region 0 150 60 400 --near $STAGE_ZERO_BACKGROUND 12)" -lt 1000 ] || fail "no walls along the left edge"
+push_count_shows || fail "no push count in the corner"
 [ "$(warning_ink)" -lt 10 ] || fail "a warning shows at the start of the stage"
 [ "$(background_in_cell 13 11)" -lt 200 ] || fail "no block at (13, 11)"
 [ "$(background_in_cell 14 11)" -gt 200 ] || fail "cell (14, 11) is not open floor"
 
 # Down, then Right pushes the block one cell right, and the player takes its place.
-tap Down
-sleep 0.5
-tap Right
-sleep 0.8
-shoot pushed
-[ "$(background_in_cell 14 11)" -lt 200 ] || fail "the block did not arrive at (14, 11)"
-[ "$(background_in_cell 13 11)" -lt 200 ] || fail "the player did not step into (13, 11)"
-[ "$(background_in_cell 12 11)" -gt 200 ] || fail "the player is still at (12, 11)"
-[ "$(warning_ink)" -gt 100 ] || fail "no warning after a push that loses the stage"
+play DR || fail "Down did not take the player to (12, 11)"
+shoot_until 5 pushed pushed || fail "Down, Right did not push the block to (14, 11) with a warning:" \
+  "cells 12-14 $(background_in_cell 12 11) $(background_in_cell 13 11) $(background_in_cell 14 11)," \
+  "warning ink $(warning_ink)"
 
 # Z takes the push back: the block stands at (13, 11) again and (14, 11) is open floor.
-tap z
-sleep 0.5
-shoot undone
-[ "$(background_in_cell 13 11)" -lt 200 ] || fail "the block is not back at (13, 11)"
-[ "$(background_in_cell 14 11)" -gt 200 ] || fail "the block is still at (14, 11) after undo"
-[ "$(warning_ink)" -lt 10 ] || fail "the warning stayed after the undo"
+press z
+shoot_until 5 undone undone || fail "Z did not undo the push:" \
+  "cells 13-14 $(background_in_cell 13 11) $(background_in_cell 14 11), warning ink $(warning_ink)"
 
 # Stage 0's solution (the solver's five pushes and the walks between them) as quick taps of 60 ms,
 # each starting about 0.3 s after the last, so a tap often starts or ends while the last step
@@ -89,9 +68,7 @@ for key in Up Up Up Up Up Up Up Up Right Right Up Left Left Left Left Right Righ
   tap "$key"
   sleep 0.22
 done
-sleep 3.5
-shoot stage1
-in_play && fail "stage 0 was not solved by the tap sequence (stage 1 did not load)"
+shoot_until 15 stage1 stage_zero_gone || fail "stage 0 was not solved by the tap sequence (stage 1 did not load)"
 
 quit_with_f4 "$ID" "$PID"
 PID=
@@ -99,13 +76,10 @@ PID=
 
 # A second start: level 1 on the grid now reads as one stage done.
 start_at_title
-for attempt in 1 2 3; do
-  press_key "$ID" Return
-  sleep 1.5
-  shoot "grid-after-$attempt"
-  [ "$(level_line_ink)" -gt $((FRESH_LINE + 50)) ] && break
-  [ "$attempt" = 3 ] && fail "level 1 does not show a stage done after F4 (line ink $(level_line_ink), fresh $FRESH_LINE)"
-done
+open_grid || fail "Enter on the title did not open the level grid after F4"
+line_grown() { [ "$(level_line_ink)" -gt $((FRESH_LINE + 50)) ]; }
+shoot_until 3 grid-after line_grown ||
+  fail "level 1 does not show a stage done after F4 (line ink $(level_line_ink), fresh $FRESH_LINE)"
 
 quit_with_f4 "$ID" "$PID"
 PID=

@@ -22,9 +22,6 @@ start_game() {
   sleep 0.5
 }
 
-# probe FILE [options]: prints the value of the line named by the first word of $WANT.
-probe() { "$PROBE" "$@" | awk -v w="$WANT" '$1 == w { $1 = ""; sub(/^ /, ""); print }'; }
-
 # --- Title screen, then Escape
 start_game escape
 press_key "$WIN" F10
@@ -38,18 +35,17 @@ wait_for_exit "$PID"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape on the title"
 grep -qx "Farewell happy gamer" "$LOG" || fail "no farewell after Escape"
 
-WANT=size; [ "$(probe "$shot")" = "800 600" ] || fail "screenshot is not 800x600"
+SHOT=$shot
+[ "$(probe size)" = "800 600" ] || fail "screenshot is not 800x600"
 # Not a blank or flat frame: the backdrop, logo and text bring a few hundred colours.
-WANT=colours; colours=$(probe "$shot")
+colours=$(probe colours)
 [ "$colours" -gt 100 ] || fail "only $colours colours on the title screen"
-# The logo's orange lettering fills much of the band above the rows.
-WANT=near; logo=$(probe "$shot" --region 0 16 800 384 --near 245 160 60 50)
-[ "$logo" -gt 5000 ] || fail "logo colours missing: $logo orange pixels"
+title_shows || fail "the logo's orange lettering is missing"
 # The selected row "Start Game" is written in pale blue beside its marker, 153 above the bottom.
-WANT=near; row=$(probe "$shot" --region 110 430 250 34 --near 200 220 255 30)
+row=$(probe near --region 110 430 250 34 --near 200 220 255 30)
 [ "$row" -gt 150 ] || fail "the selected 'Start Game' row is missing: $row pale blue pixels"
 # The night backdrop behind the rows is dark blue, not the loading screen's purple and maroon.
-WANT=mean; read -r r g b <<<"$(probe "$shot" --region 600 0 200 100)"
+read -r r g b <<<"$(probe mean --region 600 0 200 100)"
 [ "$b" -gt "$r" ] && [ "$b" -gt 60 ] || fail "backdrop colour $r $g $b is not the night sky"
 
 # --- The Quit row by pointer: the first click selects it, the second activates it

@@ -614,32 +614,6 @@ TEST_F(PlayTest, TheDisplayStaysInsideTheCanvasAndReadsOverAnyFloor) {
 
 // ===== Holes, undo and restart =====
 
-// The first stage with a hole the player can walk onto from the start without a push: the
-// stage, the cell beside the hole and the direction of the hole from it.
-struct HoleWalk {
-  int Stage = -1;
-  Cell Beside;
-  int Dir = 0;
-};
-
-HoleWalk FindHoleWalk(MyGame& game) {
-  for (int s = 0; s < kStageCount; ++s) {
-    game.GetLev(s, 0);
-    for (int x = 0; x < game.BoardW; ++x) {
-      for (int y = 0; y < game.BoardH; ++y) {
-        if (game.isDead(x, y) || game.isSolid(x, y)) continue;
-        for (int d = 0; d < 4; ++d) {
-          std::vector<std::pair<int, int>> path;
-          const float* next = game.CellAt(x + StageSolver::kDirX[d], y + StageSolver::kDirY[d]);
-          if (!next || next[MyGame::kCellFloor] != MyGame::kFloorHole) continue;
-          if (WalkPath(game, x, y, path)) return {s, {x, y}, d};
-        }
-      }
-    }
-  }
-  return {};
-}
-
 TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
   const HoleWalk walk = FindHoleWalk(game);
   ASSERT_GE(walk.Stage, 0) << "no stage has a hole within walking reach";
