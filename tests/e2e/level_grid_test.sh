@@ -21,7 +21,9 @@ ring_gone() { ! ring_shows; }
 start_at_title
 
 open_grid || fail "Enter on the title did not open the level grid (see the ring pixels: $(pixels $RING_POINTS | tr '\n' ' '))"
-pixels $FACE_POINT | is_open_face || fail "level 1's tile is not open: $(pixels $FACE_POINT)"
+# The ring shows while the board still zooms in; the tile's face settles a moment later.
+settled_on_open() { ring_shows && pixels $FACE_POINT | is_open_face; }
+shoot_until 5 grid settled_on_open || fail "level 1's tile is not open: $(pixels $FACE_POINT)"
 
 press_key "$ID" Right
 shoot_until 5 moved settled_on_locked ||
