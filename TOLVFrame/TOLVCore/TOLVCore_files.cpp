@@ -22,11 +22,13 @@ string TOLVCore::SaveFolder() {
   return ASys.SaveFolderPath;
 }
 
+static string SavePath(TOLVCore& core, const string& name) { return core.SaveFolder() + "/" + name; }
+
 int TOLVCore::WriteFile(const string& name) { return WriteFile(name, TOLVSys::kKeepWholeFile); }
 
 // Both opens may first wait for a commit of the same file, so they report failures after.
 int TOLVCore::WriteFile(const string& name, long keepBytes) {
-  const string path = SaveFolder() + "/" + name;
+  const string path = SavePath(*this, name);
   const int opened = ASys.WriteFile_Sys(path.c_str(), keepBytes);
   ReportFailedCommits();
   if (!opened) printf("Error Writing File\n");
@@ -34,7 +36,8 @@ int TOLVCore::WriteFile(const string& name, long keepBytes) {
 }
 
 int TOLVCore::ReadFile(const string& name) {
-  const string saved = SaveFolder() + "/" + name;
+  // Settles the save folder first: where a file is read from depends on it.
+  const string saved = SavePath(*this, name);
   const string path = ASys.ReadPath_Sys(BaseDir, name);
   if (path != saved) {
     Debuglog(fstr("Reading '%s' from '%s' until it is saved", name.c_str(), BaseDir));
@@ -46,7 +49,7 @@ int TOLVCore::ReadFile(const string& name) {
 }
 
 int TOLVCore::FileBusy(const string& name, int wait) {
-  const string path = SaveFolder() + "/" + name;
+  const string path = SavePath(*this, name);
   const int busy = ASys.FileBusy_Sys(path.c_str(), wait);
   ReportFailedCommits();
   return busy;
