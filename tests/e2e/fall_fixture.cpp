@@ -17,11 +17,6 @@ constexpr int kGridSide = 12;
 // Indexed by the solver's direction numbers.
 constexpr char kStepLetters[] = "URDL";
 
-// The direction number of a step between neighbouring cells.
-int StepDir(int fromX, int fromY, int toX, int toY) {
-  return toY < fromY ? 0 : toX > fromX ? 1 : toY > fromY ? 2 : 3;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

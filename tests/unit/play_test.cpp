@@ -176,8 +176,7 @@ class PlayTest : public ::testing::Test {
     std::vector<std::pair<int, int>> path;
     ASSERT_TRUE(WalkPath(game, x, y, path)) << "no walk to " << x << "," << y;
     for (const auto& [nx, ny] : path) {
-      const int dx = nx - int(game.PlayerX), dy = ny - int(game.PlayerY);
-      const int dir = dy < 0 ? 0 : dx > 0 ? 1 : dy > 0 ? 2 : 3;
+      const int dir = StepDir(int(game.PlayerX), int(game.PlayerY), nx, ny);
       Tap({kDirKeys[dir]});
       keysPlayed.push_back(kDirKeys[dir]);
       ASSERT_EQ(Player(), Cell(nx, ny));

@@ -12,6 +12,11 @@
 #include "stagesolver.h"
 #include "stages/stage_table.h"
 
+// The direction number (0 up, 1 right, 2 down, 3 left) of a step between neighbouring cells.
+inline int StepDir(int fromX, int fromY, int toX, int toY) {
+  return toY < fromY ? 0 : toX > fromX ? 1 : toY > fromY ? 2 : 3;
+}
+
 // Fills `path` with the cells from the player's next step to (x, y); false when (x, y) cannot be
 // reached. A walk to the player's own cell is an empty path.
 inline bool WalkPath(MyGame& game, int x, int y, std::vector<std::pair<int, int>>& path) {
