@@ -4,7 +4,10 @@
 #include "stage_figures.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
+
+#include "solution_steps.h"
 
 namespace StageSolver {
 
@@ -67,6 +70,117 @@ RoomFigures MeasureRoom(const Stage& stage) {
   f.Rows = bottom - top + 1;
   f.Fill = f.Cells > 0 ? double(f.Cells) / double(f.Columns * f.Rows) : 0;
   return f;
+}
+
+namespace {
+
+// One step of a replay: where the player now stands and, for a push, the blocks before and after
+// it (both empty for a walking step).
+struct Step {
+  int Player = 0;
+  int Dir = 0;
+  std::vector<int> Before, After;
+};
+
+// Replays steps on the push rule, calling onStep for each. False when a step runs into a wall or
+// a block that cannot move; blocks holds the blocks where the replay stopped.
+template <typename OnStep>
+bool Play(const Stage& stage, const std::string& steps, std::vector<int>& blocks, OnStep onStep) {
+  blocks = stage.Blocks;
+  int player = stage.Player;
+  const std::string letters(kStepLetters, 4);
+  for (const char c : steps) {
+    const size_t dir = letters.find(c);
+    if (dir == std::string::npos) return false;
+    Step step;
+    step.Dir = int(dir);
+    step.Player = player + kDirStep[dir];
+    if (stage.Wall[step.Player]) return false;
+    if (std::find(blocks.begin(), blocks.end(), step.Player) != blocks.end()) {
+      step.Before = blocks;
+      step.After = MoveBlocks(stage, blocks, int(dir));
+      if (std::find(step.After.begin(), step.After.end(), step.Player) != step.After.end()) {
+        return false;
+      }
+      blocks = step.After;
+    }
+    player = step.Player;
+    onStep(step);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TouchedCells(const Stage& stage, const std::string& steps) {
+  std::vector<uint8_t> touched(kPadCells, 0);
+  touched[stage.Player] = 1;
+  for (const int b : stage.Blocks) touched[b] = 1;
+  std::vector<int> blocks;
+  Play(stage, steps, blocks, [&](const Step& s) {
+    touched[s.Player] = 1;
+    for (const int b : s.After) touched[b] = 1;
+  });
+  return touched;
+}
+
+SolutionFigures MeasureSolution(const Stage& stage, const std::string& steps) {
+  SolutionFigures f;
+  if (stage.Blocks.size() != kBlockCount || stage.Targets.size() != kBlockCount) return f;
+  for (const int b : stage.Blocks) f.StartOnTarget += stage.Target[b];
+  std::vector<uint8_t> moves(kBlockCount, 0);
+  int walk = 0, run = 0, lastDir = -1;
+  std::vector<int> blocks;
+  const bool played = Play(stage, steps, blocks, [&](const Step& s) {
+    ++f.Steps;
+    if (s.After.empty()) {
+      ++walk;
+      return;
+    }
+    ++f.Pushes;
+    f.LongestWalk = std::max(f.LongestWalk, walk);
+    walk = 0;
+    run = s.Dir == lastDir ? run + 1 : 1;
+    lastDir = s.Dir;
+    f.LongestRun = std::max(f.LongestRun, run);
+    bool heldByBlock = false;
+    for (size_t b = 0; b < s.Before.size(); ++b) {
+      if (s.After[b] != s.Before[b]) {
+        moves[b] = 1;
+        continue;
+      }
+      const int ahead = s.Before[b] + kDirStep[s.Dir];
+      heldByBlock |= std::find(s.Before.begin(), s.Before.end(), ahead) != s.Before.end();
+    }
+    f.BlockHolds += heldByBlock ? 1 : 0;
+  });
+  for (const uint8_t m : moves) f.IdleBlocks += m ? 0 : 1;
+  f.Replays = played && BlocksKey(blocks) == BlocksKey(stage.Targets);
+  const std::vector<uint8_t> touched = TouchedCells(stage, steps);
+  for (int cell = 0; cell < kPadCells; ++cell) f.Touched += touched[cell];
+  const RoomFigures room = MeasureRoom(stage);
+  f.TouchedShare = room.Cells > 0 ? double(f.Touched) / room.Cells : 0;
+  return f;
+}
+
+int LeastPushesWithoutPlayer(const Stage& stage, int maxPushes) {
+  if (stage.Blocks.size() != kBlockCount || stage.Targets.size() != kBlockCount) return -1;
+  const uint64_t goal = BlocksKey(stage.Targets);
+  std::vector<std::vector<int>> level{stage.Blocks};
+  std::unordered_set<uint64_t> seen{BlocksKey(stage.Blocks)};
+  for (int depth = 0; depth <= maxPushes; ++depth) {
+    std::vector<std::vector<int>> next;
+    for (const std::vector<int>& blocks : level) {
+      if (BlocksKey(blocks) == goal) return depth;
+      if (depth == maxPushes) continue;
+      for (int dir = 0; dir < 4; ++dir) {
+        std::vector<int> moved = MoveBlocks(stage, blocks, dir);
+        if (moved != blocks && seen.insert(BlocksKey(moved)).second) next.push_back(moved);
+      }
+    }
+    level.swap(next);
+  }
+  return -1;
 }
 
 std::string MirrorKey(const Stage& stage) {
