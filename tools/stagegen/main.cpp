@@ -36,7 +36,7 @@ const char* const kUsage =
     "the checkpoint and figures). --keep makes no stage: every stage the checkpoint lacks is\n"
     "taken, judged, from the old table, so a run cut short still writes a whole table.\n"
     "The same seed writes the same files. From the source folder:\n"
-    "  build/tools/stagegen/stagegen 5762 game/stages/stage_table.cpp game/stages/solutions.txt "
+    "  build/tools/stagegen/stagegen 5764 game/stages/stage_table.cpp game/stages/solutions.txt "
     "\\\n"
     "      --figures docs/stage_figures.txt --checkpoint /tmp/stagegen.checkpoint\n";
 

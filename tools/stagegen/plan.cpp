@@ -18,7 +18,7 @@ constexpr int kHolePeriod = 5;
 // generator's run short.
 constexpr int kPastGridPushes = 12;
 // Region sizes: as carved, and the least a trimmed room keeps.
-constexpr int kLeastCarved = 72, kMostCarved = 100, kMostCarvedLast = 135,
+constexpr int kLeastCarved = 72, kMostCarved = 100, kMostCarvedLast = 120,
               kLeastTrimmed = 60;
 
 // Least pushes climbing linearly from `from` at stage `first` to `to` at stage `last`.
@@ -53,9 +53,9 @@ StagePlan PlanFor(int stage) {
   } else if (level <= 80) {
     plan.Pushes = Ramp(stage, 160, 319, 10, 12);
   } else if (level <= 101) {
-    plan.Pushes = Ramp(stage, 320, 403, 12, 14);
+    plan.Pushes = Ramp(stage, 320, 403, 12, 13);
   } else if (level <= kLastGridLevel) {
-    plan.Pushes = Ramp(stage, 404, 483, 14, 15);
+    plan.Pushes = Ramp(stage, 404, kLastGridStage, 13, 14);
   } else {
     plan.Pushes = kPastGridPushes;
   }
@@ -71,6 +71,6 @@ StagePlan PlanFor(int stage) {
   plan.Gentle = level == 1;
   plan.PlayerMatters = level >= kPlayerMattersLevel;
   plan.BlocksHoldBlocks = level >= kBlocksHoldBlocksLevel;
-  plan.Candidates = level <= 40 ? 2 : 1;
+  plan.Candidates = level == 1 ? 2 : 1;
   return plan;
 }
