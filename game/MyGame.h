@@ -7,7 +7,7 @@
 
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
-#include "stuck_check.h"
+#include "dead_end.h"
 
 class MyGame : public TOLVCore {
 public:
@@ -149,15 +149,14 @@ public:
   static constexpr int kBoardRows = 20;
   static constexpr int kCellFloats = 4;
   static constexpr int kBoardFloats = kBoardStride * kBoardRows * kCellFloats;
-  static constexpr int kStageBoardW = 25;
-  static constexpr int kStageBoardH = 20;
+  static constexpr int kStageBoardW = Rules::kBoardW;
+  static constexpr int kStageBoardH = Rules::kBoardH;
   // Offsets of a cell's four floats.
   static constexpr int kCellKind = 0, kCellOffX = 1, kCellOffY = 2, kCellFloor = 3;
-  static constexpr int kKindEmpty = 0, kKindWall = 1, kKindBlock = 5;
-  static constexpr int kFloorTarget = 2, kFloorHole = 4;
+  static constexpr int kKindEmpty = Rules::kKindEmpty, kKindWall = Rules::kKindWall, kKindBlock = Rules::kKindBlock;
+  static constexpr int kFloorTarget = Rules::kFloorTarget, kFloorHole = Rules::kFloorHole;
   // Snapshots are numbered 1..29; allowances stay below 30, so every push finds a slot.
   static constexpr int kUndoSlots = 30;
-  static constexpr int kPushPasses = 5;
 
   int StageIndex = 0;
   int PushBudget = 0;
@@ -171,10 +170,11 @@ public:
   float BackR = 0, BackG = 0, BackB = 0;
   float TileSheet = 11, TileVariant = 0;
 
-  // Expands a layout's run letters into one cell character per cell, column by column.
-  static string ExpandLayout(const string& layout);
-  // Fills the 25 x 20 board from expanded cell characters; cells past the end read as wall.
-  void DecodeLayout(const string& cells);
+  // Fills the 25 x 20 board from a layout through the rules' decoder. A layout the decoder
+  // refuses leaves the board as it was and returns false.
+  bool DecodeLayout(const string& layout);
+  // Fills the 25 x 20 board from a stage, every block at rest.
+  void PutStage(const Rules::Stage& stage);
   string GetLevDat(int stage);
   void GetLev(int stage, int withMusic);
   // The cell's four floats, or nullptr for a position outside the board.
@@ -290,7 +290,7 @@ public:
     int Stage, Pushes, Blocks[kBlocksPerStage];
     bool operator==(const CheckedPosition& o) const;
   };
-  StuckCheck Stuck;
+  Rules::DeadEndCheck Stuck;
   CheckedPosition StuckCheckedFor{-1, -1, {}};
   // States the check expands per update: 0.4 to 0.6 ms of CPU on the slowest positions of the
   // benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on
@@ -298,7 +298,7 @@ public:
   static constexpr int kStuckStatesPerUpdate = 100;
 
   // The board in play as the solver sees it, with the player on the cell the current step ends on.
-  StageSolver::Stage LiveStage();
+  Rules::Stage LiveStage();
   CheckedPosition PositionInPlay();
   // Restarts the check when the position changed, then runs one update's share of it.
   void StuckCheckStep();
