@@ -8,6 +8,7 @@
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
 #include "dead_end.h"
+#include "shared_cells.h"
 
 class MyGame : public TOLVCore {
 public:
@@ -194,7 +195,7 @@ public:
   // Update frames the solved celebration lasts before the next stage loads.
   static constexpr int kCelebrationFrames = 120;
   // Key latches of the undo and skip inputs.
-  static constexpr int kUndoLatch = 10, kSkipLatch = 12;
+  static constexpr int kUndoLatch = LatchCell::kPlayUndo, kSkipLatch = LatchCell::kPlaySkip;
 
   float PlayerX = 12, PlayerY = 10;
   float PlayerOffX = 0, PlayerOffY = 0;
@@ -323,9 +324,9 @@ public:
   // ===== Level-select grid (level_grid.cpp) =====
   // Settings ids kept in the save file: the selected level and the cursor's column and row
   // (1-based; both 0 on a fresh profile).
-  static constexpr int kSelectedLevelSetting = 101;
-  static constexpr int kGridXSetting = 102;
-  static constexpr int kGridYSetting = 103;
+  static constexpr int kSelectedLevelSetting = SettingId::kSelectedLevel;
+  static constexpr int kGridXSetting = SettingId::kGridX;
+  static constexpr int kGridYSetting = SettingId::kGridY;
   static constexpr int kGridColumns = 12, kGridRows = 12;
   // Screen position of the centre of tile (1, 1), eased towards the selected tile's anchor.
   float GridScrollX = 0, GridScrollY = 0;
@@ -390,7 +391,7 @@ public:
   // ===== Redefine keys and key defaults (redefine_keys.cpp) =====
   // The capture state is a latch cell, so the LockKeys of a screen change makes a fresh screen
   // wait for the select button to be released before a capture can start.
-  static constexpr int kCaptureModeLatch = 66;
+  static constexpr int kCaptureModeLatch = LatchCell::kCaptureMode;
   int RedefineRow = 0;   // -2 "Save", -1 "Test", 0..4 rows of the drawn pad
   int RedefineCol = 0;
   int CaptureGuard = 0;  // frames at the start of a capture in which held keys are locked out
@@ -407,7 +408,7 @@ public:
   void DrawRedefineSticks(int cx, int cy);
 
   // ===== Name entry (name_entry.cpp) =====
-  static constexpr int kNameSetting = 50;  // the player's name: Settings 50..55, two codes each
+  static constexpr int kNameSetting = SettingId::kName;  // the player's name: Settings 50..55, two codes each
   static constexpr int kNameLength = ScoreProtocol::kNameLength;
   int NameEntryOpen = 0;  // 1 from the name entry's first frame until it finishes
   void EnterYourName();

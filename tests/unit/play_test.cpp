@@ -489,7 +489,7 @@ TEST_F(PlayTest, LeavingPlayByAnyWayQueuesASave) {
   game.SavePending = 0;
   game.Paused = 1;
   game.PauseCursor = 0;
-  game.KeyLatch[10] = 0;
+  game.KeyLatch[LatchCell::kPauseConfirm] = 0;
   ASys.Devices.Keys[kUndoKey] = 1;
   game.PollInput(0);
   game.PauseMenu();
