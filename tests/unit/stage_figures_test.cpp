@@ -5,7 +5,7 @@
 
 #include "stage_figures.h"
 #include "stage_picture.h"
-#include "stagesolver.h"
+#include "search.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ const std::vector<std::string> kHeldByABlock = {
 };
 
 TEST(StageFigures, ACertificateShowsItsWalkHoldsAndUsedCells) {
-  const StageSolver::Stage stage = StageFromPicture(kHeldByABlock);
+  const Rules::Stage stage = StageFromPicture(kHeldByABlock);
   const struct {
     const char* steps;
     bool replays;
@@ -33,7 +33,7 @@ TEST(StageFigures, ACertificateShowsItsWalkHoldsAndUsedCells) {
       {"D", false, 1, 0, 8},    // no push: the stage stays unsolved
   };
   for (const auto& c : cases) {
-    const StageSolver::SolutionFigures f = StageSolver::MeasureSolution(stage, c.steps);
+    const Rules::SolutionFigures f = Rules::MeasureSolution(stage, c.steps);
     EXPECT_EQ(f.Replays, c.replays) << c.steps;
     if (!c.replays) continue;
     EXPECT_EQ(f.Pushes, 1) << c.steps;
@@ -49,9 +49,9 @@ TEST(StageFigures, ACertificateShowsItsWalkHoldsAndUsedCells) {
 
 TEST(StageFigures, PushesHeldOnlyByWallsAreNoBlockHolds) {
   // The lead block meets the wall, the other closes up behind it: four pushes right in a row.
-  const StageSolver::Stage stage =
+  const Rules::Stage stage =
       StageFromPicture({"#########", "#*#*#####", "#########", "#@B.B.oo#", "#########"});
-  const StageSolver::SolutionFigures f = StageSolver::MeasureSolution(stage, "RRRR");
+  const Rules::SolutionFigures f = Rules::MeasureSolution(stage, "RRRR");
   EXPECT_TRUE(f.Replays);
   EXPECT_EQ(f.Pushes, 4);
   EXPECT_EQ(f.LongestRun, 4);
@@ -69,10 +69,10 @@ TEST(StageFigures, TheSearchWithoutThePlayerIgnoresWhereThePlayerStands) {
       {"the player stands on the wrong side of the block", "#.Bo.Bo@#", -1, 1},
   };
   for (const auto& c : cases) {
-    const StageSolver::Stage stage =
+    const Rules::Stage stage =
         StageFromPicture({"#########", "#*#*#####", "#########", c.corridor, "#########"});
-    EXPECT_EQ(StageSolver::Solve(stage, 8).MinPushes, c.least) << c.name;
-    EXPECT_EQ(StageSolver::LeastPushesWithoutPlayer(stage, 8), c.withoutPlayer) << c.name;
+    EXPECT_EQ(Rules::Solve(stage, 8).MinPushes, c.least) << c.name;
+    EXPECT_EQ(Rules::LeastPushesWithoutPlayer(stage, 8), c.withoutPlayer) << c.name;
   }
 }
 

@@ -12,8 +12,10 @@
 
 #include "plan.h"
 #include "random.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 #include "stage_figures.h"
-#include "stagesolver.h"
 
 struct Measure {
   int Pushes = 0;        // least pushes
@@ -29,11 +31,11 @@ struct Measure {
 };
 
 struct Candidate {
-  StageSolver::Stage Stage;
+  Rules::Stage Stage;
   int Allowance = 0;
   Measure M;
-  std::vector<StageSolver::PushStep> Best;
-  StageSolver::SolutionFigures Walk;  // of the certificate
+  std::vector<Rules::PushStep> Best;
+  Rules::SolutionFigures Walk;  // of the certificate
   int WithoutPlayer = -1;              // least pushes with the player taken out, -1 if none fewer
   RoomStyle Style = RoomStyle::Hall;
 };
@@ -44,4 +46,4 @@ bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states)
 
 // Judges a finished stage searched to its allowance, with the figures of its certificate; false
 // when it has no solution.
-bool JudgeStage(const StageSolver::Stage& stage, int allowance, Candidate& out);
+bool JudgeStage(const Rules::Stage& stage, int allowance, Candidate& out);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace StageSolver;
+using namespace Rules;
 
 // Inside the wall ring: columns 1..23, rows 1..18.
 constexpr int kInnerLeft = 1, kInnerRight = kBoardW - 2, kInnerTop = 1, kInnerBottom = kBoardH - 2;

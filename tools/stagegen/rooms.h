@@ -6,10 +6,12 @@
 
 #include "plan.h"
 #include "random.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 
 constexpr int kMinColumns = 13, kMinRows = 9;
 
 // Fills `room` with walls, holes and blocks (no targets yet); false when the carving missed the
 // plan's size or shape, and the caller draws another.
-bool MakeRoom(Random& rng, const StagePlan& plan, StageSolver::Stage& room);
+bool MakeRoom(Random& rng, const StagePlan& plan, Rules::Stage& room);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "stagesolver.h"
+#include "stage.h"
 
-namespace StageSolver {
+namespace Rules {
 
 struct RoomFigures {
   int Cells = 0;    // cells reachable from the start through anything but wall, holes included
@@ -54,4 +54,4 @@ std::vector<uint8_t> TouchedCells(const Stage& stage, const std::string& steps);
 // the stage itself exactly when where the player can stand is part of the puzzle.
 int LeastPushesWithoutPlayer(const Stage& stage, int maxPushes);
 
-}  // namespace StageSolver
+}  // namespace Rules

@@ -7,16 +7,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "moves.h"
 #include "solution_steps.h"
 
-namespace StageSolver {
+namespace Rules {
 
 namespace {
 
-bool OnBoard(int cell) {
-  const int x = CellX(cell), y = CellY(cell);
-  return x >= 0 && y >= 0 && x < kBoardW && y < kBoardH;
-}
+bool OnBoardCell(int cell) { return OnBoard(CellX(cell), CellY(cell)); }
 
 // Floods from `from` over the cells `passable` accepts.
 template <typename Passable>
@@ -42,13 +40,13 @@ std::vector<uint8_t> FloodFrom(int from, Passable passable) {
 RoomFigures MeasureRoom(const Stage& stage) {
   RoomFigures f;
   const std::vector<uint8_t> region =
-      FloodFrom(stage.Player, [&](int c) { return OnBoard(c) && !stage.Wall[c]; });
+      FloodFrom(stage.Player, [&](int c) { return OnBoardCell(c) && !stage.Wall[c]; });
   // Walls joined to the board's edge; the padding around the board is wall too.
   const std::vector<uint8_t> outer =
-      FloodFrom(0, [&](int c) { return !OnBoard(c) || stage.Wall[c]; });
+      FloodFrom(0, [&](int c) { return !OnBoardCell(c) || stage.Wall[c]; });
   int left = kBoardW, right = -1, top = kBoardH, bottom = -1;
   for (int cell = 0; cell < kPadCells; ++cell) {
-    if (!OnBoard(cell)) continue;
+    if (!OnBoardCell(cell)) continue;
     if (stage.Wall[cell]) {
       f.Pillars += outer[cell] ? 0 : 1;
       continue;
@@ -76,35 +74,31 @@ namespace {
 
 // One step of a replay: where the player now stands and, for a push, the blocks before and after
 // it (both empty for a walking step).
-struct Step {
+struct PlayedStep {
   int Player = 0;
   int Dir = 0;
   std::vector<int> Before, After;
 };
 
-// Replays steps on the push rule, calling onStep for each. False when a step runs into a wall or
-// a block that cannot move; blocks holds the blocks where the replay stopped.
+// Replays steps by the rules of play, calling onStep for each. False when a step is blocked or
+// falls; `played` holds the stage where the replay stopped.
 template <typename OnStep>
-bool Play(const Stage& stage, const std::string& steps, std::vector<int>& blocks, OnStep onStep) {
-  blocks = stage.Blocks;
-  int player = stage.Player;
+bool Play(const Stage& stage, const std::string& steps, Stage& played, OnStep onStep) {
+  played = stage;
   const std::string letters(kStepLetters, 4);
   for (const char c : steps) {
     const size_t dir = letters.find(c);
     if (dir == std::string::npos) return false;
-    Step step;
+    PlayedStep step;
     step.Dir = int(dir);
-    step.Player = player + kDirStep[dir];
-    if (stage.Wall[step.Player]) return false;
-    if (std::find(blocks.begin(), blocks.end(), step.Player) != blocks.end()) {
-      step.Before = blocks;
-      step.After = MoveBlocks(stage, blocks, int(dir));
-      if (std::find(step.After.begin(), step.After.end(), step.Player) != step.After.end()) {
-        return false;
-      }
-      blocks = step.After;
+    const std::vector<int> before = played.Blocks;
+    const StepResult result = Step(played, int(dir));
+    if (result == StepResult::Blocked || result == StepResult::Fell) return false;
+    step.Player = played.Player;
+    if (result != StepResult::Walked) {
+      step.Before = before;
+      step.After = played.Blocks;
     }
-    player = step.Player;
     onStep(step);
   }
   return true;
@@ -116,8 +110,8 @@ std::vector<uint8_t> TouchedCells(const Stage& stage, const std::string& steps) 
   std::vector<uint8_t> touched(kPadCells, 0);
   touched[stage.Player] = 1;
   for (const int b : stage.Blocks) touched[b] = 1;
-  std::vector<int> blocks;
-  Play(stage, steps, blocks, [&](const Step& s) {
+  Stage played;
+  Play(stage, steps, played, [&](const PlayedStep& s) {
     touched[s.Player] = 1;
     for (const int b : s.After) touched[b] = 1;
   });
@@ -130,8 +124,8 @@ SolutionFigures MeasureSolution(const Stage& stage, const std::string& steps) {
   for (const int b : stage.Blocks) f.StartOnTarget += stage.Target[b];
   std::vector<uint8_t> moves(kBlockCount, 0);
   int walk = 0, run = 0, lastDir = -1;
-  std::vector<int> blocks;
-  const bool played = Play(stage, steps, blocks, [&](const Step& s) {
+  Stage played;
+  const bool replays = Play(stage, steps, played, [&](const PlayedStep& s) {
     ++f.Steps;
     if (s.After.empty()) {
       ++walk;
@@ -155,7 +149,7 @@ SolutionFigures MeasureSolution(const Stage& stage, const std::string& steps) {
     f.BlockHolds += heldByBlock ? 1 : 0;
   });
   for (const uint8_t m : moves) f.IdleBlocks += m ? 0 : 1;
-  f.Replays = played && BlocksKey(blocks) == BlocksKey(stage.Targets);
+  f.Replays = replays && Solved(played);
   const std::vector<uint8_t> touched = TouchedCells(stage, steps);
   for (int cell = 0; cell < kPadCells; ++cell) f.Touched += touched[cell];
   const RoomFigures room = MeasureRoom(stage);
@@ -199,4 +193,4 @@ std::string MirrorKey(const Stage& stage) {
   return best;
 }
 
-}  // namespace StageSolver
+}  // namespace Rules
