@@ -390,3 +390,23 @@ bool JudgeStage(const Stage& stage, int allowance, Candidate& out) {
   out.WithoutPlayer = LeastPushesWithoutPlayer(stage, out.M.Pushes - 1);
   return true;
 }
+
+bool JudgeKeptStage(const Stage& stage, int allowance, Candidate& out) {
+  SearchLimits limits;
+  limits.MaxPushes = allowance;
+  const Exploration ex = Explore(stage, limits);
+  if (ex.GoalIndex < 0) return false;
+  out = Candidate{};
+  out.Stage = stage;
+  out.Allowance = allowance;
+  out.Style = RoomStyle::Chambers;
+  out.M.Pushes = ex.Depth[size_t(ex.GoalIndex)];
+  out.M.Visited = size_t(ex.GoalIndex) + 1;
+  out.M.Reachable = ex.Keys.size();
+  out.M.BestWays = 1;
+  out.M.Score = std::log2(double(out.M.Visited));
+  out.Best = BestPushes(ex, size_t(ex.GoalIndex));
+  out.Walk = MeasureSolution(stage, SolutionSteps(stage, out.Best));
+  out.WithoutPlayer = LeastPushesWithoutPlayer(stage, out.M.Pushes - 1);
+  return true;
+}

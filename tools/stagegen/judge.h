@@ -47,3 +47,8 @@ bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states)
 // Judges a finished stage searched to its allowance, with the figures of its certificate; false
 // when it has no solution.
 bool JudgeStage(const Rules::Stage& stage, int allowance, Candidate& out);
+
+// A lighter judge for a stage kept from an older table: least pushes and the states a plain
+// breadth-first search visits before the targets (its score), without traps or best-solution
+// counts; false when it has no solution within the allowance.
+bool JudgeKeptStage(const Rules::Stage& stage, int allowance, Candidate& out);

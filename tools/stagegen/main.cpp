@@ -112,7 +112,8 @@ FinishedStage StageZero() {
 }
 
 // The stages the checkpoint lacks, taken from an old table (rows `{allowance, "layout"},`) and
-// judged afresh; false when a row is missing or has no solution within its allowance.
+// judged afresh (lightly: they keep their place, unordered); false when a row has no solution
+// within its allowance.
 bool KeepOldStages(const Options& o, std::map<int, FinishedStage>& done) {
   std::ifstream in(o.KeepTable);
   const std::regex row(R"re(^\s*\{\s*(\d+)\s*,\s*"([^"]*)"\s*\},)re");
@@ -127,7 +128,7 @@ bool KeepOldStages(const Options& o, std::map<int, FinishedStage>& done) {
     Stage stage;
     Candidate c;
     if (!DecodeStage(m[2].str(), stage, nullptr) ||
-        !JudgeStage(stage, std::atoi(m[1].str().c_str()), c)) {
+        !JudgeKeptStage(stage, std::atoi(m[1].str().c_str()), c)) {
       std::fprintf(stderr, "stage %d of %s has no solution\n", number, o.KeepTable.c_str());
       ok = false;
       continue;
@@ -190,12 +191,12 @@ bool RunStages(const Options& o, std::map<int, FinishedStage>& done) {
   return !failed;
 }
 
-// Stages are made in the plan's slots; within each group of levels that share a spare and the
-// presence of holes they are then put in order of their difficulty score, so it rises level by
-// level. A stage whose style equals its predecessor's swaps with the nearest later one that does
+// Stages are made in the plan's slots; within each group of the grid's levels that share a spare
+// and the presence of holes they are then put in order of their difficulty score, so it rises
+// level by level. A stage whose style equals its predecessor's swaps with the nearest later one that does
 // not, so neighbouring stages do not look alike.
 const std::vector<std::pair<int, int>> kOrderGroups = {
-    {1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastGridStage}, {kLastGridStage + 1, kStageCount - 1}};
+    {1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastGridStage}};
 constexpr int kStyleLookAhead = 4;
 
 void OrderByScore(std::map<int, FinishedStage>& done) {
