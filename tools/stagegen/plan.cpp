@@ -49,11 +49,11 @@ StagePlan PlanFor(int stage) {
   } else if (level <= 10) {
     plan.Pushes = Ramp(stage, 4, 39, 5, 7);
   } else if (level <= 40) {
-    plan.Pushes = Ramp(stage, 40, 159, 7, 10);
+    plan.Pushes = Ramp(stage, 40, 159, 7, 9);
   } else if (level <= 80) {
-    plan.Pushes = Ramp(stage, 160, 319, 10, 12);
+    plan.Pushes = Ramp(stage, 160, 319, 9, 11);
   } else if (level <= 101) {
-    plan.Pushes = Ramp(stage, 320, 403, 12, 13);
+    plan.Pushes = Ramp(stage, 320, 403, 11, 12);
   } else if (level <= kLastGridLevel) {
     plan.Pushes = Ramp(stage, 404, kLastGridStage, 13, 14);
   } else {
