@@ -35,12 +35,16 @@ std::vector<uint8_t> FloodFrom(int from, Passable passable) {
   return seen;
 }
 
+// The player's region: every cell reachable from the start through anything but wall.
+std::vector<uint8_t> RegionCells(const Stage& stage) {
+  return FloodFrom(stage.Player, [&](int c) { return OnBoardCell(c) && !stage.Wall[c]; });
+}
+
 }  // namespace
 
 RoomFigures MeasureRoom(const Stage& stage) {
   RoomFigures f;
-  const std::vector<uint8_t> region =
-      FloodFrom(stage.Player, [&](int c) { return OnBoardCell(c) && !stage.Wall[c]; });
+  const std::vector<uint8_t> region = RegionCells(stage);
   // Walls joined to the board's edge; the padding around the board is wall too.
   const std::vector<uint8_t> outer =
       FloodFrom(0, [&](int c) { return !OnBoardCell(c) || stage.Wall[c]; });
@@ -150,8 +154,10 @@ SolutionFigures MeasureSolution(const Stage& stage, const std::string& steps) {
   });
   for (const uint8_t m : moves) f.IdleBlocks += m ? 0 : 1;
   f.Replays = replays && Solved(played);
+  // Only cells of the player's region count: a block walled in elsewhere is not the room's use.
   const std::vector<uint8_t> touched = TouchedCells(stage, steps);
-  for (int cell = 0; cell < kPadCells; ++cell) f.Touched += touched[cell];
+  const std::vector<uint8_t> region = RegionCells(stage);
+  for (int cell = 0; cell < kPadCells; ++cell) f.Touched += touched[cell] & region[cell];
   const RoomFigures room = MeasureRoom(stage);
   f.TouchedShare = room.Cells > 0 ? double(f.Touched) / room.Cells : 0;
   return f;

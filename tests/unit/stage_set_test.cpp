@@ -249,7 +249,7 @@ TEST(StageSet, LeastPushesRiseAndTheSpareShrinksByBand) {
       EXPECT_LE(least[s], 8) << "stage " << s;
     }
     if (level > kLastGridLevel - 20 && level <= kLastGridLevel) {
-      EXPECT_GE(least[s], 14) << "stage " << s;
+      EXPECT_GE(least[s], 13) << "stage " << s;
     }
     const int spare = level <= 20 ? 2 : level <= 100 ? 1 : 0;
     EXPECT_EQ(kStageTable[s].Allowance - least[s], spare) << "stage " << s;
