@@ -165,6 +165,25 @@ SolutionFigures MeasureSolution(const Stage& stage, const std::string& steps) {
 
 int LeastPushesWithoutPlayer(const Stage& stage, int maxPushes) {
   if (stage.Blocks.size() != kBlockCount || stage.Targets.size() != kBlockCount) return -1;
+  // A push moves a block one cell at most, so a block still needs at least its distance to the
+  // nearest target (over any cell but wall): arrangements that cannot make it in the pushes left
+  // are not searched, which keeps the answer and spares most of the search.
+  std::vector<int> far(kPadCells, maxPushes + 1);
+  std::vector<int> queue(stage.Targets.begin(), stage.Targets.end());
+  for (const int t : queue) far[t] = 0;
+  for (size_t at = 0; at < queue.size(); ++at) {
+    for (int d = 0; d < 4; ++d) {
+      const int next = queue[at] + kDirStep[d];
+      if (stage.Wall[next] || far[next] <= far[queue[at]] + 1) continue;
+      far[next] = far[queue[at]] + 1;
+      queue.push_back(next);
+    }
+  }
+  const auto needed = [&](const std::vector<int>& blocks) {
+    int most = 0;
+    for (const int b : blocks) most = std::max(most, far[b]);
+    return most;
+  };
   const uint64_t goal = BlocksKey(stage.Targets);
   std::vector<std::vector<int>> level{stage.Blocks};
   std::unordered_set<uint64_t> seen{BlocksKey(stage.Blocks)};
@@ -175,7 +194,8 @@ int LeastPushesWithoutPlayer(const Stage& stage, int maxPushes) {
       if (depth == maxPushes) continue;
       for (int dir = 0; dir < 4; ++dir) {
         std::vector<int> moved = MoveBlocks(stage, blocks, dir);
-        if (moved != blocks && seen.insert(BlocksKey(moved)).second) next.push_back(moved);
+        if (moved == blocks || depth + 1 + needed(moved) > maxPushes) continue;
+        if (seen.insert(BlocksKey(moved)).second) next.push_back(moved);
       }
     }
     level.swap(next);
