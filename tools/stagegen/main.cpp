@@ -46,6 +46,7 @@ const char* const kStageZeroLayout =
     "L0CcQ010QcM25eMeZZV";
 // Rooms tried for one stage before the generator gives up on it.
 constexpr int kMaxRooms = 3000;
+constexpr int kPlanTries = 2;
 
 struct Options {
   uint64_t Seed = 0;
@@ -85,14 +86,19 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 
 // The kept stage of the plan's acceptable candidates: the hardest-judged, or for a gentle stage
 // the mildest.
+// A plan that gives no stage in kMaxRooms rooms is tried again a push shorter, from where the
+// random numbers stopped, so the run does not end without a stage.
 bool MakeStage(int stage, uint64_t seed, Candidate& kept, int& rooms) {
-  const StagePlan plan = PlanFor(stage);
+  StagePlan plan = PlanFor(stage);
   Random rng(seed + static_cast<uint64_t>(stage));
   std::vector<Candidate> found;
   size_t states = 0;
-  for (rooms = 0; int(found.size()) < plan.Candidates && rooms < kMaxRooms; ++rooms) {
-    Candidate c;
-    if (TryRoom(rng, plan, c, states)) found.push_back(c);
+  rooms = 0;
+  for (int tries = 0; found.empty() && tries < kPlanTries; ++tries, --plan.Pushes) {
+    for (int r = 0; int(found.size()) < plan.Candidates && r < kMaxRooms; ++r, ++rooms) {
+      Candidate c;
+      if (TryRoom(rng, plan, c, states)) found.push_back(c);
+    }
   }
   if (found.empty()) return false;
   const auto milder = [](const Candidate& a, const Candidate& b) { return a.M.Score < b.M.Score; };
@@ -199,12 +205,47 @@ const std::vector<std::pair<int, int>> kOrderGroups = {
     {1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastGridStage}};
 constexpr int kStyleLookAhead = 4;
 
+// Within a group sorted by score, the stages that score above everything of the next group would
+// lift the group's last levels above the next group's first. They go on top of the last levels
+// instead, two a level at most (a level's lower quarter rests on its two lowest stages), and the
+// rest keep rising below them.
+void LiftNoEnd(std::vector<FinishedStage>& group, double nextLeast) {
+  constexpr size_t kMostLifted = 2;
+  const size_t levels = group.size() / kStagesPerLevel;
+  size_t high = 0;
+  while (high < levels * kMostLifted && group[group.size() - 1 - high].Score > nextLeast) ++high;
+  std::vector<size_t> lifted(levels, 0);
+  for (size_t left = high, level = levels; left > 0; --level) {
+    lifted[level - 1] = std::min(left, kMostLifted);
+    left -= lifted[level - 1];
+  }
+  const std::vector<FinishedStage> sorted = group;
+  size_t nextLow = 0, nextHigh = sorted.size() - high;
+  group.clear();
+  for (size_t level = 0; level < levels; ++level) {
+    for (size_t i = 0; i < kStagesPerLevel; ++i) {
+      const bool top = i >= kStagesPerLevel - lifted[level];
+      group.push_back(sorted[top ? nextHigh++ : nextLow++]);
+    }
+  }
+}
+
 void OrderByScore(std::map<int, FinishedStage>& done) {
-  for (const auto& [first, last] : kOrderGroups) {
+  const auto byScore = [](const FinishedStage& a, const FinishedStage& b) {
+    return a.Score < b.Score;
+  };
+  for (size_t g = 0; g < kOrderGroups.size(); ++g) {
+    const auto [first, last] = kOrderGroups[g];
     std::vector<FinishedStage> group;
     for (int s = first; s <= last; ++s) group.push_back(done.at(s));
-    std::stable_sort(group.begin(), group.end(),
-                     [](const FinishedStage& a, const FinishedStage& b) { return a.Score < b.Score; });
+    std::stable_sort(group.begin(), group.end(), byScore);
+    if (g + 1 < kOrderGroups.size() && group.size() % kStagesPerLevel == 0) {
+      double nextLeast = 1e9;
+      for (int s = kOrderGroups[g + 1].first; s <= kOrderGroups[g + 1].second; ++s) {
+        nextLeast = std::min(nextLeast, done.at(s).Score);
+      }
+      LiftNoEnd(group, nextLeast);
+    }
     for (size_t i = 1; i < group.size(); ++i) {
       if (group[i].Style != group[i - 1].Style) continue;
       for (size_t j = i + 1; j < group.size() && j <= i + kStyleLookAhead; ++j) {
