@@ -249,6 +249,9 @@ public:
   // Opens a regular file for reading, never waiting on it; anything else is refused (and named
   // in the log, all but a missing file).
   int ReadFile_Sys(const char* path);
+  // Opens a regular file for reading without ever waiting on it. nullptr for anything else;
+  // `refusal` then says why, unless the file is simply missing or unreadable.
+  static std::FILE* OpenRegular(const char* path, std::string* refusal);
   // Copies the regular file `from` to the new file `to`, which must not exist yet, and flushes
   // the copy to the disk. 1 on success; 0 leaves no copy.
   static int CopyFile_Sys(const char* from, const char* to);

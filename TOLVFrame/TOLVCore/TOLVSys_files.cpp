@@ -168,18 +168,10 @@ int TOLVSys::ReadFile_Sys(const char* path) {
   DropFile_Sys();
   // A file read back right after it was written is read as written.
   FileBusy_Sys(path, 1);
-  // Without O_NONBLOCK, opening a named pipe waits for a writer that never comes.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ELOOP) RefuseFile(path, kLinkLoop);
-    return 0;
-  }
-  struct stat info {};
-  const char* refusal = fstat(fd, &info) == 0 ? NotRegular(info) : "cannot be examined";
-  FILE* file = refusal ? nullptr : fdopen(fd, "rb");
+  std::string refusal;
+  FILE* file = OpenRegular(path, &refusal);
   if (!file) {
-    if (refusal) RefuseFile(path, refusal);
-    close(fd);
+    if (!refusal.empty()) RefuseFile(path, refusal);
     return 0;
   }
   OpenFile = file;
@@ -284,8 +276,26 @@ void TOLVSys::FileSeek_Sys(int pos) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Copies and refusals
+// Opening for reading, copies and refusals
 // ---------------------------------------------------------------------------------------------
+
+FILE* TOLVSys::OpenRegular(const char* path, std::string* refusal) {
+  // Without O_NONBLOCK, opening a named pipe waits for a writer that never comes; a regular
+  // file reads the same either way.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) *refusal = kLinkLoop;
+    return nullptr;
+  }
+  struct stat info {};
+  const char* why = fstat(fd, &info) == 0 ? NotRegular(info) : "cannot be examined";
+  FILE* file = why ? nullptr : fdopen(fd, "rb");
+  if (!file) {
+    if (why) *refusal = why;
+    close(fd);
+  }
+  return file;
+}
 
 int TOLVSys::CopyFile_Sys(const char* from, const char* to) {
   struct stat info {};

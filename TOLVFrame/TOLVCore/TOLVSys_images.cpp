@@ -4,10 +4,8 @@
 // renderer only uploads a prepared array. A file that cannot fill its frames is refused whole,
 // and so is one whose header declares more pixels a side than a texture may have: that is read
 // from the header before anything is decoded, so a small file cannot claim gigabytes.
-#include <fcntl.h>
 #include <lodepng.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,19 +39,21 @@ static void RefusePicture(const char* path, const std::string& reason) {
 // Why the file cannot be a picture the engine takes, judged from its header alone, or "" when
 // it may be decoded. Opened without waiting, so a named pipe in a picture's place is refused.
 static std::string HeaderRefusal(const char* path) {
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return strerror(errno);
-  struct stat info {};
+  std::string refusal;
+  FILE* file = TOLVSys::OpenRegular(path, &refusal);
+  if (!file) return refusal.empty() ? strerror(errno) : refusal;
   unsigned char header[kHeaderBytes] = {};
-  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  const ssize_t got = regular ? read(fd, header, sizeof header) : 0;
-  close(fd);
-  if (!regular) return "not a regular file";
-  if (got <= 0) return "an empty file";
-  if (info.st_size > kMaxPictureFileBytes) return "larger than any picture the engine takes";
+  const size_t got = fread(header, 1, sizeof header, file);
+  struct stat info {};
+  const bool sized = fstat(fileno(file), &info) == 0;
+  fclose(file);
+  if (got == 0) return "an empty file";
+  if (!sized || info.st_size > kMaxPictureFileBytes) {
+    return "larger than any picture the engine takes";
+  }
   unsigned w = 0, h = 0;
   lodepng::State state;
-  const unsigned error = lodepng_inspect(&w, &h, &state, header, got > 0 ? size_t(got) : 0);
+  const unsigned error = lodepng_inspect(&w, &h, &state, header, got);
   if (error) return lodepng_error_text(error);
   if (w > unsigned(TOLVSys::kMaxTextureSide) || h > unsigned(TOLVSys::kMaxTextureSide)) {
     return TOLVCore::fstr("declares %ux%u pixels, more than %i a side", w, h,

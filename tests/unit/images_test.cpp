@@ -198,7 +198,7 @@ TEST_F(ImageLoading, UnusableFilesAreRefusedByNameAndLeaveTheSlotEmpty) {
       {"narrow", 0, "no frame size of 1 to 4096 pixels"},
       {"bomb", 32, "declares 65535x65535 pixels, more than 4096 a side"},
       {"wide", 32, "declares 16384x16 pixels, more than 4096 a side"},
-      {"pipe", 32, "not a regular file"},
+      {"pipe", 32, "a named pipe, not a file"},
   };
   for (const Case& c : cases) {
     core.CreateBuffer(6, 16);
