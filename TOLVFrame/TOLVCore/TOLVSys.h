@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,7 +257,8 @@ public:
   // the copy to the disk. 1 on success; 0 leaves no copy.
   static int CopyFile_Sys(const char* from, const char* to);
   // Logs "Refused '<path>': <reason>", once per file and reason in a run.
-  static void RefuseFile(const std::string& path, const std::string& reason);
+  void RefuseFile(const std::string& path, const std::string& reason);
+  std::set<std::string> RefusedFiles;  // path and reason of each file named so far
   // Closes the open file; a written one goes to the commit worker. 0 when it already failed.
   int CloseFile_Sys();
   void DropFile_Sys();

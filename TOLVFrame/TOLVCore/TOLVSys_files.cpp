@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 
 #include "TOLVCore.h"
@@ -313,8 +312,7 @@ int TOLVSys::CopyFile_Sys(const char* from, const char* to) {
 
 // Each file is named once per run, however often the game tries it again.
 void TOLVSys::RefuseFile(const std::string& path, const std::string& reason) {
-  static std::set<std::string> named;
-  if (!named.insert(path + "\n" + reason).second) return;
+  if (!RefusedFiles.insert(path + "\n" + reason).second) return;
   TOLVCore::Debuglog(TOLVCore::fstr("Refused '%s': %s", path.c_str(), reason.c_str()));
 }
 

@@ -33,7 +33,7 @@ static constexpr long kMaxPictureFileBytes =
 // Logs the design's line for a picture that does not load, and one naming the file and why.
 static void RefusePicture(const char* path, const std::string& reason) {
   TOLVCore::Debuglog("OMGERRORZ");
-  TOLVSys::RefuseFile(path, reason);
+  ASys.RefuseFile(path, reason);
 }
 
 // Why the file cannot be a picture the engine takes, judged from its header alone, or "" when
