@@ -25,6 +25,8 @@ constexpr const char kHead[] =
     "th,td{text-align:left;padding:0.35em 0.4em;border-bottom:1px solid #ccc}\n"
     "td.rank,th.rank{text-align:right;width:3em}\n"
     "td.name{white-space:pre;font-family:monospace;font-size:1.05em}\n"
+    "td.day{white-space:nowrap}\n"
+    "@media (max-width:30em){body{font-size:0.9em}th,td{padding:0.35em 0.2em}}\n"
     "tr:nth-child(even){background:#ece7df}\n"
     "</style>\n</head>\n<body>\n";
 
@@ -56,7 +58,7 @@ std::string Rows(const std::vector<RankedPlayer>& players) {
   std::string rows;
   for (const RankedPlayer& p : players) {
     rows += "<tr><td class=\"rank\">" + std::to_string(p.Rank) + "</td><td class=\"name\">" +
-            EscapeHtml(Trimmed(p.Name)) + "</td><td>" + Progress(p.Progress) + "</td><td>" +
+            EscapeHtml(Trimmed(p.Name)) + "</td><td>" + Progress(p.Progress) + "</td><td class=\"day\">" +
             Day(p.LastSeen) + "</td></tr>\n";
   }
   return rows;
@@ -126,7 +128,7 @@ std::string ScorePage(ScoreStore& store, const std::string& search, long long no
   const std::vector<RankedPlayer> players =
       search.empty() ? store.Top(kPageRanks) : store.FindByName(search, kPageFound);
   const std::string caption =
-      search.empty() ? "The best " + std::to_string(kPageRanks) + " of " +
+      search.empty() ? "The best " + std::to_string(players.size()) + " of " +
                            std::to_string(store.PlayerCount()) + " players"
                      : "Players whose name starts with \"" + EscapeHtml(search) + "\"";
   page += "<table>\n<caption>" + caption + "</caption>\n<thead><tr><th class=\"rank\">Rank</th>"
