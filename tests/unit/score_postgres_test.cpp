@@ -180,7 +180,10 @@ TEST_F(OnPostgres, TwoServersOnOneDatabaseKeepTheBestOfConcurrentClaims) {
   const std::vector<RankedPlayer> top = store->Top(kPlayers + 1);
   ASSERT_EQ(int(top.size()), kPlayers);
   for (const RankedPlayer& player : top) EXPECT_EQ(player.Progress, kBest) << player.Name;
-  EXPECT_EQ(store->PlayerCount(), kPlayers) << "the running count, kept by both servers";
+  EXPECT_EQ(store->PlayerCount(), kPlayers) << "the running counts, kept by both servers";
+  for (const RankedPlayer& player : store->FindByName("p", kPlayers)) {
+    EXPECT_EQ(player.Rank, 1) << player.Name << ": all tied first, nobody counted twice";
+  }
 }
 
 TEST_F(OnPostgres, ATakeOverIsRefusedAndTheOperatorsToolsAndTheSearchWork) {

@@ -22,15 +22,19 @@ constexpr const char kSchema[] =
     " second integer NOT NULL, reached bigint NOT NULL, last_seen bigint NOT NULL DEFAULT 0,"
     " renamed bigint NOT NULL DEFAULT 0, removed integer NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS contacts (user_id text PRIMARY KEY, first_seen bigint NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS table_size ("
-    " id integer PRIMARY KEY CHECK (id = 1), players bigint NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS progress_counts ("
+    " progress integer PRIMARY KEY, players bigint NOT NULL);"
     "CREATE TABLE IF NOT EXISTS actions (at bigint NOT NULL, what text NOT NULL,"
     " user_id text NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS players_by_rank ON players (progress DESC, reached, user_id);"
+    "DROP INDEX IF EXISTS players_by_rank;"
+    "CREATE INDEX IF NOT EXISTS players_ranked ON players (progress DESC, reached, user_id)"
+    " WHERE removed = 0;"
     "CREATE INDEX IF NOT EXISTS players_by_name ON players (lower(name) text_pattern_ops);"
-    "INSERT INTO table_size (id, players) SELECT 1, COUNT(*) FROM players WHERE removed = 0"
-    " ON CONFLICT DO NOTHING;";
+    "INSERT INTO progress_counts (progress, players) SELECT progress, COUNT(*) FROM players"
+    " WHERE removed = 0 AND NOT EXISTS (SELECT 1 FROM progress_counts) GROUP BY progress;";
 
+// Records of one player from several servers take turns, so each sees the other's result.
+constexpr const char kTakeTurn[] = "SELECT pg_advisory_xact_lock(hashtext($1))";
 constexpr const char kLookup[] =
     "SELECT c.first_seen, (p.user_id IS NOT NULL)::int, COALESCE(p.progress, 0),"
     " COALESCE(p.name, ''), COALESCE(p.renamed, 0), COALESCE(p.removed, 0)"
@@ -46,28 +50,33 @@ constexpr const char kUpsert[] =
     " second = CASE WHEN excluded.progress > p.progress THEN excluded.second ELSE p.second END,"
     " reached = CASE WHEN excluded.progress > p.progress THEN excluded.reached ELSE p.reached END,"
     " progress = GREATEST(p.progress, excluded.progress),"
-    " last_seen = GREATEST(p.last_seen, excluded.last_seen)"
-    " RETURNING (xmax = 0)::int";
-constexpr const char kGrow[] = "UPDATE table_size SET players = players + $1";
-constexpr const char kCount[] = "SELECT players FROM table_size";
+    " last_seen = GREATEST(p.last_seen, excluded.last_seen)";
+constexpr const char kShift[] =
+    "INSERT INTO progress_counts (progress, players) VALUES ($1, $2)"
+    " ON CONFLICT (progress) DO UPDATE SET players = progress_counts.players + excluded.players";
+constexpr const char kCount[] = "SELECT COALESCE(SUM(players), 0) FROM progress_counts";
 
+// The table's columns; the first contact is only read where the rise is measured.
+#define LISTED_COLUMNS \
+  "SELECT p.user_id, p.name, p.progress, p.second, p.last_seen, 0, p.removed, p.reached" \
+  " FROM players p"
 #define PLAYER_COLUMNS \
   "SELECT p.user_id, p.name, p.progress, p.second, p.last_seen, c.first_seen, p.removed," \
   " p.reached FROM players p JOIN contacts c ON c.user_id = p.user_id"
 constexpr const char kTop[] =
-    PLAYER_COLUMNS " WHERE p.removed = 0 ORDER BY p.progress DESC, p.reached, p.user_id LIMIT $1";
+    LISTED_COLUMNS " WHERE p.removed = 0 ORDER BY p.progress DESC, p.reached, p.user_id LIMIT $1";
 constexpr const char kByName[] =
-    PLAYER_COLUMNS " WHERE p.removed = 0 AND lower(p.name) LIKE $1"
+    LISTED_COLUMNS " WHERE p.removed = 0 AND lower(p.name) LIKE $1"
     " ORDER BY p.progress DESC, p.reached, p.user_id LIMIT $2";
 constexpr const char kAhead[] =
-    "SELECT COUNT(*) FROM players WHERE removed = 0 AND (progress > $1 OR (progress = $1 AND"
-    " (reached < $2 OR (reached = $2 AND user_id < $3))))";
+    "SELECT COALESCE(SUM(players), 0) FROM progress_counts WHERE progress > $1";
 constexpr const char kRisers[] =
     PLAYER_COLUMNS " WHERE p.progress > 0 ORDER BY"
     " p.progress::float8 / GREATEST(p.reached - c.first_seen, 1) DESC, p.user_id LIMIT $1";
 #undef PLAYER_COLUMNS
+#undef LISTED_COLUMNS
 constexpr const char kSetRemoved[] =
-    "UPDATE players SET removed = $2 WHERE user_id = $1 AND removed <> $2";
+    "UPDATE players SET removed = $2 WHERE user_id = $1 AND removed <> $2 RETURNING progress";
 constexpr const char kLogAction[] = "INSERT INTO actions (at, what, user_id) VALUES ($1, $2, $3)";
 constexpr const char kActions[] = "SELECT at, what, user_id FROM actions ORDER BY at";
 
@@ -85,7 +94,6 @@ public:
   int Rows() const { return Ok() ? PQntuples(R) : 0; }
   std::string Text(int row, int column) const { return PQgetvalue(R, row, column); }
   long long Int(int row, int column) const { return std::atoll(PQgetvalue(R, row, column)); }
-  std::string Affected() const { return PQcmdTuples(R); }
 
 private:
   PGresult* R;
@@ -119,7 +127,8 @@ public:
 private:
   PGresult* Run(const char* sql, const std::vector<std::string>& values);
   bool Execute(const char* sql) { return Result(PQexec(Db, sql)).Ok(); }
-  bool Submit(Submission& submission, long long now, const Judge& judge, long long& added);
+  bool Submit(Submission& submission, long long now, const Judge& judge, ProgressShifts& shifts);
+  bool Shift(const ProgressShifts& shifts);
   std::vector<RankedPlayer> Players(PGresult* rows, bool ranked);
 
   PGconn* Db = nullptr;
@@ -148,9 +157,10 @@ bool PostgresStore::Open(const std::string& connection, std::string& error) {
 }
 
 bool PostgresStore::Submit(Submission& submission, long long now, const Judge& judge,
-                           long long& added) {
+                           ProgressShifts& shifts) {
   const ScoreRecord& record = submission.Record;
   KnownPlayer known;
+  if (!Result(Run(kTakeTurn, {record.UserId})).Ok()) return false;
   {
     Result lookup(Run(kLookup, {record.UserId}));
     if (!lookup.Ok()) return false;
@@ -172,10 +182,20 @@ bool PostgresStore::Submit(Submission& submission, long long now, const Judge& j
   submission.Accepted = verdict.Accept;
   if (!verdict.Accept) return true;
   const ScoreEntry& best = record.Tables.front();
-  Result upsert(Run(kUpsert, {record.UserId, record.Name, std::to_string(best.Progress),
-                              std::to_string(best.Second), std::to_string(now)}));
-  if (upsert.Rows() != 1) return false;
-  added += upsert.Int(0, 0);
+  CountShift(known, best.Progress, shifts);
+  return Result(Run(kUpsert, {record.UserId, record.Name, std::to_string(best.Progress),
+                              std::to_string(best.Second), std::to_string(now)}))
+      .Ok();
+}
+
+// In the order of progress, so that two servers' batches lock the counts in the same order.
+bool PostgresStore::Shift(const ProgressShifts& shifts) {
+  for (const auto& [progress, players] : shifts) {
+    if (players != 0 &&
+        !Result(Run(kShift, {std::to_string(progress), std::to_string(players)})).Ok()) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -187,9 +207,9 @@ bool PostgresStore::SubmitAll(std::vector<Submission>& submissions, long long no
     return submissions[a].Record.UserId < submissions[b].Record.UserId;
   });
   bool stored = Execute("BEGIN");
-  long long added = 0;
-  for (size_t i : order) stored = stored && Submit(submissions[i], now, judge, added);
-  if (stored && added > 0) stored = Result(Run(kGrow, {std::to_string(added)})).Ok();
+  ProgressShifts shifts;
+  for (size_t i : order) stored = stored && Submit(submissions[i], now, judge, shifts);
+  stored = stored && Shift(shifts);
   if (stored && Execute("COMMIT")) return true;
   Execute("ROLLBACK");
   for (Submission& submission : submissions) submission.Accepted = false;
@@ -209,7 +229,7 @@ std::vector<RankedPlayer> PostgresStore::Players(PGresult* rows, bool ranked) {
     player.FirstSeen = result.Int(r, 5);
     player.Removed = result.Int(r, 6) != 0;
     player.Reached = result.Int(r, 7);
-    player.Rank = ranked ? r + 1 : 0;
+    if (ranked) RankInTurn(players, player);
     players.push_back(player);
   }
   return players;
@@ -221,8 +241,7 @@ std::vector<RankedPlayer> PostgresStore::FindByName(const std::string& prefix, i
   std::vector<RankedPlayer> players =
       Players(Run(kByName, {pattern + "%", std::to_string(count)}), false);
   for (RankedPlayer& player : players) {
-    Result ahead(Run(kAhead, {std::to_string(player.Progress), std::to_string(player.Reached),
-                              player.UserId}));
+    Result ahead(Run(kAhead, {std::to_string(player.Progress)}));
     player.Rank = ahead.Rows() == 1 ? ahead.Int(0, 0) + 1 : 0;
   }
   return players;
@@ -233,8 +252,8 @@ bool PostgresStore::SetRemoved(const std::string& userId, bool removed, long lon
   const std::string flag = removed ? "1" : "0";
   Result change(Run(kSetRemoved, {userId, flag}));
   const bool logged =
-      change.Ok() && change.Affected() == "1" &&
-      Result(Run(kGrow, {removed ? "-1" : "1"})).Ok() &&
+      change.Rows() == 1 &&
+      Shift({{static_cast<int>(change.Int(0, 0)), removed ? -1 : 1}}) &&
       Result(Run(kLogAction, {std::to_string(now), removed ? "remove" : "restore", userId})).Ok();
   if (logged && Execute("COMMIT")) return true;
   Execute("ROLLBACK");

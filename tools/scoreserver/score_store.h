@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,27 @@ struct OperatorAction {
   std::string UserId;
 };
 
+// Changes to the number of shown players at each progress, by progress.
+using ProgressShifts = std::map<int, long long>;
+
+// The shift a stored record makes: a new player joins their progress; a player who rose leaves
+// the old one for the new.
+inline void CountShift(const KnownPlayer& known, int progress, ProgressShifts& shifts) {
+  if (known.Removed) return;
+  if (!known.Listed) {
+    shifts[progress]++;
+  } else if (progress > known.Progress) {
+    shifts[known.Progress]--;
+    shifts[progress]++;
+  }
+}
+
+// Appends the next player of the table with their rank: players with equal progress share one.
+inline void RankInTurn(const std::vector<RankedPlayer>& before, RankedPlayer& player) {
+  const bool tied = !before.empty() && before.back().Progress == player.Progress;
+  player.Rank = tied ? before.back().Rank : static_cast<long long>(before.size()) + 1;
+}
+
 class ScoreStore {
 public:
   virtual ~ScoreStore() = default;
@@ -66,9 +88,10 @@ public:
                          const Judge& judge) = 0;
   // The best players shown, best first; ties go to whoever got there first.
   virtual std::vector<RankedPlayer> Top(int count) = 0;
-  // Shown players whose name starts with `prefix`, best first, each with their rank.
+  // Shown players whose name starts with `prefix` in any case, best first, each with their
+  // rank: one more than the players with more progress, read from the counts per progress.
   virtual std::vector<RankedPlayer> FindByName(const std::string& prefix, int count) = 0;
-  // Players shown in the table, kept as a running count rather than counted per reply.
+  // Players shown in the table, from the running counts per progress, never counted per reply.
   virtual long long PlayerCount() = 0;
   // True when the store answers.
   virtual bool Healthy() = 0;

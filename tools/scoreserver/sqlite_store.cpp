@@ -28,8 +28,8 @@ constexpr const char kSchema[] =
     "CREATE TABLE IF NOT EXISTS contacts ("
     " user_id TEXT PRIMARY KEY,"
     " first_seen INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS table_size ("
-    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    "CREATE TABLE IF NOT EXISTS progress_counts ("
+    " progress INTEGER PRIMARY KEY,"
     " players INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS actions ("
     " at INTEGER NOT NULL, what TEXT NOT NULL, user_id TEXT NOT NULL);";
@@ -45,12 +45,16 @@ constexpr const char kMigrate[] =
     "UPDATE players SET last_seen = reached;"
     "INSERT OR IGNORE INTO contacts (user_id, first_seen) SELECT user_id, 0 FROM players;";
 
-// The indexes serve the ranked table, the name search, and the running count's one start.
+// The indexes serve the ranked table and the name search. The players at each progress are
+// counted once, when the counts are new, and kept up with every write from then on.
 constexpr const char kIndexes[] =
-    "CREATE INDEX IF NOT EXISTS players_by_rank ON players (progress DESC, reached, user_id);"
+    "DROP INDEX IF EXISTS players_by_rank;"
+    "CREATE INDEX IF NOT EXISTS players_ranked ON players (progress DESC, reached, user_id)"
+    " WHERE removed = 0;"
     "CREATE INDEX IF NOT EXISTS players_by_name ON players (name COLLATE NOCASE);"
-    "INSERT OR IGNORE INTO table_size (id, players)"
-    " SELECT 1, COUNT(*) FROM players WHERE removed = 0;";
+    "INSERT INTO progress_counts (progress, players)"
+    " SELECT progress, COUNT(*) FROM players"
+    " WHERE removed = 0 AND NOT EXISTS (SELECT 1 FROM progress_counts) GROUP BY progress;";
 
 constexpr const char kLookup[] =
     "SELECT c.first_seen, p.user_id IS NOT NULL, p.progress, p.name, p.renamed, p.removed"
@@ -67,28 +71,34 @@ constexpr const char kUpsert[] =
     " second = CASE WHEN excluded.progress > progress THEN excluded.second ELSE second END,"
     " reached = CASE WHEN excluded.progress > progress THEN excluded.reached ELSE reached END,"
     " progress = MAX(progress, excluded.progress), last_seen = excluded.last_seen";
-constexpr const char kGrow[] = "UPDATE table_size SET players = players + ?1";
-constexpr const char kCount[] = "SELECT players FROM table_size";
+constexpr const char kShift[] =
+    "INSERT INTO progress_counts (progress, players) VALUES (?1, ?2)"
+    " ON CONFLICT (progress) DO UPDATE SET players = players + excluded.players";
+constexpr const char kCount[] = "SELECT COALESCE(SUM(players), 0) FROM progress_counts";
 
+// The table's columns; the first contact is only read where the rise is measured.
+#define LISTED_COLUMNS \
+  "SELECT p.user_id, p.name, p.progress, p.second, p.last_seen, 0, p.removed, p.reached" \
+  " FROM players p"
 #define PLAYER_COLUMNS \
   "SELECT p.user_id, p.name, p.progress, p.second, p.last_seen, c.first_seen, p.removed," \
   " p.reached" \
   " FROM players p JOIN contacts c ON c.user_id = p.user_id"
 constexpr const char kTop[] =
-    PLAYER_COLUMNS " WHERE p.removed = 0 ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?1";
+    LISTED_COLUMNS " WHERE p.removed = 0 ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?1";
 constexpr const char kByName[] =
-    PLAYER_COLUMNS " WHERE p.removed = 0 AND p.name >= ?1 COLLATE NOCASE"
+    LISTED_COLUMNS " WHERE p.removed = 0 AND p.name >= ?1 COLLATE NOCASE"
     " AND p.name < ?2 COLLATE NOCASE ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?3";
-// Players ahead of one: more progress, or as much reached earlier (the index's order).
+// Players ahead of one: those with more progress (ties share a rank).
 constexpr const char kAhead[] =
-    "SELECT COUNT(*) FROM players WHERE removed = 0 AND (progress > ?1 OR (progress = ?1 AND"
-    " (reached < ?2 OR (reached = ?2 AND user_id < ?3))))";
+    "SELECT COALESCE(SUM(players), 0) FROM progress_counts WHERE progress > ?1";
 constexpr const char kRisers[] =
     PLAYER_COLUMNS " WHERE p.progress > 0"
     " ORDER BY p.progress * 1.0 / MAX(p.reached - c.first_seen, 1) DESC, p.user_id LIMIT ?1";
 #undef PLAYER_COLUMNS
+#undef LISTED_COLUMNS
 constexpr const char kSetRemoved[] =
-    "UPDATE players SET removed = ?2 WHERE user_id = ?1 AND removed <> ?2";
+    "UPDATE players SET removed = ?2 WHERE user_id = ?1 AND removed <> ?2 RETURNING progress";
 constexpr const char kLogAction[] = "INSERT INTO actions (at, what, user_id) VALUES (?1, ?2, ?3)";
 constexpr const char kActions[] = "SELECT at, what, user_id FROM actions ORDER BY rowid";
 
@@ -153,7 +163,8 @@ private:
   std::string Reason() const;
   bool UseWriteAheadLog(std::string& error);
   bool Migrate(std::string& error);
-  bool Submit(Submission& submission, long long now, const Judge& judge, long long& added);
+  bool Submit(Submission& submission, long long now, const Judge& judge, ProgressShifts& shifts);
+  bool Shift(const ProgressShifts& shifts);
   Statement& Get(const char* sql);
   std::vector<RankedPlayer> Players(Statement& statement, bool ranked);
 
@@ -223,7 +234,7 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
 }
 
 bool SqliteStore::Submit(Submission& submission, long long now, const Judge& judge,
-                         long long& added) {
+                         ProgressShifts& shifts) {
   const ScoreRecord& record = submission.Record;
   KnownPlayer known;
   Statement& lookup = Get(kLookup);
@@ -246,7 +257,7 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
   submission.Accepted = verdict.Accept;
   if (!verdict.Accept) return true;
   const ScoreEntry& best = record.Tables.front();
-  if (!known.Listed) added++;
+  CountShift(known, best.Progress, shifts);
   return Get(kUpsert)
       .Bind(1, record.UserId)
       .Bind(2, record.Name)
@@ -260,11 +271,11 @@ bool SqliteStore::SubmitAll(std::vector<Submission>& submissions, long long now,
                             const Judge& judge) {
   if (!Execute("BEGIN IMMEDIATE")) return false;
   bool stored = true;
-  long long added = 0;
+  ProgressShifts shifts;
   for (Submission& submission : submissions) {
-    stored = stored && Submit(submission, now, judge, added);
+    stored = stored && Submit(submission, now, judge, shifts);
   }
-  if (stored && added > 0) stored = Get(kGrow).Bind(1, added).Done();
+  stored = stored && Shift(shifts);
   if (stored && Execute("COMMIT")) return true;
   Execute("ROLLBACK");
   // A write that failed may have been a full disk: fold the log back, so the space it holds is
@@ -272,6 +283,13 @@ bool SqliteStore::SubmitAll(std::vector<Submission>& submissions, long long now,
   Execute(kFoldLog);
   for (Submission& submission : submissions) submission.Accepted = false;
   return false;
+}
+
+bool SqliteStore::Shift(const ProgressShifts& shifts) {
+  for (const auto& [progress, players] : shifts) {
+    if (players != 0 && !Get(kShift).Bind(1, progress).Bind(2, players).Done()) return false;
+  }
+  return true;
 }
 
 std::vector<RankedPlayer> SqliteStore::Players(Statement& statement, bool ranked) {
@@ -286,7 +304,7 @@ std::vector<RankedPlayer> SqliteStore::Players(Statement& statement, bool ranked
     player.FirstSeen = statement.Int(5);
     player.Removed = statement.Int(6) != 0;
     player.Reached = statement.Int(7);
-    player.Rank = ranked ? static_cast<long long>(players.size()) + 1 : 0;
+    if (ranked) RankInTurn(players, player);
     players.push_back(player);
   }
   statement.Reset();
@@ -300,10 +318,9 @@ std::vector<RankedPlayer> SqliteStore::Top(int count) {
 std::vector<RankedPlayer> SqliteStore::FindByName(const std::string& prefix, int count) {
   std::vector<RankedPlayer> players =
       Players(Get(kByName).Bind(1, prefix).Bind(2, prefix + '\x7f').Bind(3, count), false);
-  // The rank of each is the count of players ahead of it, read from the rank index.
   Statement& ahead = Get(kAhead);
   for (RankedPlayer& player : players) {
-    ahead.Bind(1, player.Progress).Bind(2, player.Reached).Bind(3, player.UserId);
+    ahead.Bind(1, player.Progress);
     player.Rank = ahead.Row() ? ahead.Int(0) + 1 : 0;
     ahead.Reset();
   }
@@ -323,10 +340,13 @@ std::vector<RankedPlayer> SqliteStore::FastestRisers(int count) {
 
 bool SqliteStore::SetRemoved(const std::string& userId, bool removed, long long now) {
   if (!Execute("BEGIN IMMEDIATE")) return false;
-  const bool changed = Get(kSetRemoved).Bind(1, userId).Bind(2, removed ? 1 : 0).Done() &&
-                       sqlite3_changes(Db) == 1;
+  Statement& change = Get(kSetRemoved);
+  change.Bind(1, userId).Bind(2, removed ? 1 : 0);
+  const bool changed = change.Row();
+  const int progress = changed ? static_cast<int>(change.Int(0)) : 0;
+  change.Reset();
   const bool logged =
-      changed && Get(kGrow).Bind(1, removed ? -1 : 1).Done() &&
+      changed && Shift({{progress, removed ? -1 : 1}}) &&
       Get(kLogAction).Bind(1, now).Bind(2, removed ? "remove" : "restore").Bind(3, userId).Done();
   if (logged && Execute("COMMIT")) return true;
   Execute("ROLLBACK");
