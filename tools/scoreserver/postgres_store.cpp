@@ -50,7 +50,9 @@ constexpr const char kUpsert[] =
     " second = CASE WHEN excluded.progress > p.progress THEN excluded.second ELSE p.second END,"
     " reached = CASE WHEN excluded.progress > p.progress THEN excluded.reached ELSE p.reached END,"
     " progress = GREATEST(p.progress, excluded.progress),"
-    " last_seen = GREATEST(p.last_seen, excluded.last_seen)";
+    " last_seen = GREATEST(p.last_seen, excluded.last_seen)"
+    " WHERE excluded.progress > p.progress OR excluded.name IS DISTINCT FROM p.name"
+    " OR excluded.last_seen >= p.last_seen + 3600";
 constexpr const char kShift[] =
     "INSERT INTO progress_counts (progress, players) VALUES ($1, $2)"
     " ON CONFLICT (progress) DO UPDATE SET players = progress_counts.players + excluded.players";

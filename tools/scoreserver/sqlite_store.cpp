@@ -62,7 +62,8 @@ constexpr const char kLookup[] =
 constexpr const char kRemember[] =
     "INSERT INTO contacts (user_id, first_seen) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
 // A better progress replaces the old one and the time it was reached; the name follows the
-// latest record, and the time of a change of name is kept.
+// latest record, and the time of a change of name is kept. The page shows the day a player was
+// last seen, so a record that changes nothing else writes only once an hour.
 constexpr const char kUpsert[] =
     "INSERT INTO players (user_id, name, progress, second, reached, last_seen, renamed, removed)"
     " VALUES (?1, ?2, ?3, ?4, ?5, ?5, ?5, 0)"
@@ -70,7 +71,9 @@ constexpr const char kUpsert[] =
     " renamed = CASE WHEN excluded.name IS NOT name THEN excluded.renamed ELSE renamed END,"
     " second = CASE WHEN excluded.progress > progress THEN excluded.second ELSE second END,"
     " reached = CASE WHEN excluded.progress > progress THEN excluded.reached ELSE reached END,"
-    " progress = MAX(progress, excluded.progress), last_seen = excluded.last_seen";
+    " progress = MAX(progress, excluded.progress), last_seen = excluded.last_seen"
+    " WHERE excluded.progress > progress OR excluded.name IS NOT name"
+    " OR excluded.last_seen >= last_seen + 3600";
 constexpr const char kShift[] =
     "INSERT INTO progress_counts (progress, players) VALUES (?1, ?2)"
     " ON CONFLICT (progress) DO UPDATE SET players = players + excluded.players";
