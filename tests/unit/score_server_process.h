@@ -27,8 +27,7 @@ struct ScoreServerProcess {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       alarm(120);
       dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
+      closefrom(STDERR_FILENO + 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

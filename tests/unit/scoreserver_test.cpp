@@ -134,8 +134,8 @@ protected:
         setrlimit(RLIMIT_NOFILE, &files);
       }
       dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
+      // Nothing of the test's own is left open in the server, so a descriptor limit is its own.
+      closefrom(STDERR_FILENO + 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

@@ -30,6 +30,7 @@ constexpr long long kMillisecondsPerSecond = 1000;
 constexpr long kMostClients = 1000000;
 constexpr long kMostPerAddress = 1000000;
 constexpr int kRisersShown = 20;
+constexpr double kSecondsPerHour = 3600;
 // Descriptors kept for the listener, the event poll, the database and its journal files.
 constexpr rlim_t kReservedDescriptors = 16;
 
@@ -236,9 +237,9 @@ int RunCommand(const Options& options, ScoreStore& store) {
     std::printf("%-18s %-12s %8s %10s  %s\n", "USER_ID", "NAME", "PROGRESS", "PER_HOUR",
                 "FIRST_SEEN");
     for (const RankedPlayer& p : store.FastestRisers(kRisersShown)) {
-      const long long hours = p.Reached > p.FirstSeen ? p.Reached - p.FirstSeen : 1;
+      const long long took = p.Reached > p.FirstSeen ? p.Reached - p.FirstSeen : 1;
       std::printf("%-18s %-12s %8d %10.1f  %s%s\n", p.UserId.c_str(), p.Name.c_str(), p.Progress,
-                  p.Progress * 3600.0 / static_cast<double>(hours), Stamp(p.FirstSeen).c_str(),
+                  p.Progress * kSecondsPerHour / static_cast<double>(took), Stamp(p.FirstSeen).c_str(),
                   p.Removed ? "  (removed)" : "");
     }
     return 0;
