@@ -390,8 +390,8 @@ TEST(GameIdentity, OnlyIdentitiesAGameCanHaveMadeByNowAreTaken) {
 TEST(PlayBound, EachStageCostsTheShortestGridCertificateWalkedAtTheGamesPace) {
   PlayBound bound;
   const int gridStages = ScoreProtocol::kGridLevels * 4;
-  // The shortest certificate of a stage off the grid does not count.
-  ASSERT_TRUE(bound.Read("0 UUUUUUUUUU\n1 RRRRR\n" + std::to_string(gridStages) + " R\n"));
+  // The shortest certificate of a stage off the grid does not count, nor a line of other letters.
+  ASSERT_TRUE(bound.Read("0 UUUUUUUUUU\n1 RRRRR\n2 XYZ\n" + std::to_string(gridStages) + " R\n"));
   EXPECT_EQ(bound.ShortestSteps, 5);
   EXPECT_EQ(PlayBound::StepMs(), 13 * 16) << "a step of the game lasts 13 updates of 16 ms";
   EXPECT_FALSE(bound.Read("")) << "no certificates, no bound";

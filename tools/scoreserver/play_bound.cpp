@@ -6,6 +6,7 @@
 
 #include "PlayPace.h"
 #include "ScoreProtocol.h"
+#include "solution_steps.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ bool PlayBound::Read(const std::string& certificates) {
     int index = -1;
     std::string steps;
     if (!(fields >> index >> steps) || index < 0 || index >= kGridStages) continue;
+    // Only the player's steps count; a line of anything else is no certificate.
+    const std::string letters(Rules::kStepLetters, sizeof Rules::kStepLetters);
+    if (steps.find_first_not_of(letters) != std::string::npos) continue;
     const int count = static_cast<int>(steps.size());
     if (ShortestSteps == 0 || count < ShortestSteps) ShortestSteps = count;
   }
