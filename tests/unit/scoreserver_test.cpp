@@ -591,6 +591,17 @@ TEST_F(ScoreServer, TooManyRequestsFromOneAddressGetTheRefusal) {
       << "a load balancer's health check does not";
 }
 
+TEST_F(ScoreServer, BehindALoadBalancerTheLimitsFollowTheForwardedAddress) {
+  Start({"-f", "-r", "2"});
+  const auto page = [this](const std::string& forwarded) {
+    return StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n" + forwarded + "\r\n\r\n"));
+  };
+  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kOk);
+  EXPECT_EQ(page("x-forwarded-for: 10.1.1.1, 198.51.100.7"), kOk) << "the last entry counts";
+  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kBad);
+  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.8"), kOk) << "another client";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The operator's tools
 // ---------------------------------------------------------------------------------------------

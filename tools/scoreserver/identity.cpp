@@ -3,6 +3,8 @@
 #include "identity.h"
 
 #include <ctime>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,9 +22,8 @@ constexpr long long kClockGraceSeconds = 24 * 60 * 60;
 constexpr int kRandLow = 1000;
 constexpr int kRandPart = 10000;
 constexpr int kRandMillis = 1000;
-// The largest number each part can hold; they keep the search through readings short.
-constexpr long long kMostDate = 99991231;
-constexpr long long kMostTime = 235959;
+constexpr int kLatestYear = 2099;
+// The largest random part; it keeps the search through its readings short.
 constexpr long long kMostRand = static_cast<long long>(kRandMillis) * kRandPart - 1;
 
 // Every number whose code, spaces removed, is `letters`, no larger than `most`.
@@ -55,10 +56,71 @@ bool IsDate(int date) {
   return day <= kDays[month - 1];
 }
 
-bool IsTime(int time) { return time / 10000 < 24 && time / 100 % 100 < 60 && time % 100 < 60; }
-
 bool IsRand(int rand) {
   return rand % kRandPart >= kRandLow && rand / kRandPart < kRandMillis;
+}
+
+// The code of a number with its spaces removed, as the game writes it.
+std::string Code(int value) {
+  std::string letters;
+  for (int group = 0; group < kGroups; group++) {
+    const int g = (value >> ((kGroups - 1 - group) * kGroupBits)) & ((1 << kGroupBits) - 1);
+    if (g >= 1 && g <= kLetterGroups) letters += static_cast<char>('A' + g - 1);
+  }
+  return letters;
+}
+
+using Earliest = std::unordered_map<std::string, int>;
+
+void Keep(Earliest& table, int value) {
+  const auto [at, added] = table.emplace(Code(value), value);
+  if (!added && value < at->second) at->second = value;
+}
+
+// Dates and times are few enough to code every one once; a text is then looked up, not searched.
+const Earliest& DateCodes() {
+  static const Earliest table = [] {
+    Earliest codes;
+    for (int year = kEarliestDate / 10000; year <= kLatestYear; year++) {
+      for (int month = 1; month <= 12; month++) {
+        for (int day = 1; day <= 31; day++) {
+          const int date = year * 10000 + month * 100 + day;
+          if (IsDate(date)) Keep(codes, date);
+        }
+      }
+    }
+    return codes;
+  }();
+  return table;
+}
+
+const Earliest& TimeCodes() {
+  static const Earliest table = [] {
+    Earliest codes;
+    for (int hour = 0; hour < 24; hour++) {
+      for (int minute = 0; minute < 60; minute++) {
+        for (int second = 0; second < 60; second++) Keep(codes, hour * 10000 + minute * 100 + second);
+      }
+    }
+    return codes;
+  }();
+  return table;
+}
+
+int Lookup(const Earliest& table, const std::string& letters) {
+  const auto at = table.find(letters);
+  return at == table.end() ? -1 : at->second;
+}
+
+// The smallest random part the game can draw whose code is `letters`, or -1.
+int EarliestRand(const std::string& letters) {
+  std::vector<int> readings;
+  Readings(letters, 0, 0, 0, kMostRand, readings);
+  int earliest = -1;
+  for (int value : readings) {
+    if (IsRand(value) && (earliest < 0 || value < earliest)) earliest = value;
+  }
+  return earliest;
 }
 
 // The player's clock as a plain yyyymmddhhmmss number, at its most ahead.
@@ -72,32 +134,35 @@ long long LatestStamp(long long nowSeconds) {
 
 }  // namespace
 
+// Each part is read on its own, the date and the time by lookup; the stamp is the earliest date
+// with the earliest time, so a text costs a few lookups and at most seven small searches.
 bool IsGameIdentity(const std::string& userId, long long nowSeconds, IdentityStamp& stamp) {
   for (char c : userId) {
     if (c < 'A' || c - 'A' >= kLetterGroups) return false;
   }
   const long long latest = LatestStamp(nowSeconds);
   const size_t n = userId.size();
+  if (n > 3 * kGroups) return false;
+  // The random part is the text's tail: at most seven tails, each read once.
+  std::vector<int> rands(n + 1, -2);
   for (size_t dateEnd = 0; dateEnd <= n && dateEnd <= kGroups; dateEnd++) {
-    std::vector<int> dates;
-    Readings(userId.substr(0, dateEnd), 0, 0, 0, kMostDate, dates);
+    const int date = Lookup(DateCodes(), userId.substr(0, dateEnd));
+    if (date < 0) continue;
     for (size_t timeEnd = dateEnd; timeEnd <= n && timeEnd - dateEnd <= kGroups; timeEnd++) {
       if (n - timeEnd > kGroups) continue;
-      std::vector<int> times, rands;
-      Readings(userId.substr(dateEnd, timeEnd - dateEnd), 0, 0, 0, kMostTime, times);
-      Readings(userId.substr(timeEnd), 0, 0, 0, kMostRand, rands);
-      for (int date : dates) {
-        if (date < kEarliestDate || !IsDate(date)) continue;
-        for (int time : times) {
-          if (!IsTime(time) || date * 1000000LL + time > latest) continue;
-          for (int rand : rands) {
-            if (!IsRand(rand)) continue;
-            stamp = {date, time, rand};
-            return true;
-          }
-        }
-      }
+      const int time = Lookup(TimeCodes(), userId.substr(dateEnd, timeEnd - dateEnd));
+      if (time < 0 || date * 1000000LL + time > latest) continue;
+      if (rands[timeEnd] == -2) rands[timeEnd] = EarliestRand(userId.substr(timeEnd));
+      const int rand = rands[timeEnd];
+      if (rand < 0) continue;
+      stamp = {date, time, rand};
+      return true;
     }
   }
   return false;
+}
+
+void PrepareIdentityReading() {
+  DateCodes();
+  TimeCodes();
 }

@@ -13,3 +13,7 @@ struct IdentityStamp {
 // True when `userId` decodes to an identity made no later than `nowSeconds` (Unix time, with a
 // day's grace for the player's time zone); `stamp` then holds one such reading.
 bool IsGameIdentity(const std::string& userId, long long nowSeconds, IdentityStamp& stamp);
+
+// Codes every date and time of day once (a fraction of a second), so that the first request
+// does not wait for it.
+void PrepareIdentityReading();

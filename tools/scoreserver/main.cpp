@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "identity.h"
 #include "play_bound.h"
 #include "score_server.h"
 #include "score_store.h"
@@ -284,6 +285,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.Command.empty()) return RunCommand(options, *store);
+  PrepareIdentityReading();
   FitClientsToDescriptors(options.Limits);
   const sigset_t waitMask = CatchStopSignals();
   const int listener = OpenListener(options);

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 
@@ -22,7 +23,8 @@ constexpr int kEventsPerWait = 256;
 constexpr int kAcceptsPerTurn = 64;
 // Out of descriptors with no client to drop, the listener rests this long before trying again.
 constexpr long long kListenerPauseMs = 250;
-constexpr const char kForwardedHeader[] = "\r\nX-Forwarded-For:";
+// Header names are matched in lower case: HTTP leaves their case open.
+constexpr const char kForwardedHeader[] = "\r\nx-forwarded-for:";
 
 long long NowMs() {
   timespec now{};
@@ -178,7 +180,9 @@ void ScoreServer::ResumeListener(long long now) {
 // The peer, or behind a trusted load balancer the client it names last.
 std::string ScoreServer::ClientAddress(const Connection& connection) const {
   if (!Limits.TrustForwarded) return connection.Peer;
-  const size_t header = connection.Head.find(kForwardedHeader);
+  std::string lower = connection.Head;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t header = lower.find(kForwardedHeader);
   if (header == std::string::npos) return connection.Peer;
   const size_t from = header + sizeof kForwardedHeader - 1;
   const size_t end = connection.Head.find("\r\n", from);
