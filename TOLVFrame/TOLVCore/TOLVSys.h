@@ -62,6 +62,16 @@ public:
   // renderer instead re-specifies texture 0 at every change of texture, which the render
   // benchmark measures against.
   int RespecifyTextures = 0;
+  // A render that would present the very frame on screen (same list, same pictures, same
+  // window size and settings) draws nothing and leaves the frame there. Set to 1, every render
+  // draws and presents, which the benchmarks measure.
+  int DrawUnchangedFrames = 0;
+  // Set by a hand-over that changed the list, and when the window may have lost its contents
+  // (a new window, an expose); a drawn frame clears both.
+  int ListChanged = 1;
+  int WindowStale = 1;
+  // Renders that drew and presented a frame, and renders that left an unchanged frame on screen.
+  long FramesDrawn = 0, FramesKept = 0;
   void RenderSys(float overscan);
   void RenderBuffer();
   void RenderRect(const double* rec);

@@ -61,8 +61,46 @@ static int FrameMs = 0;
 static constexpr int kIdleTextureMs = 5000;
 
 void TOLVSys::RenderBuffer() {
+  const size_t bytes = sizeof(Draw[0]) * size_t(DrawTo);
+  if (DrawTo == DrawToRT && memcmp(DrawR, Draw, bytes) == 0) return;
+  ListChanged = 1;
   DrawToRT = DrawTo;
-  memcpy(DrawR, Draw, sizeof(Draw[0]) * size_t(DrawTo));
+  memcpy(DrawR, Draw, bytes);
+}
+
+// ---------------------------------------------------------------- frames that change nothing
+
+// Everything besides the list that decides the picture a render presents. The pictures are
+// named by their versions, which every change of a slot's pixels bumps.
+struct FrameInputs {
+  int W = 0, H = 0;
+  float Overscan = 0;
+  float Clear[3] = {};
+  GLint Filter = 0;
+  int Wireframe = 0;
+  int Respecify = 0;
+  unsigned Versions[TOLVSys::kImageSlots] = {};
+};
+static FrameInputs Presented;
+
+static FrameInputs InputsNow(const TOLVSys& sys, float overscan) {
+  FrameInputs f;
+  f.W = sys.FramebufferW;
+  f.H = sys.FramebufferH;
+  f.Overscan = overscan;
+  for (int c = 0; c < 3; ++c) f.Clear[c] = sys.DrawSet[kClearNow + c];
+  f.Filter = RenderMode;
+  f.Wireframe = Wireframe;
+  f.Respecify = sys.RespecifyTextures;
+  memcpy(f.Versions, sys.ImgVersion, sizeof f.Versions);
+  return f;
+}
+
+static bool SameInputs(const FrameInputs& a, const FrameInputs& b) {
+  return a.W == b.W && a.H == b.H && a.Overscan == b.Overscan && a.Clear[0] == b.Clear[0] &&
+         a.Clear[1] == b.Clear[1] && a.Clear[2] == b.Clear[2] && a.Filter == b.Filter &&
+         a.Wireframe == b.Wireframe && a.Respecify == b.Respecify &&
+         memcmp(a.Versions, b.Versions, sizeof a.Versions) == 0;
 }
 
 // ---------------------------------------------------------------- textures and batches
@@ -132,10 +170,14 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
   }
 }
 
+// The pacing-clock time of the last drawn frame: what it drew with stays in use while it stays on
+// screen.
+static int PresentedMs = 0;
+
 static void ReleaseIdleTextures() {
   for (auto& kind : SlotTextures)
     for (SlotTexture& t : kind)
-      if (t.name != 0 && FrameMs - t.lastUsedMs > kIdleTextureMs) {
+      if (t.name != 0 && t.lastUsedMs != PresentedMs && FrameMs - t.lastUsedMs > kIdleTextureMs) {
         glDeleteTextures(1, &t.name);
         t = SlotTexture();
       }
@@ -347,10 +389,28 @@ void TOLVSys::RenderSys(float overscan) {
   // A minimised window reports no height; keep the aspect finite.
   if (FramebufferH <= 0) FramebufferH = 1;
   Aspect = float(FramebufferW) / float(FramebufferH);
+  OverscanScaleX = 1 / (1 - overscan / 2);
+  OverscanScaleY = 1 / (1 - overscan / 2 * Aspect);
+  // The fade moves on at every render, drawn or not, so it takes the time it always took.
+  FadeClearColour(DrawSet);
+  const FrameInputs inputs = InputsNow(*this, overscan);
+  // A screenshot reads the frame back from the buffer it is drawn into, so it is always drawn.
+  const bool screenshot = Button[kScreenshotButton] == 1;
+  if (DrawUnchangedFrames == 0 && ListChanged == 0 && WindowStale == 0 && !screenshot &&
+      SameInputs(inputs, Presented)) {
+    FramesKept += 1;
+    ReleaseIdleTextures();
+    glfwPollEvents();
+    return;
+  }
+  ListChanged = 0;
+  WindowStale = 0;
+  Presented = inputs;
+  PresentedMs = FrameMs;
+  FramesDrawn += 1;
   glViewport(0, 0, FramebufferW, FramebufferH);
   ForgetTexturesOfOldContext(*this);
   glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
-  FadeClearColour(DrawSet);
   glClearColor(DrawSet[kClearNow] / 255, DrawSet[kClearNow + 1] / 255,
                DrawSet[kClearNow + 2] / 255, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -367,8 +427,6 @@ void TOLVSys::RenderSys(float overscan) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glScalef((2 - overscan) / ViewWidth, -((2 - Aspect * overscan) / ViewWidth) * Aspect, 1);
-  OverscanScaleX = 1 / (1 - overscan / 2);
-  OverscanScaleY = 1 / (1 - overscan / 2 * Aspect);
 
   TexUse = kNoTexture;
   TriCount = 0;
@@ -398,7 +456,7 @@ void TOLVSys::RenderSys(float overscan) {
   glPopMatrix();
   ReleaseIdleTextures();
   // Saved before the swap, while the back buffer is certain to hold this frame.
-  if (Button[kScreenshotButton] == 1) Screenshot();
+  if (screenshot) Screenshot();
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
   glfwPollEvents();

@@ -95,6 +95,9 @@ void TOLVSys::SetScreen(int w, int h) {
   }
   glfwMakeContextCurrent(window);
   glViewport(0, 0, w, h);
+  // A new window shows nothing yet, and an exposed one may have lost what it showed.
+  WindowStale = 1;
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { ASys.WindowStale = 1; });
   glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
   glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
   glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);

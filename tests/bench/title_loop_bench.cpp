@@ -41,6 +41,8 @@ bool StartAtTitle() {
   MyGame& game = ThisGame;
   snprintf(game.BaseDir, sizeof game.BaseDir, "%s", build);
   if (!game.Begin(MyGame::kGameNumber, "Title loop bench")) return false;
+  // A bare loop draws every frame, as a game that keeps no track of what is on screen does.
+  ASys.DrawUnchangedFrames = 1;
   game.DebugMode = 0;
   game.ScoreSyncPending = -1;  // no score exchange
   game.LoadTo = 1;

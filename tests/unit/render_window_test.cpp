@@ -334,9 +334,10 @@ TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
     Frame([] {});
     TOLVCore::Rest(50);
   }
-  EXPECT_LT(LiveTextureNames(), whileDrawn) << "the idle slot's texture was kept";
+  const int afterIdle = LiveTextureNames();
+  EXPECT_LT(afterIdle, whileDrawn) << "the idle slot's texture was kept";
   Frame(draw);
-  EXPECT_EQ(LiveTextureNames(), whileDrawn);
+  EXPECT_EQ(LiveTextureNames(), afterIdle + 1) << "the slot's texture was not made again";
   Fresh();
   EXPECT_EQ(Screen(400, 300), kYellow);
 }
@@ -379,3 +380,49 @@ TEST_F(RenderWindow, OnlyWhatIsFullyOpaqueSkipsBlending) {
 }
 
 }  // namespace
+
+// A render that would present the frame already on screen leaves that frame there; whatever
+// can change a pixel makes it draw.
+TEST_F(RenderWindow, OnlyARenderThatChangesSomethingDraws) {
+  static float x = 200;
+  core->CreateBuffer(42, 64);
+  core->BufferFill(42, 0, 255, 0, 255);
+  snprintf(ASys.ScreenshotName, sizeof ASys.ScreenshotName, "%s/kept.png", dir.c_str());
+  const auto scene = [] {
+    core->SetCol(255, 0, 0);
+    core->Rect(x, 200, 50);
+    core->DrawImg(42, 500, 300);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change, undo;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"the same list again", [] {}, [] {}, false},
+      {"a record moved", [] { x += 1; }, [] {}, true},
+      {"a picture's pixels changed", [] { core->BufferFill(42, 0, 0, 255, 255); }, [] {}, true},
+      {"the screenshot key held", [] { ASys.Button[kScreenshotKey] = 1; },
+       [] { ASys.Button[kScreenshotKey] = 0; }, true},
+      {"the overscan changed", [] { core->Overscan = 0.1f; }, [] { core->Overscan = 0; }, true},
+      {"smoothing turned on", [] { core->Smooth(1); }, [] { core->Smooth(0); }, true},
+      {"the clear colour fading", [] { core->FadeCLS(200, 0, 0, 8); }, [] { core->CLS(0, 0, 0); }, true},
+      {"the window replaced", [] {
+         testing::internal::CaptureStdout();
+         core->SetWindow(800, 600);
+         testing::internal::GetCapturedStdout();
+       }, [] {}, true},
+  };
+  for (const Case& c : cases) {
+    Frame(scene);
+    Frame(scene);
+    c.change();
+    const long drawn = ASys.FramesDrawn, kept = ASys.FramesKept;
+    testing::internal::CaptureStdout();
+    Frame(scene);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ASys.FramesDrawn - drawn, c.drawn ? 1 : 0) << c.what;
+    EXPECT_EQ(ASys.FramesKept - kept, c.drawn ? 0 : 1) << c.what;
+    c.undo();
+  }
+}
