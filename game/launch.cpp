@@ -59,8 +59,12 @@ void MyGame::FinishSaving() {
 static int Lateness(int deadline, int now) { return int32_t(uint32_t(now) - uint32_t(deadline)); }
 
 int MyGame::NextDeadline(int deadline, int now, int interval) {
+  return NextDeadline(deadline, now, interval, interval);
+}
+
+int MyGame::NextDeadline(int deadline, int now, int interval, int catchUpMs) {
   const int late = Lateness(deadline, now);
-  const int next = late > interval || late < -interval ? now : deadline;
+  const int next = late > catchUpMs || late < -interval ? now : deadline;
   return int32_t(uint32_t(next) + uint32_t(interval));
 }
 
@@ -77,7 +81,8 @@ void MyGame::KeepAlive() {
   const bool running = Active == 1 || LoadTo >= 1;
   const int interval = running ? kFocusedTickMs : kUnfocusedTickMs;
   if (Due(NextUpdate, PaceMills(), interval)) {
-    NextUpdate = NextDeadline(NextUpdate, PaceMills(), interval);
+    const int catchUp = LoadTo >= 1 ? kLoaderCatchUpMs : interval;
+    NextUpdate = NextDeadline(NextUpdate, PaceMills(), interval, catchUp);
     if (running) {
       Update();
       if (Paused == 0) MusicHandler();
