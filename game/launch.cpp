@@ -81,7 +81,8 @@ void MyGame::KeepAlive() {
   const bool running = Active == 1 || LoadTo >= 1;
   const int interval = running ? kFocusedTickMs : kUnfocusedTickMs;
   if (Due(NextUpdate, PaceMills(), interval)) {
-    const int catchUp = LoadTo >= 1 ? kLoaderCatchUpMs : interval;
+    // Counted from the first step: the time the engine took to start is not made up.
+    const int catchUp = LoadTo > 1 ? kLoaderCatchUpMs : interval;
     NextUpdate = NextDeadline(NextUpdate, PaceMills(), interval, catchUp);
     if (running) {
       Update();

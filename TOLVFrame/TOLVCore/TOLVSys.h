@@ -113,6 +113,12 @@ public:
   // bumps ImgVersion and so ends it. Opaque pictures are drawn without blending.
   unsigned OpaqueVersion[kImageSlots] = {};
   int ImageOpaque(int slot) const;
+  // 1 while a picture's pixels are kept only in its GPU texture: once uploaded, a slot of 0..99
+  // gives its own copy back, as the driver keeps one. Whatever reads or paints a slot's pixels
+  // first takes them back from the texture (PixelsBack); a window about to go takes all back.
+  int PixelsOnGpu[kImageSlots] = {};
+  void PixelsBack(int slot);
+  void AllPixelsBack();
   void GetPNG(int slot, const char* path, unsigned frameSize);
   // 1 when the slot holds a drawable square texture with the pixels its size promises.
   int ImageReady(int slot) const;

@@ -138,6 +138,7 @@ static const unsigned char* PixelsFor(TOLVSys& sys, int key, int& side) {
 
 // The benchmark's comparison path: texture 0 re-specified from the slot's pixels every time.
 static void RespecifyTexture(TOLVSys& sys, int key) {
+  if (key >= 0) sys.PixelsBack(key % kBlurKeyOffset);
   int side = 0;
   const unsigned char* pixels = PixelsFor(sys, key, side);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -163,6 +164,11 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
     Upload(side, pixels);
     t->version = version;
     t->side = side;
+    // A picture's own copy is given back once the texture holds it (see PixelsOnGpu).
+    if (key >= 0 && key < TOLVSys::kLoadableSlots) {
+      std::vector<unsigned char>().swap(sys.Image[key]);
+      sys.PixelsOnGpu[key] = 1;
+    }
   }
   if (fresh || t->filter != RenderMode) {
     SetFilter(RenderMode);
@@ -174,13 +180,32 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
 // screen.
 static int PresentedMs = 0;
 
-static void ReleaseIdleTextures() {
-  for (auto& kind : SlotTextures)
-    for (SlotTexture& t : kind)
-      if (t.name != 0 && t.lastUsedMs != PresentedMs && FrameMs - t.lastUsedMs > kIdleTextureMs) {
+// A texture that holds a picture's only copy is kept.
+static void ReleaseIdleTextures(const TOLVSys& sys) {
+  for (int kind = 0; kind < 2; ++kind)
+    for (int slot = 0; slot < TOLVSys::kImageSlots; ++slot) {
+      SlotTexture& t = SlotTextures[kind][slot];
+      const bool onlyCopy = kind == 0 && sys.PixelsOnGpu[slot];
+      if (t.name != 0 && !onlyCopy && t.lastUsedMs != PresentedMs &&
+          FrameMs - t.lastUsedMs > kIdleTextureMs) {
         glDeleteTextures(1, &t.name);
         t = SlotTexture();
       }
+    }
+}
+
+void TOLVSys::PixelsBack(int slot) {
+  if (slot < 0 || slot >= kImageSlots || !PixelsOnGpu[slot]) return;
+  PixelsOnGpu[slot] = 0;
+  const SlotTexture& t = SlotTextures[0][slot];
+  Image[slot].assign(size_t(t.side) * size_t(t.side) * 4, 0);
+  if (t.name == 0 || !window) return;
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, Image[slot].data());
+}
+
+void TOLVSys::AllPixelsBack() {
+  for (int slot = 0; slot < kImageSlots; ++slot) PixelsBack(slot);
 }
 
 static GLubyte Channel(double v) { return GLubyte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); }
@@ -399,7 +424,7 @@ void TOLVSys::RenderSys(float overscan) {
   if (DrawUnchangedFrames == 0 && ListChanged == 0 && WindowStale == 0 && !screenshot &&
       SameInputs(inputs, Presented)) {
     FramesKept += 1;
-    ReleaseIdleTextures();
+    ReleaseIdleTextures(*this);
     glfwPollEvents();
     return;
   }
@@ -454,7 +479,7 @@ void TOLVSys::RenderSys(float overscan) {
   CloseBatch();
   TexUse = kNoTexture;
   glPopMatrix();
-  ReleaseIdleTextures();
+  ReleaseIdleTextures(*this);
   // Saved before the swap, while the back buffer is certain to hold this frame.
   if (screenshot) Screenshot();
   glfwSwapInterval(1);

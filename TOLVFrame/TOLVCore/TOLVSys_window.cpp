@@ -75,7 +75,10 @@ void TOLVSys::SetScreen(int w, int h) {
   // A fullscreen window is never iconified on losing focus: without a window manager nothing
   // could restore it, and GLFW reports errors for trying.
   glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
-  if (window) glfwDestroyWindow(window);
+  if (window) {
+    AllPixelsBack();
+    glfwDestroyWindow(window);
+  }
   window = nullptr;
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;

@@ -324,11 +324,13 @@ static int LiveTextureNames() {
 
 TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
   core->CreateBuffer(41, 64);
-  core->BufferFill(41, 255, 255, 0, 255);
+  core->BufferFill(41, 0, 0, 255, 255);
   const auto draw = [] { core->DrawImg(41, 400, 300); };
   Frame(draw);
   const int whileDrawn = LiveTextureNames();
-  // Six seconds of frames without the slot: its texture is released on the way.
+  core->BufferFill(41, 255, 255, 0, 255);
+  // Painted after its upload, the slot holds its own copy again: the texture is no longer the
+  // only one. Six seconds of frames without the slot: its texture is released on the way.
   const int until = TOLVCore::PaceMills() + 6000;
   while (TOLVCore::PaceMills() < until) {
     Frame([] {});
@@ -425,4 +427,32 @@ TEST_F(RenderWindow, OnlyARenderThatChangesSomethingDraws) {
     EXPECT_EQ(ASys.FramesKept - kept, c.drawn ? 0 : 1) << c.what;
     c.undo();
   }
+}
+
+// A drawn picture's own copy is given back once its texture holds it; painting into the slot
+// takes the pixels back from the texture first, and a new window keeps the picture.
+TEST_F(RenderWindow, ADrawnPictureLivesInItsTextureAndComesBackWhenPainted) {
+  core->CreateBuffer(43, 64);
+  core->BufferFill(43, 255, 0, 255, 255);
+  const auto draw = [] {
+    core->SetSize(2);
+    core->DrawImg(43, 400, 300);
+  };
+  Frame(draw);
+  EXPECT_TRUE(ASys.Image[43].empty()) << "the copy was kept after the upload";
+  EXPECT_EQ(ASys.ImageReady(43), 1);
+  core->SetCol(0, 255, 0);
+  core->BufferPlot(43, 0, 0);  // the top-left pixel turns green
+  ASSERT_EQ(ASys.Image[43].size(), 64u * 64 * 4);
+  EXPECT_EQ(TexturePixel(43, 1, 1), kMagenta) << "the pixels did not come back from the texture";
+  EXPECT_EQ(TexturePixel(43, 0, 0), kGreen);
+  Frame(draw);
+  EXPECT_TRUE(ASys.Image[43].empty());
+  testing::internal::CaptureStdout();
+  core->SetWindow(800, 600);
+  testing::internal::GetCapturedStdout();
+  Frame(draw);
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kMagenta) << "the picture was lost with the old window";
+  EXPECT_EQ(Screen(400 - 63, 300 - 63), kGreen);
 }
