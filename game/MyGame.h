@@ -173,7 +173,8 @@ public:
   float BoardW = kStageBoardW, BoardH = kStageBoardH;
   int CellFloats = kCellFloats;
   float Board[kBoardFloats] = {};
-  float UndoBoard[kUndoSlots][kBoardFloats] = {};
+  // No initialiser: the one instance is static and so starts zeroed (see ASys's draw list).
+  float UndoBoard[kUndoSlots][kBoardFloats];
   float UndoPlayerX[kUndoSlots] = {}, UndoPlayerY[kUndoSlots] = {};
   float BackR = 0, BackG = 0, BackB = 0;
   float TileSheet = 11, TileVariant = 0;

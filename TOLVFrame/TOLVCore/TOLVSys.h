@@ -15,7 +15,9 @@ public:
   static constexpr int kRecordSlots = 30;
   static constexpr int kDrawRecords = 16666;
   static constexpr int kDrawSetSlots = 51;  // slots are numbered 1..50
-  double Draw[kDrawRecords][kRecordSlots] = {};
+  // No initialiser: ASys is static and so starts zeroed, and a constructor that zeroed it again
+  // would make all 4 MB private memory of the process before a record is drawn.
+  double Draw[kDrawRecords][kRecordSlots];
   int DrawTo = 0;
   float DrawSet[kDrawSetSlots] = {};
   int CurBlend = 0;

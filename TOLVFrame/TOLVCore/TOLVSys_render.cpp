@@ -6,6 +6,8 @@
 // for plain shapes, an image slot's texture for images. Every slot keeps its own GPU texture,
 // uploaded again only when the slot's pixels change, so switching between sheets costs a bind
 // rather than an upload. The filter is chosen per frame by the smoothing slot of the draw state.
+#include <malloc.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -146,6 +148,10 @@ static void RespecifyTexture(TOLVSys& sys, int key) {
   Upload(side, pixels);
 }
 
+// Set when a frame gave copies back: the allocator is then asked to return the free pages to the
+// system, as copies freed among live blocks would otherwise stay with the process.
+static bool CopiesGivenBack = false;
+
 static void BindSlotTexture(TOLVSys& sys, int key) {
   SlotTexture* t = &WhiteTexture;
   unsigned version = 0;
@@ -168,6 +174,7 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
     if (key >= 0 && key < TOLVSys::kLoadableSlots) {
       std::vector<unsigned char>().swap(sys.Image[key]);
       sys.PixelsOnGpu[key] = 1;
+      CopiesGivenBack = true;
     }
   }
   if (fresh || t->filter != RenderMode) {
@@ -480,6 +487,8 @@ void TOLVSys::RenderSys(float overscan) {
   TexUse = kNoTexture;
   glPopMatrix();
   ReleaseIdleTextures(*this);
+  if (CopiesGivenBack) malloc_trim(0);
+  CopiesGivenBack = false;
   // Saved before the swap, while the back buffer is certain to hold this frame.
   if (screenshot) Screenshot();
   glfwSwapInterval(1);
