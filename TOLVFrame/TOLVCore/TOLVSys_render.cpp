@@ -8,6 +8,7 @@
 // rather than an upload. The filter is chosen per frame by the smoothing slot of the draw state.
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +52,8 @@ struct SlotTexture {
   GLuint name = 0;
   unsigned version = 0;
   int side = 0;
+  // The rows of the slot's pixels the texture holds, from the top (see UsedRows).
+  int rows = 0;
   GLint filter = 0;
   int lastUsedMs = 0;  // pacing-clock time of the last render that drew with it
 };
@@ -124,8 +127,25 @@ static void SetFilter(GLint filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
-static void Upload(int side, const unsigned char* pixels) {
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+static void Upload(int side, int rows, const unsigned char* pixels) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+static bool RowEmpty(const unsigned char* p, int side, int y) {
+  const unsigned char* row = p + size_t(y) * size_t(side) * 4;
+  return std::all_of(row, row + size_t(side) * 4, [](unsigned char c) { return c == 0; });
+}
+
+// The rows a sheet's texture holds: from the top, a power of two that covers every row holding
+// anything (a sheet's last row of cells often leaves much of a square texture empty). Texture
+// coordinates so only change by a power of two, which keeps every pixel on the very texel it
+// sampled from the whole texture.
+static int UsedRows(const unsigned char* p, int side) {
+  int last = side - 1;
+  while (last > 0 && RowEmpty(p, side, last)) --last;
+  int rows = 1;
+  while (rows <= last && rows < side) rows *= 2;
+  return rows;
 }
 
 static const unsigned char* PixelsFor(TOLVSys& sys, int key, int& side) {
@@ -145,7 +165,7 @@ static void RespecifyTexture(TOLVSys& sys, int key) {
   const unsigned char* pixels = PixelsFor(sys, key, side);
   glBindTexture(GL_TEXTURE_2D, 0);
   SetFilter(RenderMode);
-  Upload(side, pixels);
+  Upload(side, side, pixels);
 }
 
 // Set when a frame gave copies back: the allocator is then asked to return the free pages to the
@@ -167,7 +187,10 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
   if (fresh) glGenTextures(1, &t->name);
   glBindTexture(GL_TEXTURE_2D, t->name);
   if (fresh || t->version != version || t->side != side) {
-    Upload(side, pixels);
+    t->rows = side;
+    if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.ImgFrames[key] > 1)
+      t->rows = UsedRows(pixels, side);
+    Upload(side, t->rows, pixels);
     t->version = version;
     t->side = side;
     // A picture's own copy is given back once the texture holds it (see PixelsOnGpu).
@@ -265,10 +288,11 @@ static void Count(TOLVSys& sys, int triangles, int polys) {
   sys.ObjCounter += 1;
 }
 
-// Rect and Image: a rotated box around the centre, bottom edge colour A, top edge colour B.
-static void EmitBox(const double* rec, double hw, double hh, const float tex[4][2]) {
+// Rect and Image: a rotated box around the centre, bottom edge colour A, top edge colour B; the
+// box spans y0 (its bottom edge) to y1 relative to the centre, -hh to hh for a whole one.
+static void EmitBox(const double* rec, double hw, double y0, double y1, const float tex[4][2]) {
   double cx[4] = {-hw, hw, hw, -hw};
-  double cy[4] = {-hh, -hh, hh, hh};
+  double cy[4] = {y0, y0, y1, y1};
   if (rec[kRotation] != 0) {
     const double r = rec[kRotation] * kRadiansPerDegree;
     const double c = std::cos(r), s = std::sin(r);
@@ -311,7 +335,7 @@ static void EmitRound(const double* rec, double startDegrees, bool flat) {
 void TOLVSys::RenderRect(const double* rec) {
   static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   UseTexture(*this, kWhiteKey, DrawsOpaque(rec, true));
-  EmitBox(rec, rec[3] / 2, rec[4] / 2, kTex);
+  EmitBox(rec, rec[3] / 2, -rec[4] / 2, rec[4] / 2, kTex);
   Count(*this, 1, 2);
 }
 
@@ -361,15 +385,42 @@ static bool DrawableSlot(const TOLVSys& sys, int slot, bool screenCopyAllowed) {
   return inRange && sys.ImageReady(slot);
 }
 
+// The part of a frame cell (rows t0..t1 as fractions of the texture side) that the bound
+// texture holds, in the texture's own height; false when none of it. Only a sheet's empty last
+// cells can lie below the rows its texture holds.
+struct CellSpan {
+  float to = 1;          // how much of the cell from its top: 1 for all of it
+  float t0 = 0, t1 = 1;  // its rows in the texture
+};
+static bool SpanInTexture(const TOLVSys& sys, int key, float t0, float t1, CellSpan& span) {
+  span.t0 = t0;
+  span.t1 = t1;
+  if (key < 0 || key >= TOLVSys::kLoadableSlots || sys.RespecifyTextures) return true;
+  const SlotTexture& t = SlotTextures[0][key];
+  if (t.rows == t.side) return true;
+  const float scale = float(t.side) / float(t.rows);
+  const float bottom = std::min(t1, 1 / scale);
+  if (t0 >= bottom) return false;
+  span.to = (bottom - t0) / (t1 - t0);
+  span.t0 = t0 * scale;
+  span.t1 = bottom * scale;
+  return true;
+}
+
 static void RenderImageWith(TOLVSys& sys, const double* rec, int keyOffset) {
   const int slot = int(rec[kImageSlot]);
   if (!DrawableSlot(sys, slot, true)) return;
   float c[4];
   FrameCell(sys, slot, rec[kImageFrame], c);
-  // The texture's first row is the picture's top, which goes on the upper corners.
-  const float tex[4][2] = {{c[0], c[3]}, {c[2], c[3]}, {c[2], c[1]}, {c[0], c[1]}};
   UseTexture(sys, slot + keyOffset, keyOffset == 0 && DrawsOpaque(rec, sys.ImageOpaque(slot)));
-  EmitBox(rec, rec[3] * sys.ImgScale[slot], rec[4] * sys.ImgScale[slot], tex);
+  CellSpan span;
+  if (SpanInTexture(sys, slot + keyOffset, c[1], c[3], span)) {
+    // The texture's first row is the picture's top, which goes on the upper corners (+hh).
+    const float tex[4][2] = {{c[0], span.t1}, {c[2], span.t1}, {c[2], span.t0}, {c[0], span.t0}};
+    const double hh = rec[4] * sys.ImgScale[slot];
+    const double y0 = span.to == 1 ? -hh : hh - 2 * hh * span.to;
+    EmitBox(rec, rec[3] * sys.ImgScale[slot], y0, hh, tex);
+  }
   Count(sys, 1, 2);
 }
 
@@ -382,10 +433,22 @@ void TOLVSys::RenderQuadImage(const double* rec) {
   if (!DrawableSlot(*this, slot, false)) return;
   float c[4];
   FrameCell(*this, slot, rec[kImageFrame], c);
-  const float tex[4][2] = {{c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}};
   const double* colour[4] = {rec + kColourA, rec + kColourA, rec + kColourB, rec + kColourB};
   UseTexture(*this, slot, DrawsOpaque(rec, ImageOpaque(slot)));
-  EmitCorners(rec, colour, tex);
+  CellSpan span;
+  if (SpanInTexture(*this, slot, c[1], c[3], span)) {
+    const float tex[4][2] = {{c[0], span.t0}, {c[2], span.t0}, {c[2], span.t1}, {c[0], span.t1}};
+    // Corners 1 and 2 hold the cell's top, 4 and 3 its bottom: the bottom ones move up to the
+    // span's end.
+    double corners[9] = {};
+    std::copy(rec, rec + 9, corners);
+    for (int side = 0; side < 2 && span.to != 1; ++side)
+      for (int axis = 0; axis < 2; ++axis) {
+        const double a = rec[1 + 2 * side + axis], b = rec[1 + 2 * (3 - side) + axis];
+        corners[1 + 2 * (3 - side) + axis] = a + (b - a) * span.to;
+      }
+    EmitCorners(corners, colour, tex);
+  }
   Count(*this, 1, 2);
 }
 

@@ -287,31 +287,36 @@ TEST_F(RenderWindow, SlotTexturesFollowChangesAndSurviveANewWindow) {
   EXPECT_EQ(Screen(400, 300), kBlue) << "a new window's context gets its own textures";
 }
 
+// A sheet's texture holds only the rows its cells use (here 64 of 128), which must not move a
+// single pixel: sizes where pixel centres fall on texel edges (1.25, 0.375) are the test.
 TEST_F(RenderWindow, PerSlotTexturesShowWhatReSpecifyingShows) {
   LoadPicture(32, "mixed", 64, 32, 32, [](unsigned x, unsigned y) {
     return Rgba{(unsigned char)(x * 4), (unsigned char)(y * 8), 90, 255};
   });
-  const auto frame = [] {
-    core->Smooth(1);
-    core->CLS(20, 30, 40);
-    for (int i = 0; i < 6; ++i) {
-      core->SetRot(i * 15.0f);
-      core->SetSize(1 + i * 0.5f);
-      core->DrawImg(32, 100 + i * 110, 200, i % 2);
-      core->SetCol(255, i * 40, 0, 0.5f);
-      core->Oval(100 + i * 110, 450, 40, 30);
-      core->ResetDraw();
-    }
-    core->SetBlend(3);
-    core->QuadImg(32, 300, 500, 500, 500, 500, 580, 300, 580, 1);
-  };
-  Frame(frame);
-  const std::vector<unsigned char> perSlot = WholeScreen();
-  ASys.RespecifyTextures = 1;
-  Frame(frame);
-  const std::vector<unsigned char> respecified = WholeScreen();
-  ASys.RespecifyTextures = 0;
-  EXPECT_TRUE(perSlot == respecified);
+  for (const int smooth : {1, 0}) {
+    const auto frame = [smooth] {
+      core->Smooth(smooth);
+      core->CLS(20, 30, 40);
+      const float sizes[6] = {1, 1.25f, 0.375f, 2.5f, 8.0f / 3, 3.5f};
+      for (int i = 0; i < 6; ++i) {
+        core->SetRot(i % 3 == 0 ? 0 : i * 15.0f);
+        core->SetSize(sizes[i]);
+        core->DrawImg(32, 100 + i * 110, 200, i % 2);
+        core->SetCol(255, i * 40, 0, 0.5f);
+        core->Oval(100 + i * 110, 450, 40, 30);
+        core->ResetDraw();
+      }
+      core->SetBlend(3);
+      core->QuadImg(32, 300, 500, 500, 500, 500, 580, 300, 580, 1);
+    };
+    Frame(frame);
+    const std::vector<unsigned char> perSlot = WholeScreen();
+    ASys.RespecifyTextures = 1;
+    Frame(frame);
+    const std::vector<unsigned char> respecified = WholeScreen();
+    ASys.RespecifyTextures = 0;
+    EXPECT_TRUE(perSlot == respecified) << "smoothing " << smooth;
+  }
   core->Smooth(0);
 }
 
