@@ -93,7 +93,6 @@ still_figures() {
   echo "title cpu $title_cpu | play cpu $play_cpu | private dirty MB at title $title_mb, after ten stage starts $ten_mb | threads $threads"
 }
 
-[ -n "${ONLY_STILL:-}" ] && { still_figures "$B"; exit; }
 echo "load average at start: $(load)"
 for build in "$A" "$B"; do
   echo "== $build"
