@@ -214,7 +214,9 @@ struct PacedLoop : testing::Test {
 
 TEST_F(PacedLoop, ADeadlineFiveSecondsAheadDoesNotStallUpdates) {
   game.NextUpdate = game.NextRender = MyGame::PaceMills() + 5000;
-  const int tick = game.ThisTick;
+  // No clock reading: a test that starts within a millisecond of the process reads 0.
+  const int tick = -1;
+  game.ThisTick = tick;
   game.KeepAlive();
   EXPECT_NE(game.ThisTick, tick) << "the update waited for a stale deadline";
   EXPECT_LE(game.NextUpdate, MyGame::PaceMills() + MyGame::kFocusedTickMs);
