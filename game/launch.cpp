@@ -91,7 +91,10 @@ void MyGame::KeepAlive() {
       PollInput(Settings[SettingId::kInvertY]);
     }
   }
-  if (Due(NextRender, PaceMills(), interval)) {
+  // A loader behind its steps draws again once it has caught up: drawing the steps it makes up
+  // would only slow the catching up.
+  const bool catchingUp = LoadTo > 1 && Due(NextUpdate, PaceMills(), interval);
+  if (!catchingUp && Due(NextRender, PaceMills(), interval)) {
     NextRender = NextDeadline(NextRender, PaceMills(), interval);
     Render();
   }

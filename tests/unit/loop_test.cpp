@@ -272,6 +272,19 @@ TEST_F(PacedLoop, ALateLoaderStepIsMadeUpAndALateGameFrameIsNot) {
   game.LoadTo = 0;
 }
 
+TEST_F(PacedLoop, ALoaderBehindItsStepsDrawsOnlyOnceCaughtUp) {
+  game.LoadTo = 5;  // empty steps: nothing is read from disk
+  const int now = MyGame::PaceMills();
+  game.NextUpdate = now - 100;
+  game.NextRender = now - 1;
+  game.KeepAlive();
+  EXPECT_EQ(game.NextRender, now - 1) << "drew a step it was making up";
+  game.NextUpdate = MyGame::PaceMills() + MyGame::kFocusedTickMs;
+  game.KeepAlive();
+  EXPECT_NE(game.NextRender, now - 1) << "did not draw once caught up";
+  game.LoadTo = 0;
+}
+
 TEST_F(PacedLoop, TheLoaderKeepsItsPaceWithoutFocus) {
   game.Active = -1;
   game.LoadTo = 5;  // an empty step: nothing is read from disk
