@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "PlayPace.h"
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
 #include "dead_end.h"
@@ -21,7 +22,7 @@ public:
   static constexpr int kGameNumber = ScoreProtocol::kGameNumber;
   static constexpr int kSettings = 200;
   static constexpr int kKeyLatches = 200;
-  static constexpr int kFocusedTickMs = 16;
+  static constexpr int kFocusedTickMs = PlayPace::kUpdateMs;
   static constexpr int kUnfocusedTickMs = 150;
 
   int Settings[kSettings] = {};
