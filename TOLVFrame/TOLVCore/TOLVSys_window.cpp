@@ -96,6 +96,7 @@ void TOLVSys::SetScreen(int w, int h) {
     TOLVCore::Debuglog("ERRORRZ");
     return;
   }
+  WatchWindowX11(window);
   glfwMakeContextCurrent(window);
   glViewport(0, 0, w, h);
   // A new window shows nothing yet, and an exposed one may have lost what it showed.
