@@ -236,8 +236,9 @@ public:
   int LevelProgress();
   void SetLevelProgress(int progress);
   bool SkipAllowed();
-  // Centres of the "Undo" and "Skip" offers, which are also their click boxes.
-  float UndoOfferX() const { return 128; }
+  // Centres of the "Undo" and "Skip" offers, which are also their click boxes; "Undo" stands right
+  // of the stage label.
+  float UndoOfferX() const { return 176; }
   float SkipOfferX() const { return ScreenW - 48; }
   float OfferY() const { return ScreenH - 12; }
   // The light plate under each offer: it reaches the canvas edges at the offers' places.

@@ -31,7 +31,7 @@ constexpr float kWarningSize = 0.75f;
 constexpr float kWarningHeight = kLineHeight * kWarningSize;
 constexpr float kWarningGap = 6;
 constexpr float kLineGap = 2;
-constexpr float kStageNumberX = 16, kStageNumberFromBottom = 16;
+constexpr float kStageNumberX = 16, kStageNumberFromBottom = 16, kStageLabelSize = 0.7f;
 constexpr float kPlatePad = 6;
 constexpr float kAlignStart = 0, kAlignEnd = 2;
 constexpr float kCountColour[3] = {120, 210, 255};
@@ -114,9 +114,12 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
   }
   // Where the player is: the stage number, and above it the level and the stage within it.
   if (LessonRoom >= 0) return n;
-  add(fstr("Stage %i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, 1, kAlignStart, kStageColour);
+  // Small enough to end left of the "Undo" offer beside it.
+  add(fstr("Stage %i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, kStageLabelSize, kAlignStart,
+      kStageColour);
   add(fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel), kStageNumberX,
-      ScreenH - kStageNumberFromBottom - kLineHeight / 2 - kLineGap - kLabelHeight / 2, kLabelSize, kAlignStart, kLabelColour);
+      ScreenH - kStageNumberFromBottom - kLineHeight * kStageLabelSize / 2 - kLineGap - kLabelHeight / 2, kLabelSize,
+      kAlignStart, kLabelColour);
   return n;
 }
 
