@@ -160,8 +160,8 @@ void MyGame::NextLessonRoom() {
 // so an Escape held from the grid or the title must be released first.
 void MyGame::LessonKeys() {
   const bool down = PlayKey(kEscapeKey) == 1 || Joy(kStart) > 0.5f;
-  if (PlayKey(kEscapeKey) == 0 && Joy(kStart) < 0.3f) KeyLatch[kPauseLatch] = 0;
-  if (down && KeyLatch[kPauseLatch] == 0) EndLesson(kLessonSkipped);
+  if (PlayKey(kEscapeKey) == 0 && Joy(kStart) < 0.3f) KeyLatch[LatchCell::kPauseKey] = 0;
+  if (down && KeyLatch[LatchCell::kPauseKey] == 0) EndLesson(kLessonSkipped);
 }
 
 // A finished lesson stays finished when it is skipped on a later visit from the title.

@@ -16,9 +16,9 @@ static constexpr int kQuitIcon = 1;
 static constexpr int kGearIcon = 3;
 static constexpr int kGearInnerIcon = 4;
 
-static constexpr int kConfirmLatch = 10;
-static constexpr int kResumeLatch = 11;
-static constexpr int kLeftRightLatch = 1;
+static constexpr int kConfirmLatch = LatchCell::kPauseConfirm;
+static constexpr int kResumeLatch = LatchCell::kPauseResume;
+static constexpr int kLeftRightLatch = LatchCell::kPauseLeftRight;
 
 static constexpr float kRowFromBottom = 128;
 static constexpr float kSelectedSize = 1.5f;

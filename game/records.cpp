@@ -6,9 +6,10 @@
 #include <sstream>
 
 #include "MyGame.h"
+#include "layout.h"
+#include "moves.h"
 #include "solution_steps.h"
 #include "stages/stage_certificates.h"
-#include "stagesolver.h"
 
 namespace {
 
@@ -20,27 +21,16 @@ constexpr float kLineHeight = 24;
 constexpr float kAtParColour[3] = {255, 226, 96};
 constexpr float kOverParColour[3] = {200, 220, 255};
 
-// The pushes a certificate makes: a step into a block pushes, and a push moves every block with
-// room, as in play. -1 when the steps leave the board's rules (a step into a wall).
-int CertificatePushes(const StageSolver::Stage& stage, const std::string& steps) {
-  std::vector<int> blocks = stage.Blocks;
-  int player = stage.Player;
+// The pushes a certificate makes, step by step under the rules of play; -1 when a step is
+// blocked or falls before the stage is solved.
+int CertificatePushes(Rules::Stage stage, const std::string& steps) {
   int pushes = 0;
   for (const char letter : steps) {
-    const char* at = std::find(StageSolver::kStepLetters, StageSolver::kStepLetters + 4, letter);
-    if (at == StageSolver::kStepLetters + 4) return -1;
-    const int dir = int(at - StageSolver::kStepLetters);
-    const int next = player + StageSolver::kDirStep[dir];
-    if (stage.Wall[next]) return -1;
-    const auto pushed = std::find(blocks.begin(), blocks.end(), next);
-    if (pushed != blocks.end()) {
-      const std::vector<int> moved = StageSolver::MoveBlocks(stage, blocks, dir);
-      // A block without room holds the player back: no certificate makes such a step.
-      if (moved[size_t(pushed - blocks.begin())] == next) return -1;
-      blocks = moved;
-      ++pushes;
-    }
-    player = next;
+    const char* at = std::find(Rules::kStepLetters, Rules::kStepLetters + 4, letter);
+    if (at == Rules::kStepLetters + 4) return -1;
+    const Rules::StepResult result = Rules::Step(stage, int(at - Rules::kStepLetters));
+    if (result == Rules::StepResult::Blocked || result == Rules::StepResult::Fell) return -1;
+    if (result == Rules::StepResult::Pushed || result == Rules::StepResult::Solved) ++pushes;
   }
   return pushes;
 }
@@ -58,8 +48,8 @@ void MyGame::CountPars() {
     int stage = -1;
     std::string steps;
     if (!(fields >> stage >> steps) || stage < 0 || stage >= kStageCount) continue;
-    StageSolver::Stage decoded;
-    if (!StageSolver::DecodeStage(kStageTable[stage].Layout, decoded, nullptr)) continue;
+    Rules::Stage decoded;
+    if (!Rules::DecodeStage(kStageTable[stage].Layout, decoded, nullptr)) continue;
     StagePar[stage] = CertificatePushes(decoded, steps);
   }
 }

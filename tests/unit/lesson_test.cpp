@@ -5,24 +5,25 @@
 #include <cstring>
 
 #include "screen_driver.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "search.h"
 #include "temp_folder.h"
 
 namespace {
 
 constexpr int kUndoKey = 90;  // Button 1 in the driver's bindings
 
-StageSolver::Stage Room(int room) {
-  StageSolver::Stage stage;
+Rules::Stage Room(int room) {
+  Rules::Stage stage;
   std::string why;
-  EXPECT_TRUE(StageSolver::DecodeStage(MyGame::LessonCells(room), stage, &why)) << "room " << room << ": " << why;
+  EXPECT_TRUE(Rules::DecodeStage(MyGame::LessonCells(room), stage, &why)) << "room " << room << ": " << why;
   return stage;
 }
 
 TEST(LessonRooms, EachIsSolvableInItsLeastPushesWithPushesToSpare) {
   const struct { int room, leastPushes; } rooms[] = {{0, 3}, {1, 5}, {2, 4}};
   for (const auto& r : rooms) {
-    const StageSolver::Solution solution = StageSolver::Solve(Room(r.room), MyGame::LessonAllowance(r.room));
+    const Rules::Solution solution = Rules::Solve(Room(r.room), MyGame::LessonAllowance(r.room));
     EXPECT_EQ(solution.MinPushes, r.leastPushes) << "room " << r.room;
     EXPECT_GE(MyGame::LessonAllowance(r.room), 2 * r.leastPushes) << "room " << r.room << " leaves too few spare pushes";
   }
@@ -31,10 +32,10 @@ TEST(LessonRooms, EachIsSolvableInItsLeastPushesWithPushesToSpare) {
 // Only the last room has holes, and one lies a step from the start, where a new player falls in.
 TEST(LessonRooms, OnlyTheLastRoomHasHolesAndOneLiesBesideTheStart) {
   for (int room = 0; room < MyGame::kLessonRooms; ++room) {
-    const StageSolver::Stage stage = Room(room);
+    const Rules::Stage stage = Room(room);
     int holes = 0, besideStart = 0;
-    for (int cell = 0; cell < StageSolver::kPadCells; ++cell) holes += stage.Hole[cell];
-    for (int d = 0; d < 4; ++d) besideStart += stage.Hole[stage.Player + StageSolver::kDirStep[d]];
+    for (int cell = 0; cell < Rules::kPadCells; ++cell) holes += stage.Hole[cell];
+    for (int d = 0; d < 4; ++d) besideStart += stage.Hole[stage.Player + Rules::kDirStep[d]];
     EXPECT_EQ(holes > 0, room == MyGame::kLessonRooms - 1) << "room " << room;
     if (room == MyGame::kLessonRooms - 1) {
       EXPECT_GT(besideStart, 0);
