@@ -261,9 +261,11 @@ void MyGame::StageSolvedStep() {
     // the celebration. Lesson rooms are no stages and leave no trace.
     const bool last = StageInLevel == kStagesPerLevel - 1;
     const int reached = last ? kLevelComplete : StageInLevel + 1;
-    if (LessonRoom < 0 && LevelProgress() < reached) SetLevelProgress(reached);
-    if (LessonRoom < 0) RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
-    if (LessonRoom < 0) SaveProgress();
+    if (LessonRoom < 0) {
+      if (LevelProgress() < reached) SetLevelProgress(reached);
+      RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
+      SaveProgress();
+    }
   }
   // One per update, not scaled: the celebration is counted in frames.
   SolvedTimer += 1;
