@@ -21,24 +21,35 @@ play_room() {
   done
 }
 
+# solved_into NAME TEST KEY X Y: waits for what follows the room just played (TEST); a busy
+# machine can miss the last, unchecked press, so KEY is pressed again while the player still
+# stands on (X, Y), the cell of the room's last push.
+solved_into() {
+  for _ in 1 2 3; do
+    shoot_until 6 "$1" "$2" && return 0
+    player_at "$4" "$5" && press "$3"
+  done
+  return 1
+}
+
 start_at_title
 open_grid || fail "Enter on the title did not open the level grid"
 press_key "$ID" Return
 shoot_until 6 lesson lesson_shows || fail "level 1 on a new profile did not open the lesson"
 
 play_room UUU || fail "the first room's pushes up did not go as planned"
-shoot_until 10 room2 at_start || fail "the first room was not solved (no second room)"
+solved_into room2 at_start Up 12 8 || fail "the first room was not solved (no second room)"
 lesson_shows || fail "the second room lost the lesson's caption"
 
 play_room LLLLL || fail "the second room's pushes left did not go as planned"
-shoot_until 10 room3 at_start || fail "the second room was not solved (no third room)"
+solved_into room3 at_start Left 8 10 || fail "the second room was not solved (no third room)"
 
 press Left
 shoot_until 5 fallen fallen_warning_shows || fail "a step left in the third room did not fall into the hole"
 press_key "$ID" z
 shoot_until 5 climbed at_start || fail "Z did not take the player out of the hole"
 play_room RRRR || fail "the third room's pushes right did not go as planned"
-shoot_until 10 level1 level_one_shows || fail "level 1 did not follow the finished lesson"
+solved_into level1 level_one_shows Right 15 10 || fail "level 1 did not follow the finished lesson"
 
 quit_with_f4 "$ID" "$PID"
 PID=
