@@ -11,6 +11,7 @@
 #include "dead_end.h"
 #include "save_format.h"
 #include "shared_cells.h"
+#include "stages/stage_table.h"
 
 class MyGame : public TOLVCore {
 public:
@@ -244,8 +245,9 @@ public:
   int LevelProgress();
   void SetLevelProgress(int progress);
   bool SkipAllowed();
-  // Centres of the "Undo" and "Skip" offers, which are also their click boxes.
-  float UndoOfferX() const { return 128; }
+  // Centres of the "Undo" and "Skip" offers, which are also their click boxes; "Undo" stands right
+  // of the stage label.
+  float UndoOfferX() const { return 176; }
   float SkipOfferX() const { return ScreenW - 48; }
   float OfferY() const { return ScreenH - 12; }
   // The light plate under each offer: it reaches the canvas edges at the offers' places.
@@ -318,12 +320,79 @@ public:
   // The name of the oldest keyboard key bound to undo.
   string UndoKeyName();
 
+  // ===== Stage records, par and the lesson mark (records.cpp, records_file.cpp) =====
+  // Per stage: the fewest pushes it was solved in (kUnsolved before) and whether only a hint or
+  // playback got it solved. Par is the stage's least pushes, counted from its certificate.
+  static constexpr int kUnsolved = -1;
+  struct StageRecord {
+    int Fewest = kUnsolved;
+    int Helped = 0;
+  };
+  // What became of the first lesson; kept with the records.
+  enum : int { kLessonNotSeen = 0, kLessonFinished = 1, kLessonSkipped = 2 };
+  StageRecord StageRecords[kStageCount];
+  int StagePar[kStageCount] = {};
+  int LessonState = kLessonNotSeen;
+  // 1 while the records have changed since they were last written.
+  int RecordsPending = 0;
+  // 1 once a hint or playback was used on the stage since it loaded.
+  int StageHelped = 0;
+
+  // "Records_576_Plintor_2.sav", beside the save file.
+  string RecordsFileName() const;
+  // Counts every stage's par from the certificates built into the program; kUnsolved for a stage
+  // without one.
+  void CountPars();
+  // Keeps a solve of stage `stage` in `pushes`: an own solve replaces a helped one, and a helped
+  // solve never improves an own record.
+  void RecordSolve(int stage, int pushes, int helped);
+  bool SolvedAtPar(int stage) const;
+  // Stages of a level solved at par without help, 0..4.
+  int LevelStagesAtPar(int level) const;
+  // Reads the records file; a missing or damaged one leaves the records empty.
+  void LoadRecords();
+  // Writes the records when they changed and no other file is open; `finishing` waits for the
+  // disk, as the game is ending.
+  void RecordsBit(int finishing);
+  void WriteRecords();
+  // "5 pushes - par 5" over the solved stage's celebration.
+  void DrawStageRecord();
+
+  // ===== First lesson (lesson.cpp) =====
+  static constexpr int kLessonRooms = 3;
+  int LessonRoom = -1;      // the lesson room in play, 0..2; -1 outside the lesson
+  int LessonThenLevel = 0;  // 1: the lesson leads on into level 1; 0: back to the title
+
+  // The room's cells, column by column as the stage table's layouts expand, and its allowance.
+  static string LessonCells(int room);
+  static int LessonAllowance(int room);
+  // Opens the lesson at its first room; the title's "How to Play" and level 1's first start.
+  void StartLesson(int thenLevel);
+  void LoadLessonRoom(int room);
+  // After a lesson room's celebration: the next room, or the end of the lesson.
+  void NextLessonRoom();
+  // Escape or Start skips the rest of the lesson.
+  void LessonKeys();
+  void EndLesson(int state);
+  string LessonCaption(int room, int line);
+  void DrawLessonCaption();
+
+  // ===== Keys named on screen (key_labels.cpp) =====
+  // The oldest keyboard key bound to a virtual key ("Z"), else a button of a plugged-in pad, else
+  // `fallback`.
+  string BoundKeyName(int virtualKey, const string& fallback);
+  // "Z Undo": the action prefixed with its key.
+  string KeyedLabel(int virtualKey, const string& action);
+
   // ===== Title menu and its widgets (title.cpp) =====
-  static constexpr int kTitleRows = 5;
+  static constexpr int kTitleRows = 6;
   int MenuCursor = 0;        // selected title row; kept when the title is entered again
   int ScoreSyncPending = 0;  // -1 once the first title frame has exchanged scores
 
   void Menu_Background();
+  // The logo at the scale Menu_Background worked out this frame.
+  void Menu_Logo();
+  float LogoScale = 1;
   void Menu_Start();
   int MainMenuOpt(int index, const std::string& label, float y);
 
@@ -352,8 +421,6 @@ public:
   static int GridTileFace(int progress, int open);
 
   // ===== Pause menu (pause_menu.cpp) =====
-  int PauseSlide = 0;  // how far the button row is pushed below its place, 0..480
-  int PauseIdle = 0;   // frames without activity, counted down from 0
   int PauseSpin = 0;   // angle of the options icon's two turning layers
 
   void PauseMenu();
@@ -484,6 +551,11 @@ public:
   void ReadScoreReply(const string& reply);
   // The plain score record, before scrambling.
   string ScoreRecord(int n);
+  // The five best beside the level grid, with the player's own name and progress beneath
+  // (online_table.cpp).
+  void DrawOnlineTable();
+  // A points total as levels and stages: "9 Levels 1 Stage".
+  static string ProgressText(int points);
 };
 
 extern MyGame ThisGame;

@@ -25,6 +25,8 @@ int MyGame::Launch(const char* path) {
   Settings[SettingId::kSelectedLevel] = kDefaultGridLevel;
   KeyDefaults();
   Load();
+  CountPars();
+  LoadRecords();
   AddDefaultCredits();
   DebugMode = Settings[SettingId::kDebugStats];
   LoadTo = 1;
@@ -53,6 +55,7 @@ int MyGame::GameLoop() {
 void MyGame::FinishSaving() {
   if (GameMode == kModePlaying) SaveProgress();
   while (SavePending > 0) SaveBit();
+  RecordsBit(1);
 }
 
 // How far `now` is past `deadline`, right also when the pacing clock's 32-bit count wraps.

@@ -44,6 +44,10 @@ void MyGame::PutStage(const Rules::Stage& stage) {
 }
 
 string MyGame::GetLevDat(int stage) {
+  if (LessonRoom >= 0) {
+    PushBudget = LessonAllowance(LessonRoom);
+    return LessonCells(LessonRoom);
+  }
   if (stage < 0 || stage >= kStageCount) {
     PushBudget = kFallbackAllowance;
     return kStageTable[0].Layout;
@@ -58,6 +62,8 @@ void MyGame::GetLev(int stage, int withMusic) {
   // A negative stage leaves a negative remainder, which names no track.
   if (withMusic == 1 && stage % 7 >= 0) PlayMusic(kStageTracks[stage % 7]);
   StageIndex = stage;
+  // A restart keeps the help used on the stage; a stage loaded anew starts unhelped.
+  if (withMusic == 1) StageHelped = 0;
   PushBudget = 0;
   UndoDepth = 0;
   PushesLeft = 0;

@@ -20,6 +20,10 @@ static constexpr float kAnchorXBesideScores = 0.4f;
 static constexpr float kAnchorY = 0.65f;
 static constexpr float kBackX = 32, kBackY = 32, kBackBox = 64, kBackSize = 2;
 static constexpr float kTileLineSize = 0.75f;
+static constexpr float kKeyLineSize = 0.6f;
+static constexpr float kParPipsBelow = 38, kParPipPitch = 12, kParPipSide = 8;
+static constexpr float kParPipLit[3] = {255, 226, 96};
+static constexpr float kParPipDark[3] = {40, 40, 70};
 
 static constexpr int kBackFrame = 0;
 static constexpr int kLockedFace = 0;
@@ -151,6 +155,8 @@ static void StartSelectedLevel(MyGame& game) {
   game.PlaySFX(MyGame::kSfxSelect, 1);
   game.GameMode = MyGame::kModeStartingLevel;
   game.CurrentLevel = game.Settings[MyGame::kSelectedLevelSetting];
+  // Level 1's first start, on a profile new to the game, opens the lesson first.
+  if (game.CurrentLevel == 1 && game.LessonState == MyGame::kLessonNotSeen) game.StartLesson(1);
   game.PointerStarted = 1;
   if (game.Joy(kButton1) > kPressed || game.Joy(kStart) > kPressed) {
     game.PointerStarted = 0;
@@ -175,6 +181,17 @@ static void GridBackKeys(MyGame& game) {
 
 // ===== Drawing =====
 
+// Four pips under a played tile, one per stage, lit for a stage solved at par without help.
+static void DrawParPips(MyGame& game, float cx, float cy, int level) {
+  const int atPar = game.LevelStagesAtPar(level);
+  for (int s = 0; s < kStagesInLevel; ++s) {
+    const float* colour = s < atPar ? kParPipLit : kParPipDark;
+    game.SetCol(colour[0], colour[1], colour[2], 1);
+    game.Rect(cx + (float(s) - 1.5f) * kParPipPitch, cy + kParPipsBelow, kParPipSide, kParPipSide);
+  }
+  game.SetCol(255, 255, 255, 1);
+}
+
 static void DrawGridTiles(MyGame& game, int columns, int rows) {
   const int gridX = game.Settings[MyGame::kGridXSetting];
   const int gridY = game.Settings[MyGame::kGridYSetting];
@@ -195,6 +212,7 @@ static void DrawGridTiles(MyGame& game, int columns, int rows) {
       const int open = game.GridTileOpen(c + 1, r + 1, columns, rows);
       const int face = MyGame::GridTileFace(game.GridProgress(level), open);
       game.DrawImg(MyGame::kImgMenuGrid, cx, cy, face);
+      if (open && game.GridProgress(level) > 0) DrawParPips(game, cx, cy, level);
     }
   }
 }
@@ -204,9 +222,10 @@ static string SelectedTileLine(MyGame& game, int level, int open) {
   if (level == 0) return "";
   const int progress = game.GridProgress(level);
   if (!open) return game.fstr("Level %i - Locked", level);
-  if (progress >= kProgressFourStages) return game.fstr("Level %i - Complete", level);
   if (progress == 0) return game.fstr("Level %i", level);
-  return game.fstr("Level %i - %i of %i Stages", level, progress, kStagesInLevel);
+  const int atPar = game.LevelStagesAtPar(level);
+  if (progress >= kProgressFourStages) return game.fstr("Level %i - Complete - %i at Par", level, atPar);
+  return game.fstr("Level %i - %i of %i Stages - %i at Par", level, progress, kStagesInLevel, atPar);
 }
 
 static void DrawGridLabels(MyGame& game, int level, int open) {
@@ -218,8 +237,14 @@ static void DrawGridLabels(MyGame& game, int level, int open) {
   game.ResetDraw();
   game.SetSize(kTileLineSize);
   game.Text(game.ScreenW - 8, game.ScreenH - 16, SelectedTileLine(game, level, open), 2);
+  // How to play a level, with the keys the player has bound.
   game.ResetDraw();
-  game.Text(game.ScreenW - 16, 16, game.fstr("Levels Complete : %i", game.StagesCleared()), 2);
+  game.SetSize(kKeyLineSize);
+  game.Text(8, game.ScreenH - 16,
+            game.fstr("%s - %s", game.KeyedLabel(kButton1, "Play").c_str(), game.KeyedLabel(kStart, "Back").c_str()), 0);
+  // The total counts stages, a finished level four.
+  game.ResetDraw();
+  game.Text(game.ScreenW - 16, 16, game.fstr("Stages Cleared : %i", game.StagesCleared()), 2);
 }
 
 // ===== The page =====
@@ -244,6 +269,7 @@ void MyGame::Menu_Grid_576(int columns, int rows) {
   if (FreshPressIn(*this, kBackX, kBackY, kBackBox)) BackToTitle(*this);
   int chosen = GridPointer(*this, columns, rows);
   DrawGridTiles(*this, columns, rows);
+  Menu_Logo();
   // The tile the cursor is on now; a cursor move below takes effect next frame.
   const int level = SpiralAt(gridX, gridY, columns, rows);
   const int open = GridTileOpen(gridX, gridY, columns, rows);
@@ -255,4 +281,5 @@ void MyGame::Menu_Grid_576(int columns, int rows) {
 
   GridBackKeys(*this);
   DrawGridLabels(*this, level, open);
+  if (OnlineScoresLoaded == 1) DrawOnlineTable();
 }

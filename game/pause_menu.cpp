@@ -1,8 +1,10 @@
 // The pause menu that replaces play until the player resumes or quits: three icon buttons (quit,
-// resume, options) near the bottom, a caption and a cycling background. The level is frozen, not
-// drawn, meanwhile. The button row sinks out of view after a while without activity and snaps back
-// on any key or pointer.
+// resume, options), each with its word beneath, near the bottom, a caption naming the keys and a
+// cycling background. The level is frozen, not drawn, meanwhile. Escape, Start and the pad's Back
+// resume; only Button 1 (Enter among its keys) confirms the selected button, so Escape never
+// leaves the level or opens the options by accident.
 #include "MyGame.h"
+#include "front_end_keys.h"
 
 // Buttons by PauseCursor, left to right.
 static constexpr int kQuitButton = 0;
@@ -15,43 +17,47 @@ static constexpr int kGearIcon = 3;
 static constexpr int kGearInnerIcon = 4;
 
 static constexpr int kConfirmLatch = LatchCell::kPauseConfirm;
+static constexpr int kResumeLatch = LatchCell::kPauseResume;
 static constexpr int kLeftRightLatch = LatchCell::kPauseLeftRight;
-// Virtual keys.
-static constexpr int kRight = 1, kLeft = 3, kStart = 8, kBack = 9, kButton1 = 10, kButton2 = 11;
 
 static constexpr float kRowFromBottom = 128;
-static constexpr int kIdleFrames = 360;
-static constexpr int kSnapUp = 64;
-static constexpr int kSinkPerFrame = 4;
-static constexpr int kMaxSlide = 480;
 static constexpr float kSelectedSize = 1.5f;
+// The buttons' words hang below the icons (at their selected size); the key line below them.
+static constexpr float kWordsBelow = 64;
+static constexpr float kWordSize = 0.75f;
+static constexpr float kKeyLineFromBottom = 20;
+static constexpr float kKeyLineSize = 0.6f;
+static constexpr float kSelectedWord[3] = {255, 236, 200};
+static constexpr float kWord[3] = {170, 180, 200};
+
+static void DrawButtonWord(MyGame& game, float x, float y, const string& word, bool selected) {
+  const float* colour = selected ? kSelectedWord : kWord;
+  game.ResetDraw();
+  game.SetCol(colour[0], colour[1], colour[2]);
+  game.SetSize(kWordSize);
+  game.Text(x, y + kWordsBelow, word, 1);
+}
 
 void MyGame::PauseMenu() {
   ResetDraw();
   SetCLSRot(float(Mills()) / 32, 0, 40);
   Text(100, 100, "Paused!", 0);
 
-  const float y = ScreenH - kRowFromBottom + float(PauseSlide);
-  PauseIdle -= 1;
-  PauseSlide += PauseIdle > -kIdleFrames ? -kSnapUp : kSinkPerFrame;
-  if (PauseSlide < 0) PauseSlide = 0;
-  if (PauseSlide > kMaxSlide) PauseSlide = kMaxSlide;
-  if (AnyPointerDown > 0) PauseIdle = 0;
+  const float y = ScreenH - kRowFromBottom;
 
   ResetDraw();
-  const int confirmKeys[] = {kButton1, kButton2, kBack, kStart};
-  bool anyConfirmDown = false, confirmReleased = true;
-  for (int k : confirmKeys) {
-    anyConfirmDown = anyConfirmDown || Joy(k) > 0.5f;
-    confirmReleased = confirmReleased && Joy(k) < 0.3f;
-  }
-  if (confirmReleased) KeyLatch[kConfirmLatch] = 0;
-  const bool confirm = anyConfirmDown && KeyLatch[kConfirmLatch] == 0;
+  if (Joy(FrontEnd::kButton1) < 0.3f) KeyLatch[kConfirmLatch] = 0;
+  const bool confirm = Joy(FrontEnd::kButton1) > 0.5f && KeyLatch[kConfirmLatch] == 0;
+  // Start (which the Escape key drives by default), the pad's Back, and the Escape key itself
+  // whatever Start is bound to, resume.
+  const float start = Joy(FrontEnd::kStart), back = Joy(FrontEnd::kBackSelect);
+  const int escape = PlayKey(FrontEnd::kEscapeKey);
+  if (start < 0.3f && back < 0.3f && escape == 0) KeyLatch[kResumeLatch] = 0;
+  const bool resumeKey = (start > 0.5f || back > 0.5f || escape == 1) && KeyLatch[kResumeLatch] == 0;
 
   SetSize(PauseCursor == kResumeButton ? kSelectedSize : 1);
   const int resumePressed = Button(kImgIcons, ScreenW / 2, y, kResumeIcon) == 1;
-  if (confirm && PauseCursor == kResumeButton) PauseIdle = 0;
-  if (resumePressed || (confirm && PauseCursor == kResumeButton)) {
+  if (resumePressed || resumeKey || (confirm && PauseCursor == kResumeButton)) {
     Paused = 0;
     PlaySFX(kSfxSelect, 1);
     LockKeys();
@@ -80,19 +86,28 @@ void MyGame::PauseMenu() {
     LockKeys();
   }
 
-  if (KeyLatch[kLeftRightLatch] == 0 && Joy(kRight) > 0.5f) {
+  DrawButtonWord(*this, ScreenW * 0.25f, y, "Quit Level", PauseCursor == kQuitButton);
+  DrawButtonWord(*this, ScreenW / 2, y, KeyedLabel(FrontEnd::kStart, "Resume"), PauseCursor == kResumeButton);
+  DrawButtonWord(*this, ScreenW * 0.75f, y, "Options", PauseCursor == kOptionsButton);
+  ResetDraw();
+  SetCol(kWord[0], kWord[1], kWord[2]);
+  SetSize(kKeyLineSize);
+  Text(ScreenW / 2, ScreenH - kKeyLineFromBottom,
+       fstr("%s %s Choose - %s", BoundKeyName(FrontEnd::kLeft, "Left").c_str(),
+            BoundKeyName(FrontEnd::kRight, "Right").c_str(), KeyedLabel(FrontEnd::kButton1, "Select").c_str()),
+       1);
+
+  if (KeyLatch[kLeftRightLatch] == 0 && Joy(FrontEnd::kRight) > 0.5f) {
     KeyLatch[kLeftRightLatch] = 1;
     PauseCursor += 1;
     PlaySFX(kSfxMove);
-    PauseIdle = 0;
   }
-  if (KeyLatch[kLeftRightLatch] == 0 && Joy(kLeft) > 0.5f) {
+  if (KeyLatch[kLeftRightLatch] == 0 && Joy(FrontEnd::kLeft) > 0.5f) {
     KeyLatch[kLeftRightLatch] = 1;
     PauseCursor -= 1;
     PlaySFX(kSfxMove);
-    PauseIdle = 0;
   }
   if (PauseCursor < kQuitButton) PauseCursor = kOptionsButton;
   if (PauseCursor > kOptionsButton) PauseCursor = kQuitButton;
-  if (Joy(kLeft) < 0.3f && Joy(kRight) < 0.3f) KeyLatch[kLeftRightLatch] = 0;
+  if (Joy(FrontEnd::kLeft) < 0.3f && Joy(FrontEnd::kRight) < 0.3f) KeyLatch[kLeftRightLatch] = 0;
 }

@@ -106,7 +106,7 @@ void MyGame::SetLevelProgress(int progress) {
 
 // Skip leads only to a stage of this level reached before, and never past the last one.
 bool MyGame::SkipAllowed() {
-  return LevelProgress() > StageInLevel && StageInLevel < kStagesPerLevel - 1;
+  return LessonRoom < 0 && LevelProgress() > StageInLevel && StageInLevel < kStagesPerLevel - 1;
 }
 
 // The offers are clickable only while the display shows them.
@@ -257,15 +257,22 @@ void MyGame::StageSolvedStep() {
     PlaySFX(kSfxSolved);
     StopMusic();
     // The stage counts, and is saved, the moment it is solved: the game may be closed during
-    // the celebration.
+    // the celebration. Lesson rooms are no stages and leave no trace.
     const bool last = StageInLevel == kStagesPerLevel - 1;
     const int reached = last ? kLevelComplete : StageInLevel + 1;
-    if (LevelProgress() < reached) SetLevelProgress(reached);
-    SaveProgress();
+    if (LessonRoom < 0) {
+      if (LevelProgress() < reached) SetLevelProgress(reached);
+      RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
+      SaveProgress();
+    }
   }
   // One per update, not scaled: the celebration is counted in frames.
   SolvedTimer += 1;
   if (SolvedTimer <= kCelebrationFrames) return;
+  if (LessonRoom >= 0) {
+    NextLessonRoom();
+    return;
+  }
   if (StageInLevel == kStagesPerLevel - 1) {
     // Repeated until the banner takes over; EndGame ignores repeats.
     EndGame(3);
@@ -335,5 +342,7 @@ void MyGame::DoGame() {
   DrawBoard(layout);
   DrawBeams(layout);
   DrawPlayDisplay();
+  DrawLessonCaption();
+  DrawStageRecord();
   SettleBlocks(step);
 }

@@ -1,6 +1,7 @@
 // Drawing one frame of play: the board in its 3/4 view, the player, the light beams of blocks on
 // targets and the play display. Nothing here changes the game; what covers what comes from the
 // drawing order alone: floor marks lie flat under everything, then each row covers the rows above.
+#include <algorithm>
 #include <cmath>
 
 #include "MyGame.h"
@@ -30,7 +31,7 @@ constexpr float kWarningSize = 0.75f;
 constexpr float kWarningHeight = kLineHeight * kWarningSize;
 constexpr float kWarningGap = 6;
 constexpr float kLineGap = 2;
-constexpr float kStageNumberX = 16, kStageNumberFromBottom = 16;
+constexpr float kStageNumberX = 16, kStageNumberFromBottom = 16, kStageLabelSize = 0.7f;
 constexpr float kPlatePad = 6;
 constexpr float kAlignStart = 0, kAlignEnd = 2;
 constexpr float kCountColour[3] = {120, 210, 255};
@@ -111,10 +112,14 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
     add(warning, right, kDisplayMargin + kLineHeight + kLabelHeight + kWarningGap + kWarningHeight / 2,
         kWarningSize, kAlignEnd, kWarningColour);
   }
-  // Where the player is: the bare stage number, and above it the level and the stage within it.
-  add(fstr("%i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, 1, kAlignStart, kStageColour);
+  // Where the player is: the stage number, and above it the level and the stage within it.
+  if (LessonRoom >= 0) return n;
+  // Small enough to end left of the "Undo" offer beside it.
+  add(fstr("Stage %i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, kStageLabelSize, kAlignStart,
+      kStageColour);
   add(fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel), kStageNumberX,
-      ScreenH - kStageNumberFromBottom - kLineHeight / 2 - kLineGap - kLabelHeight / 2, kLabelSize, kAlignStart, kLabelColour);
+      ScreenH - kStageNumberFromBottom - kLineHeight * kStageLabelSize / 2 - kLineGap - kLabelHeight / 2, kLabelSize,
+      kAlignStart, kLabelColour);
   return n;
 }
 
@@ -147,15 +152,19 @@ void MyGame::DrawPlayDisplay() {
     Text(line.X, line.Y, line.Text, line.Align);
   }
 
-  // Each offer sits on a light plate the size of the button, so it reads on any wall.
-  const auto offer = [this](float x, const char* label) {
+  // Each offer sits on a light plate the size of the button (wider for a long key name), so it
+  // reads on any wall, and names the key that does the same.
+  const auto offer = [this](float x, const string& label) {
+    ResetDraw();
+    SetSize(0.75f);
+    const float width = std::max(kOfferPlateW, StringWidth(label) + 2 * kPlatePad);
     ResetDraw();
     SetCol(255, 236, 200, 0.75f);
-    Rect(x, OfferY(), kOfferPlateW, kOfferPlateH);
+    Rect(x, OfferY(), width, kOfferPlateH);
     SetCol(80, 60, 40);
     SetSize(0.75f);
     Text(x, OfferY(), label, 1);
   };
-  if (SkipAllowed()) offer(SkipOfferX(), "Skip");
-  if (UndoDepth > 0) offer(UndoOfferX(), "Undo");
+  if (SkipAllowed()) offer(SkipOfferX(), KeyedLabel(kSkipKeyA, "Skip"));
+  if (UndoDepth > 0) offer(UndoOfferX(), KeyedLabel(kUndoKey, "Undo"));
 }

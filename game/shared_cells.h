@@ -38,6 +38,7 @@ inline constexpr int kOptionsEscape = 99;
 // Pause menu
 inline constexpr int kPauseLeftRight = 1;
 inline constexpr int kPauseConfirm = 10;
+inline constexpr int kPauseResume = 11;
 // Redefine keys
 inline constexpr int kRedefineNav = 2;
 inline constexpr int kCaptureMode = 66;  // 0 menu, 1 wait, 2 capturing
@@ -67,6 +68,6 @@ inline constexpr int kTitlePointerBlock = 120;
 // Credits
 inline constexpr int kCreditsExit = 15;
 inline constexpr int kCreditsFirstTouch = 101;
-// Main loop
+// Main loop; the first lesson's skip shares it (the lesson has no pause)
 inline constexpr int kPauseKey = 98;
 }  // namespace LatchCell

@@ -49,24 +49,8 @@ void MyGame::StuckCheckStep() {
   Stuck.Step(kStuckStatesPerUpdate);
 }
 
-// The oldest keyboard key bound to undo; without one, a button of a pad that is plugged in; without
-// either, the on-screen "Undo" offer, which a click always reaches.
-string MyGame::UndoKeyName() {
-  string padButton;
-  for (int slot = TOLVCore::kFirstBindingSlot; slot <= TOLVCore::kNewestBindingSlot; ++slot) {
-    const int code = KeyValue(kUndoKey, slot);
-    if (code <= 0) continue;
-    const string name = KeyName(code);
-    if (code >= TOLVCore::kFirstPadCode) {
-      if (padButton.empty() && name != "N/A") padButton = name;
-      continue;
-    }
-    // Key names come bracketed for the key lists ("[ Z ]"); a sentence wants the bare name.
-    const bool bracketed = name.size() > 4 && name.compare(0, 2, "[ ") == 0 && name.compare(name.size() - 2, 2, " ]") == 0;
-    return bracketed ? name.substr(2, name.size() - 4) : name;
-  }
-  return padButton.empty() ? "Undo" : padButton;
-}
+// Without a key or a pad button for undo, the on-screen "Undo" offer, which a click always reaches.
+string MyGame::UndoKeyName() { return BoundKeyName(kUndoKey, "Undo"); }
 
 string MyGame::StuckWarning() {
   // Shown while walking too: the position, and so the verdict, only changes with a push or undo.

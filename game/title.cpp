@@ -7,7 +7,7 @@
 
 // ===== Rows and latches =====
 
-static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow = 3, kQuitRow = 4;
+static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow = 3, kLessonRow = 4, kQuitRow = 5;
 static constexpr int kNoRow = -1;
 static constexpr const char kUnnamed[] = "Enter Your Name";
 
@@ -31,7 +31,8 @@ static constexpr int kFastestRepeat = 2;
 // ===== Layout =====
 
 static constexpr float kRowPitch = 34;
-static constexpr float kRowsAboveBottom = 4.5f;
+// The first row's middle, in rows above the bottom: the last row's middle sits half a row up.
+static constexpr float kRowsAboveBottom = MyGame::kTitleRows - 0.5f;
 static constexpr float kRowHitHeight = 33;
 static constexpr float kRowTextX = 80, kSelectedTextX = 120;
 static constexpr float kSelectedTextSize = 1.25f;
@@ -39,7 +40,8 @@ static constexpr float kSelectedTextSize = 1.25f;
 static constexpr float kBackdropSize = 2.25f;
 static constexpr float kLogoSide = 1024;
 static constexpr float kLogoMargin = 16;
-static constexpr float kLogoRoomBelow = 196;
+// The rows and a margin above them.
+static constexpr float kLogoRoomBelow = kRowsAboveBottom * kRowPitch + 43;
 
 // ===== The row widget =====
 
@@ -97,7 +99,7 @@ void MyGame::Menu_Start() {
   const float firstY = ScreenH - kRowsAboveBottom * kRowPitch;
   const string name = ShowName();
   const string nameLabel = name == kUnnamed ? name : fstr("Name - %s", name.c_str());
-  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "Quit"};
+  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "How to Play", "Quit"};
   int chosen = kNoRow;
   for (int row = 0; row < kTitleRows; ++row)
     if (MainMenuOpt(row, labels[row], firstY + kRowPitch * float(row)) == row && MenuCursor == row)
@@ -145,6 +147,11 @@ void MyGame::Menu_Start() {
       LockKeys();
       PlaySFX(kSfxSelect);
       break;
+    case kLessonRow:
+      CurrentLevel = 0;
+      StartLesson(0);
+      PlaySFX(kSfxSelect, 1);
+      break;
     case kQuitRow: GameBreak = 1; break;
     default: break;
   }
@@ -166,8 +173,16 @@ void MyGame::Menu_Background() {
   float s = (ScreenW - 2 * kLogoMargin) / kLogoSide;
   if (s * kLogoSide / 2 > ScreenH - kLogoRoomBelow) s = (ScreenH - kLogoRoomBelow) / (kLogoSide / 2);
   s /= LogoZoom;
-  SetSize(s);
+  LogoScale = s;
+  // The level grid draws the logo itself, above its tiles.
+  if (MenuPage == 0) Menu_Logo();
+  ResetDraw();
+}
+
+void MyGame::Menu_Logo() {
+  ResetDraw();
+  SetSize(LogoScale);
   SetRot(0);
-  DrawImg(kImgLogo, ScreenW / 2, s * kLogoSide / 4 + kLogoMargin, 0);
+  DrawImg(kImgLogo, ScreenW / 2, LogoScale * kLogoSide / 4 + kLogoMargin, 0);
   ResetDraw();
 }

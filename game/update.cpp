@@ -39,6 +39,7 @@ void MyGame::Update() {
   }
   LoopTarget();
   SaveBit();
+  RecordsBit(0);
   ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
   BufferGame();
@@ -109,12 +110,21 @@ void MyGame::LoadMenu() {
 
 void MyGame::LoadGame() {
   FlushGame();
+  if (LessonRoom >= 0) {
+    LoadLessonRoom(LessonRoom);
+    GameMode = kModePlaying;
+    return;
+  }
   SettingRanges::CountUp(Settings[SettingRanges::kPlaysId]);
   GetLev((CurrentLevel - 1) * 4, 1);
   GameMode = kModePlaying;
 }
 
 void MyGame::Ingame() {
+  if (LessonRoom >= 0) {
+    LessonKeys();
+    return;
+  }
   ResetDraw();
   SetSize(1);
   // A level started from the keyboard or pad keeps the pause button out of sight, but it still

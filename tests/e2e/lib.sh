@@ -173,16 +173,29 @@ open_grid() {
   return 1
 }
 
+# The first lesson's caption: light lines on a dark plate across the top of the board.
+lesson_shows() { [ "$(probe near --region 100 8 600 90 --near 255 236 200 40)" -gt 40 ]; }
+# level_or_lesson TEST...: the lesson shows, or TEST holds.
+level_or_lesson() { lesson_shows || "$@"; }
+# level_not_lesson TEST...: TEST holds and it is no lesson room (the push count shows in both).
+level_not_lesson() { ! lesson_shows && "$@"; }
+
 # start_level TEST...: Enter on the title opens the grid, and Enter there starts the selected level,
-# pressed again while the grid still shows; true once the command TEST holds on a screenshot. The
-# grid's last screenshot is kept as GRID_SHOT.
+# pressed again while the grid still shows; true once the command TEST holds on a screenshot. On a
+# new profile level 1 opens with the first lesson, which Escape skips. The grid's last screenshot
+# is kept as GRID_SHOT.
 start_level() {
   open_grid || return 1
   GRID_SHOT=$WORK/grid-before-level.png
   cp "$SHOT" "$GRID_SHOT"
   for _ in 1 2 3; do
     press_key "$ID" Return
-    shoot_until 4 level "$@" && return 0
+    if shoot_until 4 level level_or_lesson "$@"; then
+      lesson_shows || return 0
+      press_key "$ID" Escape
+      shoot_until 6 level level_not_lesson "$@"
+      return
+    fi
     ring_shows || return 1
   done
   return 1

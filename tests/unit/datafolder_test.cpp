@@ -303,6 +303,44 @@ TEST(Font, GlyphsStartAtTheAnchorAndStayNarrowerThanTheirAdvance) {
   EXPECT_NEAR((top + bottom) / 2.0, 15.5, 1.0);
 }
 
+// Every stroke is at least two pixels across both ways, so no part of a letter thins to a line
+// that vanishes beside its neighbours, and i and j carry a dot of their own above a blank row:
+// squeezed to their narrow advance they used to read as l ("Hghscores", "Leve|s").
+TEST(Font, EveryStrokeIsTwoPixelsWideAndIAndJShowTheirDot) {
+  const Picture font = LoadPicture("entplain");
+  ASSERT_TRUE(font.Ok);
+  for (int code = 33; code < 127; ++code) {
+    const unsigned x0 = ((code - 32) % 16) * 32, y0 = ((code - 32) / 16) * 32;
+    const auto ink = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < 32 && y < 32 && font.Alpha(x0 + unsigned(x), y0 + unsigned(y)) > 0;
+    };
+    const char shown[2] = {static_cast<char>(code), 0};
+    int thin = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (ink(x, y) && ((!ink(x - 1, y) && !ink(x + 1, y)) || (!ink(x, y - 1) && !ink(x, y + 1)))) ++thin;
+    EXPECT_EQ(thin, 0) << "'" << shown << "' has " << thin << " pixels of a one-pixel stroke";
+  }
+  for (const int code : {'i', 'j'}) {
+    const unsigned x0 = ((code - 32) % 16) * 32, y0 = ((code - 32) / 16) * 32;
+    const auto inkRow = [&](int y) {
+      for (unsigned x = 0; x < 32; ++x)
+        if (font.Alpha(x0 + x, y0 + unsigned(y)) > 0) return true;
+      return false;
+    };
+    int y = 0;
+    while (y < 32 && !inkRow(y)) ++y;
+    const int dotTop = y;
+    while (y < 32 && inkRow(y)) ++y;
+    const int dotRows = y - dotTop, gapTop = y;
+    while (y < 32 && !inkRow(y)) ++y;
+    const char shown[2] = {static_cast<char>(code), 0};
+    EXPECT_GE(dotRows, 2) << "'" << shown << "' has no dot of its own";
+    EXPECT_GE(y - gapTop, 1) << "'" << shown << "': the dot runs into the stem";
+    EXPECT_LT(y, 32) << "'" << shown << "' has nothing under its dot";
+  }
+}
+
 // Set side by side, two glyphs' white cores must keep two clear columns between them (one closes
 // at the display's small sizes, "Controller" reading "Controler"), and no more than half a space's
 // advance: a wider gap reads as a word break, "I nput".

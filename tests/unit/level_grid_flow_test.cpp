@@ -22,6 +22,9 @@ protected:
     game.SetKey(8, kEscapeKey);
     for (int& p : game.ProgressTable) p = 0;
     game.CurrentLevel = 0;
+    // The lesson before level 1 has its own tests.
+    game.LessonState = MyGame::kLessonFinished;
+    game.RecordsPending = 0;
     Frame();
     Press(kButton1Key);  // "Start Game"
   }

@@ -1,6 +1,6 @@
 // The pause menu driven through the input tables: moving between its three buttons, what each
-// does when confirmed or clicked, the debounce of a confirm held while pausing, and the button row
-// sinking away when idle and coming back on activity.
+// does when confirmed or clicked, Escape and the pad's Back resuming whatever is selected, the
+// debounce of a confirm held while pausing, and the button row staying in view when idle.
 #include "screen_driver.h"
 
 namespace {
@@ -14,8 +14,6 @@ protected:
     ScreenDriver::SetUp();
     // The icon sheet's 64-unit frames give the buttons their size.
     ASys.ImgPixels[MyGame::kImgIcons] = 64;
-    game.PauseSlide = 0;
-    game.PauseIdle = 0;
     Open();
   }
   // Pausing as play does it, then a frame with nothing held.
@@ -26,8 +24,8 @@ protected:
     game.LockKeys();
     Frame();
   }
-  // Where the buttons stand while the row is in view.
-  float ButtonY() const { return 600 - 128 + float(game.PauseSlide); }
+  // Where the buttons stand.
+  float ButtonY() const { return 600 - 128; }
 };
 
 TEST_F(Pause, LeftAndRightMoveOneButtonPerPressAndWrap) {
@@ -44,13 +42,13 @@ TEST_F(Pause, LeftAndRightMoveOneButtonPerPressAndWrap) {
   EXPECT_EQ(game.PauseCursor, kResume) << "a held key moved more than once";
 }
 
-TEST_F(Pause, ConfirmActsOnTheSelectedButtonWithAnyConfirmKey) {
+TEST_F(Pause, Button1ConfirmsTheSelectedButton) {
   const struct { int cursor, paused, subScreen, endKind; } buttons[] = {
       {kResume, 0, 0, 0},
       {kQuit, 0, 0, -1},
       {kOptions, 1, 1, 0},
   };
-  for (int key : {kButton1Key, kButton2Key, kBackKey, kStartKey}) {
+  for (int key : {kButton1Key}) {
     for (const auto& b : buttons) {
       SetUp();
       game.PauseCursor = b.cursor;
@@ -61,6 +59,33 @@ TEST_F(Pause, ConfirmActsOnTheSelectedButtonWithAnyConfirmKey) {
       EXPECT_EQ(game.EndKind, b.endKind) << "button " << b.cursor << ", key " << key;
     }
   }
+}
+
+// Escape used to confirm the selected button: on the quit button it left the level.
+TEST_F(Pause, EscapeStartAndBackResumeWhicheverButtonIsSelected) {
+  for (int key : {kEscapeKey, kStartKey, kBackKey}) {
+    for (int cursor : {kQuit, kResume, kOptions}) {
+      SetUp();
+      game.PauseCursor = cursor;
+      Hold(key);
+      Frame();
+      EXPECT_EQ(game.Paused, 0) << "button " << cursor << ", key " << key;
+      EXPECT_EQ(game.SubScreen, 0) << "button " << cursor << ", key " << key;
+      EXPECT_EQ(game.EndKind, 0) << "button " << cursor << ", key " << key;
+    }
+  }
+}
+
+TEST_F(Pause, AnEscapeHeldWhilePausingResumesOnlyOnceReleasedAndPressedAgain) {
+  Hold(kEscapeKey);
+  Open();
+  Frames(5);
+  EXPECT_EQ(game.Paused, 1);
+  Release(kEscapeKey);
+  Frame();
+  Hold(kEscapeKey);
+  Frame();
+  EXPECT_EQ(game.Paused, 0);
 }
 
 TEST_F(Pause, AConfirmHeldWhilePausingWaitsForItsRelease) {
@@ -92,26 +117,13 @@ TEST_F(Pause, ClickingAButtonActsWithoutSelectingItFirst) {
   }
 }
 
-TEST_F(Pause, TheIdleRowSinksAfter360FramesAndComesBackOnActivity) {
-  Frames(358);
-  EXPECT_EQ(game.PauseSlide, 0) << "the row moved before 360 idle frames";
-  Frames(10);
-  EXPECT_GT(game.PauseSlide, 0) << "the row did not start sinking";
-  Frames(200);
-  EXPECT_EQ(game.PauseSlide, 480) << "the row did not sink out of view";
-
-  const struct { const char* what; bool pointer; } wakers[] = {{"pointer", true}, {"key", false}};
-  for (const auto& w : wakers) {
-    Frames(500);
-    ASSERT_EQ(game.PauseSlide, 480);
-    if (w.pointer)
-      Click(20, 20);  // anywhere: no button there
-    else
-      Press(kRightKey);
-    Frames(8);
-    EXPECT_EQ(game.PauseSlide, 0) << w.what << " did not bring the row back";
-    EXPECT_EQ(game.Paused, 1) << w.what;
-  }
+// The row used to sink out of view after six idle seconds.
+TEST_F(Pause, TheRowStaysInViewWhenIdle) {
+  Frames(1000);
+  PointerAt(200 + 20, ButtonY() - 20);
+  PointerDown(1);
+  Frame();
+  EXPECT_EQ(game.EndKind, -1) << "the quit button was not where it stands";
 }
 
 }  // namespace

@@ -215,6 +215,7 @@ TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
   MyGame& game = ThisGame;
   game.GameNum = MyGame::kGameNumber;
   game.SolvedTimer = 0;
+  game.CountPars();
   const std::map<int, std::string> certificates = ReadCertificates();
   ASSERT_EQ(int(certificates.size()), kStageCount)
       << "one certificate a stage in " << STAGE_CERTIFICATES;
@@ -226,6 +227,8 @@ TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
     EXPECT_GE(pushes, 1) << "stage " << s << ": " << why;
     EXPECT_EQ(game.BlocksOnTargets(), Rules::kBlockCount) << "stage " << s;
     EXPECT_LE(pushes, kStageTable[s].Allowance) << "stage " << s;
+    // The par the game counts from its built-in copy of the certificates.
+    EXPECT_EQ(game.StagePar[s], pushes) << "stage " << s;
   }
 }
 

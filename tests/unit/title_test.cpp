@@ -1,6 +1,8 @@
 // The title menu driven through the input tables: where each row leads, selecting and activating
 // with keys and the pointer, cursor wrap and key repeat, Escape, the debounce of input held from
 // another screen, and the one score exchange per run.
+#include <algorithm>
+
 #include "screen_driver.h"
 
 namespace {
@@ -14,8 +16,9 @@ protected:
   }
 };
 
-// Rows are 34 units apart, the first 153 above the bottom of the 600-unit canvas.
-float RowY(int row) { return 600 - 153 + 34 * float(row); }
+// Rows are 34 units apart, the last one half a row above the bottom of the 600-unit canvas.
+constexpr int kRows = MyGame::kTitleRows, kLastRow = kRows - 1;
+float RowY(int row) { return 600 - 34 * (kRows - 0.5f) + 34 * float(row); }
 
 TEST_F(Title, EachRowLeadsToItsScreen) {
   const struct { int row, menuPage, subScreen, gameBreak, nameFromTitle, debugCopy; } cases[] = {
@@ -23,7 +26,7 @@ TEST_F(Title, EachRowLeadsToItsScreen) {
       {1, 0, 4, 0, 1, 0},  // the name row: name entry, returning to the title
       {2, 0, 1, 0, 0, 1},  // "Options", with the overlay switch copied for it
       {3, 0, 2, 0, 0, 0},  // "Credits"
-      {4, 0, 0, 1, 0, 0},  // "Quit"
+      {5, 0, 0, 1, 0, 0},  // "Quit"
   };
   for (const auto& c : cases) {
     SetUp();
@@ -115,11 +118,11 @@ TEST_F(Title, EscapeQuitsButNotWhenItWasHeldOnArrival) {
 
 TEST_F(Title, TheCursorWrapsAtBothEnds) {
   Press(kUpKey);
-  EXPECT_EQ(game.MenuCursor, 4);
+  EXPECT_EQ(game.MenuCursor, kLastRow);
   Press(kDownKey);
   EXPECT_EQ(game.MenuCursor, 0);
   Press(kLeftKey);
-  EXPECT_EQ(game.MenuCursor, 4);
+  EXPECT_EQ(game.MenuCursor, kLastRow);
   Press(kRightKey);
   EXPECT_EQ(game.MenuCursor, 0);
 }
@@ -141,7 +144,7 @@ TEST_F(Title, AHeldDirectionMovesAtOnceThenAfter30_18And6FramesThenEvery2) {
   Hold(kDownKey);
   const int before = game.MenuCursor;
   Frames(30);
-  EXPECT_EQ((game.MenuCursor - before + 5) % 5, 1);
+  EXPECT_EQ((game.MenuCursor - before + kRows) % kRows, 1);
 }
 
 TEST_F(Title, ScoresAreExchangedOnceOnTheFirstTitleFrame) {
@@ -168,8 +171,9 @@ double LogoSize() {
 }
 
 TEST_F(Title, TheLogoHalvesOverTenFramesOnTheGridOrAtOnceWithMotionReduction) {
-  // The 1024-unit logo is as wide as the 800-unit canvas allows, less a margin of 16 each side.
-  const double full = 768.0 / 1024.0;
+  // The 1024 x 512 logo is as wide as the 800-unit canvas allows, less a margin of 16 each side,
+  // unless it would reach down to the rows (and a margin of 43 above them).
+  const double full = std::min(768.0 / 1024.0, (600.0 - 34 * (kRows - 0.5) - 43) / 512.0);
   const struct { int motionReduction, framesToHalf; } cases[] = {{0, 10}, {1, 1}};
   for (const auto& c : cases) {
     SetUp();

@@ -58,6 +58,23 @@ Canvas FittedGlyph(const Lettering& font, int code, int allowed, int& baselineRo
   return g;
 }
 
+// The thinnest glyphs (i l ! : ; , . ' ` |) have room for a two-pixel stem and no outline, and
+// squeezed that narrow a TrueType letter loses its shape: the i's dot runs into its stem and the
+// stem of the ! thins to one pixel. They are drawn instead as a two-pixel column wherever the
+// natural letter has ink in that row, which keeps every gap (the i's dot) and every stroke two
+// pixels wide.
+Canvas ColumnGlyph(const Lettering& font, int code, int width, int& baselineRow) {
+  const Canvas natural = font.Glyph(code, kCapHeight, 1.0f, Rgb(255, 255, 255), baselineRow);
+  Canvas g(width, natural.Height());
+  for (int y = 0; y < natural.Height(); ++y) {
+    bool ink = false;
+    for (int x = 0; x < natural.Width() && !ink; ++x) ink = natural.Get(x, y).a != 0;
+    if (!ink) continue;
+    for (int x = 0; x < width; ++x) g.Set(x, y, Rgb(255, 255, 255));
+  }
+  return g;
+}
+
 }  // namespace
 
 Canvas MakeFontSheet() {
@@ -72,7 +89,7 @@ Canvas MakeFontSheet() {
     const bool outlined = FontTable::Width(code) - 4 >= kThinnestOutlined;
     const int inkRoom = FontTable::Width(code) - 2 - (outlined ? 2 : kBareGlyphGap);
     int baselineRow = 0;
-    const Canvas g = FittedGlyph(font, code, inkRoom, baselineRow);
+    const Canvas g = outlined ? FittedGlyph(font, code, inkRoom, baselineRow) : ColumnGlyph(font, code, inkRoom, baselineRow);
     if (g.Width() == 0) continue;
     Canvas cell(kCell, kCell);
     cell.Draw(g, kInkLeft + (outlined ? 1 : 0), kBaseline - baselineRow);
