@@ -25,6 +25,7 @@ int MyGame::Launch(const char* path) {
   Settings[101] = kDefaultGridLevel;
   KeyDefaults();
   Load();
+  LoadPlayRecords();
   AddDefaultCredits();
   DebugMode = Settings[22];
   LoadTo = 1;
@@ -37,6 +38,8 @@ int MyGame::Launch(const char* path) {
   NextUpdate = 0;
   NextRender = 0;
   OnlineScoresLoaded = 0;
+  // A level file named on the command line shows its levels once loading ends.
+  if (!CommandLineFile.empty() && OpenLevelFile(CommandLineFile)) SubScreen = kFileScreen;
   Save();
   return GameLoop();
 }
@@ -53,6 +56,8 @@ int MyGame::GameLoop() {
 void MyGame::FinishSaving() {
   if (GameMode == kModePlaying) SaveProgress();
   while (SavePending > 0) SaveBit();
+  PlayRecordsStep();
+  FileBusy(PlayRecordsFileName(), 1);
 }
 
 // How far `now` is past `deadline`, right also when the pacing clock's 32-bit count wraps.

@@ -113,7 +113,7 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
   }
   // Where the player is: the bare stage number, and above it the level and the stage within it.
   add(fstr("%i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, 1, kAlignStart, kStageColour);
-  add(fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel), kStageNumberX,
+  add(FileStageActive != 0 ? FileStageLabel() : fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel), kStageNumberX,
       ScreenH - kStageNumberFromBottom - kLineHeight / 2 - kLineGap - kLabelHeight / 2, kLabelSize, kAlignStart, kLabelColour);
   return n;
 }

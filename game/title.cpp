@@ -7,7 +7,7 @@
 
 // ===== Rows and latches =====
 
-static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow = 3, kQuitRow = 4;
+static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow = 3, kFileRow = 4, kQuitRow = 5;
 static constexpr int kNoRow = -1;
 static constexpr const char kUnnamed[] = "Enter Your Name";
 
@@ -31,7 +31,8 @@ static constexpr int kFastestRepeat = 2;
 // ===== Layout =====
 
 static constexpr float kRowPitch = 34;
-static constexpr float kRowsAboveBottom = 4.5f;
+// The last row stands half a row above the bottom edge.
+static constexpr float kRowsAboveBottom = MyGame::kTitleRows - 0.5f;
 static constexpr float kRowHitHeight = 33;
 static constexpr float kRowTextX = 80, kSelectedTextX = 120;
 static constexpr float kSelectedTextSize = 1.25f;
@@ -97,7 +98,7 @@ void MyGame::Menu_Start() {
   const float firstY = ScreenH - kRowsAboveBottom * kRowPitch;
   const string name = ShowName();
   const string nameLabel = name == kUnnamed ? name : fstr("Name - %s", name.c_str());
-  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "Quit"};
+  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "Play a File", "Quit"};
   int chosen = kNoRow;
   for (int row = 0; row < kTitleRows; ++row)
     if (MainMenuOpt(row, labels[row], firstY + kRowPitch * float(row)) == row && MenuCursor == row)
@@ -142,6 +143,14 @@ void MyGame::Menu_Start() {
       break;
     case kCreditsRow:
       SubScreen = kCreditsScreen;
+      LockKeys();
+      PlaySFX(kSfxSelect);
+      break;
+    case kFileRow:
+      SubScreen = kFileScreen;
+      FilePage = 0;
+      FileCursor = 0;
+      FindLevelFiles();
       LockKeys();
       PlaySFX(kSfxSelect);
       break;
