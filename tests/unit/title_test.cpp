@@ -14,8 +14,9 @@ protected:
   }
 };
 
-// Rows are 34 units apart, the first 153 above the bottom of the 600-unit canvas.
-float RowY(int row) { return 600 - 153 + 34 * float(row); }
+// Rows are 34 units apart, the last 17 above the bottom of the 600-unit canvas.
+float RowY(int row) { return 600 - 17 - 34 * float(MyGame::kTitleRows - 1 - row); }
+constexpr int kLastRow = MyGame::kTitleRows - 1;
 
 TEST_F(Title, EachRowLeadsToItsScreen) {
   const struct { int row, menuPage, subScreen, gameBreak, nameFromTitle, debugCopy; } cases[] = {
@@ -23,7 +24,8 @@ TEST_F(Title, EachRowLeadsToItsScreen) {
       {1, 0, 4, 0, 1, 0},  // the name row: name entry, returning to the title
       {2, 0, 1, 0, 0, 1},  // "Options", with the overlay switch copied for it
       {3, 0, 2, 0, 0, 0},  // "Credits"
-      {4, 0, 0, 1, 0, 0},  // "Quit"
+      {4, 0, MyGame::kFileScreen, 0, 0, 0},  // "Play a File"
+      {5, 0, 0, 1, 0, 0},  // "Quit"
   };
   for (const auto& c : cases) {
     SetUp();
@@ -115,11 +117,11 @@ TEST_F(Title, EscapeQuitsButNotWhenItWasHeldOnArrival) {
 
 TEST_F(Title, TheCursorWrapsAtBothEnds) {
   Press(kUpKey);
-  EXPECT_EQ(game.MenuCursor, 4);
+  EXPECT_EQ(game.MenuCursor, kLastRow);
   Press(kDownKey);
   EXPECT_EQ(game.MenuCursor, 0);
   Press(kLeftKey);
-  EXPECT_EQ(game.MenuCursor, 4);
+  EXPECT_EQ(game.MenuCursor, kLastRow);
   Press(kRightKey);
   EXPECT_EQ(game.MenuCursor, 0);
 }
