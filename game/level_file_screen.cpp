@@ -102,22 +102,25 @@ void MyGame::LevelFileScreen() {
   // ===== Drawing =====
   ResetDraw();
   SetSize(kHeadingSize);
-  SetCol(255, 230, 160);
+  SetCol(255, 230, 160, 1);
   Text(ScreenW / 2, kHeadingY,
        levels ? fstr("%s - %i levels", FileNameOf(LevelFilePath).c_str(), count) : string("Play a File"), 1);
   SetSize(kTextSize);
   if (count == 0) {
-    SetCol(kTextColour.R, kTextColour.G, kTextColour.B);
+    SetCol(kTextColour.R, kTextColour.G, kTextColour.B, 1);
     Text(ScreenW / 2, kFirstRowY, levels ? "This file holds no levels" : "No level files in", 1);
     if (!levels) Text(ScreenW / 2, kFirstRowY + kRowPitch, LevelFolders()[0], 1);
   }
   for (int i = top; i < count && i < top + visible; ++i) {
     const float y = kFirstRowY + kRowPitch * float(i - top);
     if (i == FileCursor) {
+      // Rectangles scale with the text size; the bar is drawn at full size.
+      SetSize(1);
       SetCol(255, 255, 255, 0.15f);
       Rect(ScreenW / 2, y, ScreenW - kMargin, kRowPitch - 2);
+      SetSize(kTextSize);
     }
-    SetCol(kTextColour.R, kTextColour.G, kTextColour.B);
+    SetCol(kTextColour.R, kTextColour.G, kTextColour.B, 1);
     if (!levels) {
       Text(kMargin, y, FileNameOf(FileChoices[size_t(i)]), 0);
       continue;
@@ -140,11 +143,11 @@ void MyGame::LevelFileScreen() {
           break;
       }
     }
-    SetCol(colour.R, colour.G, colour.B);
+    SetCol(colour.R, colour.G, colour.B, 1);
     Text(ScreenW - kMargin, y, verdict, 2);
   }
   SetSize(kHintSize);
-  SetCol(200, 200, 210);
+  SetCol(200, 200, 210, 1);
   Text(ScreenW / 2, ScreenH - kBottomRoom / 2, levels ? "Enter plays a proven level  -  Esc goes back" : "Enter opens a file  -  Esc goes back", 1);
   ResetDraw();
 }

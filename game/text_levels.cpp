@@ -101,9 +101,9 @@ void Judge(TextLevel& level) {
   if (players != 1) {
     level.Why = players == 0 ? "has no player" : "has " + std::to_string(players) + " players";
   } else if (blocks != kBlocks) {
-    level.Why = "has " + std::to_string(blocks) + " blocks, not 4";
+    level.Why = "has " + std::to_string(blocks) + (blocks == 1 ? " block" : " blocks") + ", not 4";
   } else if (targets != kBlocks) {
-    level.Why = "has " + std::to_string(targets) + " targets, not 4";
+    level.Why = "has " + std::to_string(targets) + (targets == 1 ? " target" : " targets") + ", not 4";
   } else if (openEdge) {
     // The board's edge is wall; a level open there would change shape.
     level.Why = "is open at the edge of the 25 x 20 board";
