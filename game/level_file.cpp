@@ -51,7 +51,7 @@ bool MyGame::OpenLevelFile(const string& path) {
   FileLevels = Rules::ParseTextLevels(text);
   std::vector<StageSolver::Stage> stages;
   for (const Rules::TextLevel& level : FileLevels) {
-    // A level that is no stage gets an empty board, which the prover finds unsolvable at once.
+    // A level that is no stage gets an empty board, which the prover leaves unsearched.
     stages.push_back(level.Playable ? Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY)
                                     : StageSolver::Stage{});
   }

@@ -5,6 +5,9 @@
 #include <utility>
 
 LevelProver::Result LevelProver::Prove(const StageSolver::Stage& stage) {
+  // The search packs exactly four blocks; anything else is no stage and is left unsearched.
+  if (stage.Blocks.size() != size_t(StageSolver::kBlockCount) || stage.Targets.size() != size_t(StageSolver::kBlockCount))
+    return Result{Verdict::Undecided, -1};
   StageSolver::SearchLimits limits;
   limits.MaxPushes = kMaxPushes;
   limits.MaxStates = kMaxStates;

@@ -37,7 +37,8 @@ class LevelProver {
   Result ResultOf(int index) const;
   bool Done() const;
 
-  // One proof, on the calling thread.
+  // One proof, on the calling thread. A stage without four blocks and four targets is not
+  // searched and stays undecided.
   static Result Prove(const StageSolver::Stage& stage);
 
  private:

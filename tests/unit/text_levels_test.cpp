@@ -133,9 +133,15 @@ TEST(TextLevels, TheProverFindsLeastPushesOrProvesThereAreNone) {
   } cases[] = {
       {kOnePush, LevelProver::Verdict::Solvable, 1},
       {kWalledOff, LevelProver::Verdict::Unsolvable, -1},
+      // A level that is no stage reaches the prover as an empty board.
+      {nullptr, LevelProver::Verdict::Undecided, -1},
   };
   std::vector<StageSolver::Stage> stages;
   for (const auto& c : cases) {
+    if (!c.text) {
+      stages.push_back(StageSolver::Stage{});
+      continue;
+    }
     const Rules::TextLevel level = Rules::ParseTextLevels(c.text).at(0);
     ASSERT_TRUE(level.Playable) << level.Why;
     stages.push_back(Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY));
@@ -146,8 +152,8 @@ TEST(TextLevels, TheProverFindsLeastPushesOrProvesThereAreNone) {
   prover.Wait();
   for (size_t i = 0; i < stages.size(); ++i) {
     const LevelProver::Result r = prover.ResultOf(int(i));
-    EXPECT_EQ(r.State, cases[i].verdict) << cases[i].text;
-    EXPECT_EQ(r.LeastPushes, cases[i].least) << cases[i].text;
+    EXPECT_EQ(r.State, cases[i].verdict) << i;
+    EXPECT_EQ(r.LeastPushes, cases[i].least) << i;
   }
 }
 
