@@ -5,11 +5,12 @@
 // the banner and leaves the level grid's progress alone; its record goes to the play records.
 #include <algorithm>
 #include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <system_error>
-#include <filesystem>
 
 #include "MyGame.h"
+#include "layout.h"
 #include "stages/stage_table.h"
 
 namespace {
@@ -49,11 +50,11 @@ bool MyGame::OpenLevelFile(const string& path) {
   LevelFilePath = path;
   LevelFileHash = Rules::ContentHash(text);
   FileLevels = Rules::ParseTextLevels(text);
-  std::vector<StageSolver::Stage> stages;
+  std::vector<Rules::Stage> stages;
   for (const Rules::TextLevel& level : FileLevels) {
     // A level that is no stage gets an empty board, which the prover leaves unsearched.
     stages.push_back(level.Playable ? Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY)
-                                    : StageSolver::Stage{});
+                                    : Rules::Stage{});
   }
   Prover.Start(std::move(stages));
   FilePage = 1;
@@ -134,9 +135,9 @@ int MyGame::ExportStages(const string& path) {
   }
   out << "; Plintor 2: the built-in stages. Every push moves every block with room; '^' is a hole.\n\n";
   for (int stage = 0; stage < kStageCount; ++stage) {
-    const string cells = StageSolver::ExpandLayout(kStageTable[stage].Layout);
+    const string cells = Rules::ExpandLayout(kStageTable[stage].Layout);
     out << "; Stage " << stage << ", allowance " << kStageTable[stage].Allowance << "\n"
-        << Rules::EncodeTextLevel(cells, StageSolver::kStartX, StageSolver::kStartY) << "\n";
+        << Rules::EncodeTextLevel(cells, Rules::kStartX, Rules::kStartY) << "\n";
   }
   out.close();
   if (!out) {

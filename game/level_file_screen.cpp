@@ -13,7 +13,8 @@ using namespace FrontEnd;
 
 namespace {
 
-constexpr int kVerticalLatch = 150, kConfirmLatch = 151, kBackLatch = 152, kPointerLatch = 153;
+constexpr int kVerticalLatch = LatchCell::kFileVertical, kConfirmLatch = LatchCell::kFileConfirm;
+constexpr int kBackLatch = LatchCell::kFileBack, kPointerLatch = LatchCell::kFilePointer;
 constexpr float kPressed = 0.5f, kReleased = 0.3f;
 
 constexpr float kHeadingY = 40, kFirstRowY = 96, kRowPitch = 30, kBottomRoom = 72;

@@ -4,15 +4,15 @@
 
 #include <utility>
 
-LevelProver::Result LevelProver::Prove(const StageSolver::Stage& stage) {
+LevelProver::Result LevelProver::Prove(const Rules::Stage& stage) {
   // The search packs exactly four blocks; anything else is no stage and is left unsearched.
-  if (stage.Blocks.size() != size_t(StageSolver::kBlockCount) || stage.Targets.size() != size_t(StageSolver::kBlockCount))
+  if (stage.Blocks.size() != size_t(Rules::kBlockCount) || stage.Targets.size() != size_t(Rules::kBlockCount))
     return Result{Verdict::Undecided, -1};
-  StageSolver::SearchLimits limits;
+  Rules::SearchLimits limits;
   limits.MaxPushes = kMaxPushes;
   limits.MaxStates = kMaxStates;
   limits.PruneByDistance = true;
-  const StageSolver::Exploration ex = StageSolver::Explore(stage, limits);
+  const Rules::Exploration ex = Rules::Explore(stage, limits);
   Result r;
   if (ex.GoalIndex >= 0) {
     r.State = Verdict::Solvable;
@@ -24,7 +24,7 @@ LevelProver::Result LevelProver::Prove(const StageSolver::Stage& stage) {
   return r;
 }
 
-void LevelProver::Start(std::vector<StageSolver::Stage> stages) {
+void LevelProver::Start(std::vector<Rules::Stage> stages) {
   Stop();
   Stages = std::move(stages);
   {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "stagesolver.h"
+#include "search.h"
 
 class LevelProver {
  public:
@@ -29,7 +29,7 @@ class LevelProver {
   LevelProver& operator=(const LevelProver&) = delete;
 
   // Drops any earlier work and starts proving these stages, in order.
-  void Start(std::vector<StageSolver::Stage> stages);
+  void Start(std::vector<Rules::Stage> stages);
   // Waits for the worker to finish the stage it is on and stops it.
   void Stop();
   // Waits for every stage to be proven.
@@ -39,12 +39,12 @@ class LevelProver {
 
   // One proof, on the calling thread. A stage without four blocks and four targets is not
   // searched and stays undecided.
-  static Result Prove(const StageSolver::Stage& stage);
+  static Result Prove(const Rules::Stage& stage);
 
  private:
   void Run();
 
-  std::vector<StageSolver::Stage> Stages;
+  std::vector<Rules::Stage> Stages;
   mutable std::mutex Guard;
   std::vector<Result> Results;  // under Guard
   std::atomic<bool> Cancel{false};

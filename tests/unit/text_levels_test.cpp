@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MyGame.h"
+#include "layout.h"
 #include "level_prover.h"
 #include "play_records.h"
 #include "stages/stage_table.h"
@@ -56,9 +57,9 @@ TEST(TextLevels, ExportedBuiltInStagesReadBackTheSame) {
   for (int s = 0; s < kStageCount; ++s) {
     const Rules::TextLevel& level = levels[size_t(s)];
     ASSERT_TRUE(level.Playable) << "stage " << s << ": " << level.Why;
-    EXPECT_EQ(level.Cells, StageSolver::ExpandLayout(kStageTable[s].Layout)) << "stage " << s;
-    EXPECT_EQ(level.PlayerX, StageSolver::kStartX) << "stage " << s;
-    EXPECT_EQ(level.PlayerY, StageSolver::kStartY) << "stage " << s;
+    EXPECT_EQ(level.Cells, Rules::ExpandLayout(kStageTable[s].Layout)) << "stage " << s;
+    EXPECT_EQ(level.PlayerX, Rules::kStartX) << "stage " << s;
+    EXPECT_EQ(level.PlayerY, Rules::kStartY) << "stage " << s;
     EXPECT_EQ(level.Title, "Stage " + std::to_string(s) + ", allowance " + std::to_string(kStageTable[s].Allowance));
   }
 }
@@ -136,10 +137,10 @@ TEST(TextLevels, TheProverFindsLeastPushesOrProvesThereAreNone) {
       // A level that is no stage reaches the prover as an empty board.
       {nullptr, LevelProver::Verdict::Undecided, -1},
   };
-  std::vector<StageSolver::Stage> stages;
+  std::vector<Rules::Stage> stages;
   for (const auto& c : cases) {
     if (!c.text) {
-      stages.push_back(StageSolver::Stage{});
+      stages.push_back(Rules::Stage{});
       continue;
     }
     const Rules::TextLevel level = Rules::ParseTextLevels(c.text).at(0);

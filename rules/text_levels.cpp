@@ -8,12 +8,12 @@ namespace Rules {
 
 namespace {
 
-using StageSolver::kBoardH;
-using StageSolver::kBoardW;
-constexpr int kBlocks = StageSolver::kBlockCount;
+constexpr int kBlocks = kBlockCount;
 
-constexpr char kWallCell = '1', kFloorCell = '0', kTargetCell = '2', kHoleCell = '4';
-constexpr char kBlockCell = '5', kBlockOnTargetCell = '7';
+// The layout's cell characters.
+constexpr char kWallCell = '0' + kKindWall, kFloorCell = '0' + kKindEmpty;
+constexpr char kTargetCell = '0' + kFloorTarget, kHoleCell = '0' + kFloorHole;
+constexpr char kBlockCell = '0' + kKindBlock, kBlockOnTargetCell = '0' + kKindBlock + kFloorTarget;
 
 bool IsBlankLine(const std::string& line) {
   return line.find_first_not_of(" \t") == std::string::npos;
@@ -168,14 +168,14 @@ std::string EncodeTextLevel(const std::string& cells, int playerX, int playerY) 
   return text;
 }
 
-StageSolver::Stage StageFromCells(const std::string& cells, int playerX, int playerY) {
-  StageSolver::Stage stage;
+Stage StageFromCells(const std::string& cells, int playerX, int playerY) {
+  Stage stage;
   stage.Wall.fill(1);
   for (int x = 0; x < kBoardW; ++x) {
     for (int y = 0; y < kBoardH; ++y) {
       const size_t at = size_t(x * kBoardH + y);
       const char c = at < cells.size() ? cells[at] : kWallCell;
-      const int cell = StageSolver::CellAt(x, y);
+      const int cell = CellAt(x, y);
       stage.Wall[size_t(cell)] = c == kWallCell;
       stage.Target[size_t(cell)] = c == kTargetCell || c == kBlockOnTargetCell;
       stage.Hole[size_t(cell)] = c == kHoleCell;
@@ -183,7 +183,7 @@ StageSolver::Stage StageFromCells(const std::string& cells, int playerX, int pla
       if (stage.Target[size_t(cell)]) stage.Targets.push_back(cell);
     }
   }
-  stage.Player = StageSolver::CellAt(playerX, playerY);
+  stage.Player = CellAt(playerX, playerY);
   return stage;
 }
 

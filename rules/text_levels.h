@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stagesolver.h"
+#include "stage.h"
 
 namespace Rules {
 
@@ -32,7 +32,7 @@ std::vector<TextLevel> ParseTextLevels(const std::string& text);
 std::string EncodeTextLevel(const std::string& cells, int playerX, int playerY);
 
 // The stage the solver searches: walls, holes, targets, blocks and the player's start.
-StageSolver::Stage StageFromCells(const std::string& cells, int playerX, int playerY);
+Stage StageFromCells(const std::string& cells, int playerX, int playerY);
 
 // A 64-bit FNV-1a hash of a file's bytes: its records are kept under it.
 uint64_t ContentHash(const std::string& text);
