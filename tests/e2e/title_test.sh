@@ -1,5 +1,5 @@
 # The real game loads its assets and shows the title menu: the logo over the night backdrop and
-# the five rows, "Start Game" selected. Escape on the title ends the program, and so does a
+# the six rows, "Start Game" selected. Escape on the title ends the program, and so does a
 # second click on the "Quit" row; both with exit status 0.
 . "$(dirname "$0")/lib.sh"
 need_probe
@@ -41,8 +41,8 @@ SHOT=$shot
 colours=$(probe colours)
 [ "$colours" -gt 100 ] || fail "only $colours colours on the title screen"
 title_shows || fail "the logo's orange lettering is missing"
-# The selected row "Start Game" is written in pale blue beside its marker, 153 above the bottom.
-row=$(probe near --region 110 430 250 34 --near 200 220 255 30)
+# The selected row "Start Game" is written in pale blue beside its marker, 187 above the bottom.
+row=$(probe near --region 110 396 250 34 --near 200 220 255 30)
 [ "$row" -gt 150 ] || fail "the selected 'Start Game' row is missing: $row pale blue pixels"
 # The night backdrop behind the rows is dark blue, not the loading screen's purple and maroon.
 read -r r g b <<<"$(probe mean --region 600 0 200 100)"
