@@ -349,7 +349,7 @@ public:
   // Starts play of a proven file stage.
   void PlayFileStage(int level);
   // The stage loader's part for a file stage: board, start, look and allowance.
-  void LoadFileStage(int withMusic);
+  void LoadFileStage();
   // Keeps a solved file stage's pushes as its record.
   void FileStageStep();
   // What the play display says of a file stage in place of the level and stage.

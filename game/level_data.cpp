@@ -86,5 +86,5 @@ void MyGame::GetLev(int stage, int withMusic) {
   PlayerFacing = 1;
   PlayerStep = 0;
   // A stage from a level file keeps the look drawn above and brings its own board.
-  if (FileStageActive != 0) LoadFileStage(withMusic);
+  if (FileStageActive != 0) LoadFileStage();
 }

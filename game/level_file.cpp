@@ -104,7 +104,7 @@ void MyGame::PlayFileStage(int level) {
   LockKeys();
 }
 
-void MyGame::LoadFileStage(int) {
+void MyGame::LoadFileStage() {
   const Rules::TextLevel& level = FileLevels[size_t(FileStageLevel)];
   PushBudget = FileAllowance;
   PushesLeft = FileAllowance;

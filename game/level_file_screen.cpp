@@ -79,7 +79,7 @@ void MyGame::LevelFileScreen() {
     KeyLatch[kBackLatch] = 1;
     PlaySFX(kSfxSelect, 1);
     if (levels) {
-      Prover.Stop();
+      // The prover finishes its bounded work alone; waiting for it here would stall the frame.
       FilePage = 0;
       FindLevelFiles();
       FileCursor = 0;
