@@ -2,11 +2,10 @@
 // step or push is taken whole in the update that starts it. Only the drawing changes: the push
 // rule, the order of the input tests and every sound stay the same at every speed.
 #include "MyGame.h"
+#include "PlayPace.h"
 
 namespace {
 
-// A normal step covers one cell in about 13 frames at any update rate.
-constexpr float kStepCells = 0.075f;
 constexpr float kFastFactor = 2;
 constexpr float kWholeCell = 1;
 
@@ -14,7 +13,7 @@ constexpr float kWholeCell = 1;
 
 float MyGame::StepLength() const {
   if (MoveSpeed == kSpeedInstant) return kWholeCell;
-  return FrameScale * kStepCells * (MoveSpeed == kSpeedFast ? kFastFactor : 1);
+  return FrameScale * PlayPace::kStepCells * (MoveSpeed == kSpeedFast ? kFastFactor : 1);
 }
 
 void MyGame::FinishInstantMove() {
