@@ -4,14 +4,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "PlayPace.h"
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
 #include "dead_end.h"
+#include "level_prover.h"
+#include "play_records.h"
 #include "save_format.h"
 #include "shared_cells.h"
 #include "stages/stage_table.h"
+#include "text_levels.h"
 
 class MyGame : public TOLVCore {
 public:
@@ -296,6 +300,80 @@ public:
   void ForgetPlayInput();
   void RestartStage();
 
+  // ===== Mouse play (mouse_play.cpp) =====
+  // A click on a reachable cell walks there by a shortest route, one buffered step at a time;
+  // a click on a block beside the player pushes it; the wheel steps undo.
+  static constexpr int kMaxRoute = kStageBoardW * kStageBoardH;
+  int MouseRoute[kMaxRoute] = {};  // directions still to walk, first at MouseRouteNext
+  int MouseRouteLength = 0, MouseRouteNext = 0;
+  // The cell the player stands on when the route's next step is due; anything else (an undo, a
+  // restart, a new stage) ends the route.
+  int MouseRouteX = 0, MouseRouteY = 0;
+  // Updates since the pointer last moved; the hovered route shows only while it is recent.
+  float PointerIdle = 0;
+  float LastPointerX = 0, LastPointerY = 0;
+  // The board cell under the pointer; false when it is off the board.
+  bool CellUnderPointer(const BoardLayout& layout, int& x, int& y);
+  // A shortest walk from the player's cell to (x, y) over open floor that never enters a hole,
+  // as directions into `route` (room for kMaxRoute); its length, or -1 when there is none.
+  int RouteTo(int x, int y, int* route);
+  // Reads the pointer and the wheel and hands the next step of a route to the step buffer.
+  void MousePlay(const BoardLayout& layout);
+  void DrawMouseRoute(const BoardLayout& layout);
+  void ForgetMouseRoute() { MouseRouteLength = MouseRouteNext = 0; }
+
+  // ===== Move speed (move_speed.cpp) =====
+  enum : int { kSpeedNormal = 0, kSpeedFast = 1, kSpeedInstant = 2, kSpeedCount = 3 };
+  int MoveSpeed = kSpeedNormal;
+  // Cells a step covers in this update; an instant step covers its whole cell at once.
+  float StepLength() const;
+  bool InstantMoves() const { return MoveSpeed == kSpeedInstant; }
+  // At instant speed a step started this update ends in it, and blocks land where they go.
+  void FinishInstantMove();
+  static const char* SpeedName(int speed);
+
+  // ===== Level files (level_file.cpp, level_file_screen.cpp, play_records_file.cpp) =====
+  // The overlay that lists a level file's levels; its number is apart from the design's five.
+  static constexpr int kFileScreen = 7;
+  // Spare pushes a file stage allows beyond its least.
+  static constexpr int kFileSparePushes = 2;
+  string CommandLineFile;  // a level file named on the command line, opened once loading ends
+  string LevelFilePath;
+  uint64_t LevelFileHash = 0;
+  std::vector<Rules::TextLevel> FileLevels;
+  LevelProver Prover;
+  std::vector<string> FileChoices;  // level files found in the Levels folders
+  int FilePage = 0;                 // 0 the files found, 1 the levels of the open file
+  int FileCursor = 0;
+  int FileStageActive = 0;  // 1 while a file's level is played instead of the stage table
+  int FileStageLevel = 0;   // which of FileLevels
+  int FileAllowance = 0;    // the playing file stage's least pushes plus the spare
+  PlayRecords::Store Records;
+  int RecordsSavePending = 0;
+
+  // Reads and parses a level file and starts proving its stages; false when it cannot be read.
+  bool OpenLevelFile(const string& path);
+  // The folders searched for level files: "Levels" in the save folder and beside the program.
+  std::vector<string> LevelFolders();
+  void FindLevelFiles();
+  // One frame of the overlay: the files found, or the open file's levels with their verdicts.
+  void LevelFileScreen();
+  // Starts play of a proven file stage.
+  void PlayFileStage(int level);
+  // The stage loader's part for a file stage: board, start, look and allowance.
+  void LoadFileStage();
+  // Keeps a solved file stage's pushes as its record.
+  void FileStageStep();
+  // What the play display says of a file stage in place of the level and stage.
+  string FileStageLabel();
+  // Writes the built-in stages as one level file; the process exit status.
+  static int ExportStages(const string& path);
+  void LoadPlayRecords();
+  // Writes "Files_576_Plintor_2.sav" once no other file is open (the file layer opens one at a
+  // time, and the save may hold one open across updates).
+  void PlayRecordsStep();
+  string PlayRecordsFileName() const;
+
   // ===== Stuck check and warnings (stuck_warning.cpp) =====
   // The position the stuck check was last started for, so it restarts only when a push, undo,
   // restart or new stage changed the blocks or the pushes left.
@@ -385,7 +463,7 @@ public:
   string KeyedLabel(int virtualKey, const string& action);
 
   // ===== Title menu and its widgets (title.cpp) =====
-  static constexpr int kTitleRows = 6;
+  static constexpr int kTitleRows = 7;
   int MenuCursor = 0;        // selected title row; kept when the title is entered again
   int ScoreSyncPending = 0;  // -1 once the first title frame has exchanged scores
 

@@ -33,7 +33,8 @@ int MyGame::EndBannerStep() {
         NameFromTitle = 0;
         NameCheckDone = 1;
       }
-      if (NameCheckDone == 0 && NameFromTitle == 1) {
+      // Never over another screen: play of a file's level goes back to the file's list.
+      if (NameCheckDone == 0 && NameFromTitle == 1 && SubScreen == kNoScreen) {
         NameCheckDone = 1;
         SubScreen = kNameScreen;
       }

@@ -27,6 +27,7 @@ int MyGame::Launch(const char* path) {
   Load();
   CountPars();
   LoadRecords();
+  LoadPlayRecords();
   AddDefaultCredits();
   DebugMode = Settings[SettingId::kDebugStats];
   LoadTo = 1;
@@ -39,6 +40,8 @@ int MyGame::Launch(const char* path) {
   NextUpdate = 0;
   NextRender = 0;
   OnlineScoresLoaded = 0;
+  // A level file named on the command line shows its levels once loading ends.
+  if (!CommandLineFile.empty() && OpenLevelFile(CommandLineFile)) SubScreen = kFileScreen;
   Save();
   return GameLoop();
 }
@@ -56,6 +59,8 @@ void MyGame::FinishSaving() {
   if (GameMode == kModePlaying) SaveProgress();
   while (SavePending > 0) SaveBit();
   RecordsBit(1);
+  PlayRecordsStep();
+  FileBusy(PlayRecordsFileName(), 1);
 }
 
 // How far `now` is past `deadline`, right also when the pacing clock's 32-bit count wraps.

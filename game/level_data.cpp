@@ -91,4 +91,6 @@ void MyGame::GetLev(int stage, int withMusic) {
   PlayerOffX = PlayerOffY = 0;
   PlayerFacing = 1;
   PlayerStep = 0;
+  // A stage from a level file keeps the look drawn above and brings its own board.
+  if (FileStageActive != 0) LoadFileStage();
 }

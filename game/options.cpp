@@ -116,6 +116,11 @@ void MyGame::OptionsList() {
     LockKeys();
   }
   AddToggleOption(kMotionReductionId, 11, "Motion Reduction", "Normal", "Less Motion");
+  // Kept in the play records file, not in the settings: each press steps to the next speed.
+  if (AddToggleOption(kNoOption, 11, "Move Speed", SpeedName(MoveSpeed), "") == 1) {
+    MoveSpeed = (MoveSpeed + 1) % kSpeedCount;
+    RecordsSavePending = 1;
+  }
   AddLinearOption(kOverscanId, 3, "Overscan", kOverscanSteps);
   AddOptionLabel("Input");
   if (AddToggleOption(kNoOption, 7, "Controller", "Define", "") == 1) {

@@ -22,7 +22,7 @@ constexpr float kWalkOnAfter = 12;
 // Holding undo this long restarts the stage.
 constexpr float kRestartHold = 30;
 
-constexpr float kStepCells = PlayPace::kStepCells;
+// Blocks settle a little faster than the player steps.
 constexpr float kBlockSettle = 1.2f;
 
 constexpr float kWalkPhaseStep = 0.1f;
@@ -318,10 +318,11 @@ void MyGame::SettleBlocks(float step) {
 
 void MyGame::DoGame() {
   const BoardLayout layout = PlayLayout();
-  const float step = FrameScale * kStepCells;
+  const float step = StepLength();
 
   AdvancePlayerStep(step);
   ReadPlayInput(OfferClicked(UndoOfferX()) && UndoDepth > 0, OfferClicked(SkipOfferX()) && SkipAllowed());
+  MousePlay(layout);
   // Directions pressed together with an undo or skip are dropped: the buffer keeps one action.
   const bool undoneOrSkipped = BufferedUndoOrSkip();
   QuickRestart();
@@ -332,15 +333,18 @@ void MyGame::DoGame() {
   // A fallen or celebrating player takes no steps, now or later.
   if (SolvedTimer == 0 && PlayerDead == 0 && !undoneOrSkipped) {
     TakeDirectionInput(moves, step);
+    FinishInstantMove();
   } else if (HasBufferedDirection()) {
     ForgetPlayInput();
   }
   StageSolvedStep();
+  FileStageStep();
   StuckCheckStep();
   AnimatePlayer(layout);
 
   DrawBoard(layout);
   DrawBeams(layout);
+  DrawMouseRoute(layout);
   DrawPlayDisplay();
   DrawLessonCaption();
   DrawStageRecord();

@@ -112,12 +112,15 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
     add(warning, right, kDisplayMargin + kLineHeight + kLabelHeight + kWarningGap + kWarningHeight / 2,
         kWarningSize, kAlignEnd, kWarningColour);
   }
-  // Where the player is: the stage number, and above it the level and the stage within it.
+  // Where the player is: the stage number, and above it the level and the stage within it (or
+  // the level file's name for a stage from a file).
   if (LessonRoom >= 0) return n;
   // Small enough to end left of the "Undo" offer beside it.
   add(fstr("Stage %i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, kStageLabelSize, kAlignStart,
       kStageColour);
-  add(fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel), kStageNumberX,
+  const string where =
+      FileStageActive != 0 ? FileStageLabel() : fstr("Level %i - %i/%i", CurrentLevel, StageInLevel + 1, kStagesPerLevel);
+  add(where, kStageNumberX,
       ScreenH - kStageNumberFromBottom - kLineHeight * kStageLabelSize / 2 - kLineGap - kLabelHeight / 2, kLabelSize,
       kAlignStart, kLabelColour);
   return n;

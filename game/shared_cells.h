@@ -70,4 +70,9 @@ inline constexpr int kCreditsExit = 15;
 inline constexpr int kCreditsFirstTouch = 101;
 // Main loop; the first lesson's skip shares it (the lesson has no pause)
 inline constexpr int kPauseKey = 98;
+// Level files ("Play a File")
+inline constexpr int kFileVertical = 150;
+inline constexpr int kFileConfirm = 151;
+inline constexpr int kFileBack = 152;
+inline constexpr int kFilePointer = 153;
 }  // namespace LatchCell

@@ -7,7 +7,8 @@
 
 // ===== Rows and latches =====
 
-static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow = 3, kLessonRow = 4, kQuitRow = 5;
+static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow = 3, kLessonRow = 4, kFileRow = 5,
+                     kQuitRow = 6;
 static constexpr int kNoRow = -1;
 static constexpr const char kUnnamed[] = "Enter Your Name";
 
@@ -99,7 +100,7 @@ void MyGame::Menu_Start() {
   const float firstY = ScreenH - kRowsAboveBottom * kRowPitch;
   const string name = ShowName();
   const string nameLabel = name == kUnnamed ? name : fstr("Name - %s", name.c_str());
-  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "How to Play", "Quit"};
+  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "How to Play", "Play a File", "Quit"};
   int chosen = kNoRow;
   for (int row = 0; row < kTitleRows; ++row)
     if (MainMenuOpt(row, labels[row], firstY + kRowPitch * float(row)) == row && MenuCursor == row)
@@ -151,6 +152,13 @@ void MyGame::Menu_Start() {
       CurrentLevel = 0;
       StartLesson(0);
       PlaySFX(kSfxSelect, 1);
+    case kFileRow:
+      SubScreen = kFileScreen;
+      FilePage = 0;
+      FileCursor = 0;
+      FindLevelFiles();
+      LockKeys();
+      PlaySFX(kSfxSelect);
       break;
     case kQuitRow: GameBreak = 1; break;
     default: break;

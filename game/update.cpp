@@ -40,6 +40,7 @@ void MyGame::Update() {
   LoopTarget();
   SaveBit();
   RecordsBit(0);
+  PlayRecordsStep();
   ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
   BufferGame();
@@ -67,6 +68,7 @@ void MyGame::LoopTarget() {
     case kCreditsScreen: Credits(); break;
     case kRedefineScreen: RedefineKeys(); break;
     case kNameScreen: EnterYourName(); break;
+    case kFileScreen: LevelFileScreen(); break;
     default: break;
   }
 }
@@ -106,6 +108,11 @@ void MyGame::LoadMenu() {
   PlaySFX(kSfxJingle, 1);
   EndKind = 0;
   GameMode = kModeMenus;
+  // Play of a file's level goes back to that file's list.
+  if (FileStageActive != 0) {
+    FileStageActive = 0;
+    SubScreen = kFileScreen;
+  }
 }
 
 void MyGame::LoadGame() {

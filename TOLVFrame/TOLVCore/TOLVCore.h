@@ -277,6 +277,8 @@ public:
   int TouchDown_Alt(int i) { return MouseDown_Alt(i); }
   int MouseHeld();
   int MouseHeld(int i);
+  // Wheel notches turned since the last poll: positive away from the user, negative towards.
+  float MouseWheel();
   int TouchHeld() { return MouseHeld(); }
   int TouchHeld(int i) { return MouseHeld(i); }
   int MouseIn(float x, float y, float w, float h);

@@ -147,6 +147,7 @@ int TOLVCore::MouseDown_Alt() { return MouseDown_Alt(0); }
 int TOLVCore::MouseDown_Alt(int i) { return int(PointerField(i, 6)); }
 int TOLVCore::MouseHeld() { return MouseHeld(0); }
 int TOLVCore::MouseHeld(int i) { return int(PointerField(i, 7)); }
+float TOLVCore::MouseWheel() { return ASys.WheelSteps; }
 
 // A slot whose position is at or left of and above the origin holds no pointer.
 static bool NoPointer(const float* slot) { return slot[1] <= 0 && slot[2] <= 0; }

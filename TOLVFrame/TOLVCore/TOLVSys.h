@@ -210,10 +210,14 @@ public:
     // The size of the monitor's part not taken by panels and docks; 0 x 0 when unknown.
     int WorkW, WorkH;
     PadState Pads[kPads];
+    // Wheel notches turned since the last poll: positive away from the user.
+    double WheelY;
   };
   static void ReadDevicesFromGlfw(DeviceState& d);
   void (*ReadDevices)(DeviceState& d) = ReadDevicesFromGlfw;
   DeviceState Devices = {};
+  // Wheel notches of the last poll; the wheel is the one input GLFW reports only as events.
+  float WheelSteps = 0;
   void PollInputB(int invertY);
   void FlushKeys();
   int IsBut(int b) const { return Button[b]; }

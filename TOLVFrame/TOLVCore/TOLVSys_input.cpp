@@ -66,8 +66,15 @@ static constexpr int kWidePreset = 6;
 
 // ===== Reading the devices =====
 
+// Wheel turns arrive as events during the pump at the end of a render; they add up here until
+// the next poll takes them.
+static double gWheelTurned = 0;
+void WheelTurned(GLFWwindow*, double, double y) { gWheelTurned += y; }
+
 void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   d = DeviceState{};
+  d.WheelY = gWheelTurned;
+  gWheelTurned = 0;
   // Without a window GLFW may not even be initialised: report nothing pressed and no focus.
   if (!window) return;
   for (int code = GLFW_KEY_SPACE; code <= GLFW_KEY_LAST && code < kKeyCodes; ++code)
@@ -136,6 +143,7 @@ static void PollMouse(TOLVSys& sys) {
   }
   t[8] = t[3] < 0 ? 0 : t[1] - t[3];
   t[9] = t[3] < 0 ? 0 : t[2] - t[4];
+  sys.WheelSteps = float(d.WheelY);
 }
 
 int TOLVSys::PressLatch::Press(int down, int nowMs) {

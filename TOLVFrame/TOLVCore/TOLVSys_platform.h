@@ -13,6 +13,8 @@
 extern GLFWwindow* window;
 extern int isFullscreen;
 extern char GameTitleSys[1024];
+// The window's wheel events; the next input poll takes the notches they add up.
+void WheelTurned(GLFWwindow* w, double x, double y);
 
 static constexpr int kVoices = 32;  // voices 0..30 play effects, 31 plays music
 static constexpr int kMusicBuffers = 4;

@@ -105,6 +105,7 @@ void TOLVSys::SetScreen(int w, int h) {
   glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
   glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
   glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);
+  glfwSetScrollCallback(window, WheelTurned);
 }
 
 void TOLVSys::FlipFull() {

@@ -41,9 +41,9 @@ SHOT=$shot
 colours=$(probe colours)
 [ "$colours" -gt 100 ] || fail "only $colours colours on the title screen"
 title_shows || fail "the logo's orange lettering is missing"
-# The selected row "Start Game" is written in pale blue beside its marker, 187 above the bottom
-# (five and a half rows of 34).
-row=$(probe near --region 110 396 250 34 --near 200 220 255 30)
+# The selected row "Start Game" is written in pale blue beside its marker, 221 above the bottom
+# (six and a half rows of 34).
+row=$(probe near --region 110 362 250 34 --near 200 220 255 30)
 [ "$row" -gt 150 ] || fail "the selected 'Start Game' row is missing: $row pale blue pixels"
 # The night backdrop behind the rows is dark blue, not the loading screen's purple and maroon.
 read -r r g b <<<"$(probe mean --region 600 0 200 100)"

@@ -11,8 +11,8 @@ namespace frontend_test {
 namespace {
 
 // Selectable rows, top to bottom.
-enum Row { kBack, kSfx, kMusic, kName, kFullscreen, kMotion, kOverscan, kController, kInvertY, kDebug };
-constexpr int kRows = 10;
+enum Row { kBack, kSfx, kMusic, kName, kFullscreen, kMotion, kSpeed, kOverscan, kController, kInvertY, kDebug };
+constexpr int kRows = 11;
 
 class Options : public OverlayScreen {
  protected:
@@ -67,6 +67,20 @@ TEST_F(Options, RowsChangeTheirOwnSettingWithinItsRange) {
   }
 }
 
+TEST_F(Options, MoveSpeedStepsThroughItsThreeSpeedsOutsideTheSettings) {
+  game.MoveSpeed = MyGame::kSpeedNormal;
+  game.RecordsSavePending = 0;
+  OpenAt(kSpeed);
+  int settings[MyGame::kSettings];
+  memcpy(settings, game.Settings, sizeof settings);
+  for (const int expected : {MyGame::kSpeedFast, MyGame::kSpeedInstant, MyGame::kSpeedNormal}) {
+    Press(kKeyZ);
+    EXPECT_EQ(game.MoveSpeed, expected);
+  }
+  EXPECT_EQ(game.RecordsSavePending, 1) << "the play records file keeps the speed";
+  EXPECT_EQ(memcmp(settings, game.Settings, sizeof settings), 0);
+}
+
 TEST_F(Options, AHeldDirectionStepsASliderOnce) {
   OpenAt(kSfx);
   Key(kKeyRight, 1);
@@ -94,7 +108,7 @@ TEST_F(Options, DebugStatsSwitchesTheOverlayAndFollowsF1) {
   EXPECT_EQ(game.DebugMode, 1);
 }
 
-TEST_F(Options, TheCursorStopsAtBothEndsOfTheTenRows) {
+TEST_F(Options, TheCursorStopsAtBothEndsOfTheRows) {
   Open(1);
   Press(kKeyUp);
   EXPECT_EQ(game.OptionCursor, 0);
@@ -110,8 +124,8 @@ TEST_F(Options, TheCursorStopsAtBothEndsOfTheTenRows) {
 TEST_F(Options, TheListFollowsTheCursorSixteenUnitsAFrame) {
   OpenAt(kDebug);
   Frames(100);
-  // The last row lies 1,118 units down the list; it settles within 80 of the bottom edge.
-  EXPECT_EQ(game.OptionScroll, -608);
+  // The last row lies 1,204 units down the list; it settles within 80 of the bottom edge.
+  EXPECT_EQ(game.OptionScroll, -688);
   const int before = game.OptionScroll;
   Frame();
   EXPECT_EQ(game.OptionScroll, before);

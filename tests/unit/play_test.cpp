@@ -23,6 +23,7 @@
 #include "moves.h"
 #include "search.h"
 #include "stages/stage_table.h"
+#include "silent_wav.h"
 #include "walk_path.h"
 
 namespace {
@@ -34,25 +35,6 @@ constexpr int kDirKeys[4] = {kUp, kRight, kDown, kLeft};
 
 
 using Cell = std::pair<int, int>;
-
-// A silent mono WAV, enough for the null device to take it as an effect.
-void WriteSilentWav(const std::string& path) {
-  const int frames = 64, rate = 22050, dataBytes = frames * 2;
-  std::string b = "RIFF";
-  const auto put = [&b](int v, int n) {
-    for (int i = 0; i < n; ++i) b += char((v >> (8 * i)) & 255);
-  };
-  put(36 + dataBytes, 4);
-  b += "WAVEfmt ";
-  put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
-  b += "data";
-  put(dataBytes, 4);
-  b += std::string(size_t(dataBytes), '\0');
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  fwrite(b.data(), 1, b.size(), f);
-  fclose(f);
-}
 
 class PlayTest : public ::testing::Test {
  protected:

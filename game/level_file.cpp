@@ -1,0 +1,148 @@
+// Playing levels from a text file: opening and parsing it, proving its stages on the prover's
+// worker, and playing one as a stage of this game (its own walls, blocks, targets, holes and
+// start; this game's push rule; an allowance of its least pushes plus two). A file stage is
+// played as the last stage of a level of its own that has no record, so solving it ends play with
+// the banner and leaves the level grid's progress alone; its record goes to the play records.
+#include <algorithm>
+#include <fstream>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "MyGame.h"
+#include "layout.h"
+#include "stages/stage_table.h"
+
+namespace {
+
+// Larger files are refused: thousands of levels fit well below this.
+constexpr std::streamoff kMaxFileBytes = 4 << 20;
+constexpr const char* kLevelsFolder = "Levels";
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxFileBytes) return false;
+  in.seekg(0, std::ios::beg);
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+bool IsLevelFileName(const std::filesystem::path& p) {
+  const std::string ext = p.extension().string();
+  return ext == ".txt" || ext == ".sok" || ext == ".xsb";
+}
+
+}  // namespace
+
+// ===== Opening a file =====
+
+bool MyGame::OpenLevelFile(const string& path) {
+  string text;
+  if (!ReadWholeFile(path, text)) {
+    Debuglog(fstr("Cannot read level file %s", path.c_str()));
+    return false;
+  }
+  LevelFilePath = path;
+  LevelFileHash = Rules::ContentHash(text);
+  FileLevels = Rules::ParseTextLevels(text);
+  std::vector<Rules::Stage> stages;
+  for (const Rules::TextLevel& level : FileLevels) {
+    // A level that is no stage gets an empty board, which the prover leaves unsearched.
+    stages.push_back(level.Playable ? Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY)
+                                    : Rules::Stage{});
+  }
+  Prover.Start(std::move(stages));
+  FilePage = 1;
+  FileCursor = 0;
+  Debuglog(fstr("Level file %s: %i levels", path.c_str(), int(FileLevels.size())));
+  return true;
+}
+
+std::vector<string> MyGame::LevelFolders() {
+  std::vector<string> folders = {SaveFolder() + "/" + kLevelsFolder};
+  const string beside = string(BaseDir) + "/" + kLevelsFolder;
+  if (beside != folders[0]) folders.push_back(beside);
+  return folders;
+}
+
+void MyGame::FindLevelFiles() {
+  FileChoices.clear();
+  if (!CommandLineFile.empty()) FileChoices.push_back(CommandLineFile);
+  for (const string& folder : LevelFolders()) {
+    std::error_code ec;
+    std::vector<string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+      if (entry.is_regular_file(ec) && IsLevelFileName(entry.path())) found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    FileChoices.insert(FileChoices.end(), found.begin(), found.end());
+  }
+}
+
+// ===== Playing a file stage =====
+
+void MyGame::PlayFileStage(int level) {
+  const LevelProver::Result proof = Prover.ResultOf(level);
+  if (level < 0 || level >= int(FileLevels.size()) || !FileLevels[size_t(level)].Playable ||
+      proof.State != LevelProver::Verdict::Solvable)
+    return;
+  FlushGame();
+  FileStageActive = 1;
+  FileStageLevel = level;
+  FileAllowance = proof.LeastPushes + kFileSparePushes;
+  // No level record: skip is never offered and the grid's progress is left alone.
+  CurrentLevel = -1;
+  StageInLevel = kStagesPerLevel - 1;
+  GetLev(level, 1);
+  SubScreen = kNoScreen;
+  GameMode = kModePlaying;
+  LockKeys();
+}
+
+void MyGame::LoadFileStage() {
+  const Rules::TextLevel& level = FileLevels[size_t(FileStageLevel)];
+  PushBudget = FileAllowance;
+  PushesLeft = FileAllowance;
+  DecodeLayout(level.Cells);
+  PlayerX = float(level.PlayerX);
+  PlayerY = float(level.PlayerY);
+}
+
+void MyGame::FileStageStep() {
+  if (FileStageActive == 0 || SolvedTimer != 1) return;
+  if (Records.Solved(LevelFileHash, int(FileLevels.size()), FileStageLevel, PushBudget - PushesLeft))
+    RecordsSavePending = 1;
+}
+
+string MyGame::FileStageLabel() {
+  const Rules::TextLevel& level = FileLevels[size_t(FileStageLevel)];
+  const string name = level.Title.empty() ? fstr("Level %i", FileStageLevel + 1) : level.Title;
+  return fstr("%s - %s", std::filesystem::path(LevelFilePath).filename().string().c_str(), name.c_str());
+}
+
+// ===== Export =====
+
+int MyGame::ExportStages(const string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    fprintf(stderr, "Cannot write %s\n", path.c_str());
+    return 1;
+  }
+  out << "; Plintor 2: the built-in stages. Every push moves every block with room; '^' is a hole.\n\n";
+  for (int stage = 0; stage < kStageCount; ++stage) {
+    const string cells = Rules::ExpandLayout(kStageTable[stage].Layout);
+    out << "; Stage " << stage << ", allowance " << kStageTable[stage].Allowance << "\n"
+        << Rules::EncodeTextLevel(cells, Rules::kStartX, Rules::kStartY) << "\n";
+  }
+  out.close();
+  if (!out) {
+    fprintf(stderr, "Cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}

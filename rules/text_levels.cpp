@@ -1,0 +1,199 @@
+// Reading and writing the common text format. Parsing never fails: a level that cannot be a
+// stage of this game is kept with the reason, so the player sees what the file holds.
+#include "text_levels.h"
+
+#include <algorithm>
+
+namespace Rules {
+
+namespace {
+
+constexpr int kBlocks = kBlockCount;
+
+// The layout's cell characters.
+constexpr char kWallCell = '0' + kKindWall, kFloorCell = '0' + kKindEmpty;
+constexpr char kTargetCell = '0' + kFloorTarget, kHoleCell = '0' + kFloorHole;
+constexpr char kBlockCell = '0' + kKindBlock, kBlockOnTargetCell = '0' + kKindBlock + kFloorTarget;
+
+bool IsBlankLine(const std::string& line) {
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A board row starts, after any indent, with a level character; other lines are text.
+bool IsBoardRow(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first != std::string::npos && std::string("#@$.*+^").find(line[first]) != std::string::npos;
+}
+
+std::string TitleOf(const std::string& line) {
+  std::string t = line;
+  if (!t.empty() && t[0] == ';') t.erase(0, 1);
+  const size_t a = t.find_first_not_of(" \t"), b = t.find_last_not_of(" \t");
+  return a == std::string::npos ? "" : t.substr(a, b - a + 1);
+}
+
+void Judge(TextLevel& level) {
+  const int h = int(level.Rows.size());
+  int w = 0;
+  for (const std::string& r : level.Rows) w = std::max(w, int(r.size()));
+  for (const std::string& r : level.Rows) {
+    for (const char c : r) {
+      if (std::string("#@$.*+^ -_\t").find(c) == std::string::npos) {
+        level.Why = std::string("holds the unknown character '") + c + "'";
+        return;
+      }
+    }
+  }
+  if (w > kBoardW || h > kBoardH) {
+    level.Why = "is " + std::to_string(w) + " x " + std::to_string(h) + ", larger than the 25 x 20 board";
+    return;
+  }
+  // The level with a one-cell margin; floor reached from the margin through floor lies outside.
+  const int gw = w + 2, gh = h + 2;
+  std::vector<char> grid(size_t(gw * gh), ' ');
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < int(level.Rows[y].size()); ++x) {
+      char c = level.Rows[y][x];
+      if (c == '-' || c == '_' || c == '\t') c = ' ';
+      grid[size_t((y + 1) * gw + x + 1)] = c;
+    }
+  std::vector<int> stack = {0};
+  std::vector<char> outside(grid.size(), 0);
+  outside[0] = 1;
+  while (!stack.empty()) {
+    const int at = stack.back();
+    stack.pop_back();
+    const int x = at % gw, y = at / gw;
+    const int next[4] = {x > 0 ? at - 1 : -1, x < gw - 1 ? at + 1 : -1, y > 0 ? at - gw : -1, y < gh - 1 ? at + gw : -1};
+    for (const int n : next) {
+      if (n < 0 || outside[size_t(n)] || grid[size_t(n)] != ' ') continue;
+      outside[size_t(n)] = 1;
+      stack.push_back(n);
+    }
+  }
+
+  std::string cells(size_t(kBoardW * kBoardH), kWallCell);
+  const int ox = (kBoardW - w) / 2, oy = (kBoardH - h) / 2;
+  int players = 0, blocks = 0, targets = 0;
+  bool openEdge = false;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t g = size_t((y + 1) * gw + x + 1);
+      const char c = grid[g];
+      if (outside[g] || c == '#') continue;
+      const int bx = x + ox, by = y + oy;
+      char cell = kFloorCell;
+      if (c == '.' || c == '+') cell = kTargetCell;
+      if (c == '^') cell = kHoleCell;
+      if (c == '$') cell = kBlockCell;
+      if (c == '*') cell = kBlockOnTargetCell;
+      if (c == '@' || c == '+') {
+        players += 1;
+        level.PlayerX = bx;
+        level.PlayerY = by;
+      }
+      blocks += c == '$' || c == '*';
+      targets += c == '.' || c == '*' || c == '+';
+      if (bx == 0 || by == 0 || bx == kBoardW - 1 || by == kBoardH - 1) openEdge = true;
+      cells[size_t(bx * kBoardH + by)] = cell;
+    }
+  }
+  if (players != 1) {
+    level.Why = players == 0 ? "has no player" : "has " + std::to_string(players) + " players";
+  } else if (blocks != kBlocks) {
+    level.Why = "has " + std::to_string(blocks) + (blocks == 1 ? " block" : " blocks") + ", not 4";
+  } else if (targets != kBlocks) {
+    level.Why = "has " + std::to_string(targets) + (targets == 1 ? " target" : " targets") + ", not 4";
+  } else if (openEdge) {
+    // The board's edge is wall; a level open there would change shape.
+    level.Why = "is open at the edge of the 25 x 20 board";
+  } else {
+    level.Playable = true;
+    level.Cells = cells;
+  }
+}
+
+}  // namespace
+
+std::vector<TextLevel> ParseTextLevels(const std::string& text) {
+  std::vector<TextLevel> levels;
+  std::string title;
+  TextLevel current;
+  const auto finish = [&]() {
+    if (current.Rows.empty()) return;
+    Judge(current);
+    levels.push_back(current);
+    current = TextLevel{};
+    title.clear();
+  };
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsBoardRow(line) && line.find(';') == std::string::npos) {
+      if (current.Rows.empty()) current.Title = title;
+      current.Rows.push_back(line.substr(0, line.find_last_not_of(" \t") + 1));
+      continue;
+    }
+    finish();
+    // The last comment or text line before a level names it.
+    if (!IsBlankLine(line)) title = TitleOf(line);
+    if (end == text.size()) break;
+  }
+  finish();
+  return levels;
+}
+
+std::string EncodeTextLevel(const std::string& cells, int playerX, int playerY) {
+  std::string text;
+  for (int y = 0; y < kBoardH; ++y) {
+    std::string row;
+    for (int x = 0; x < kBoardW; ++x) {
+      const size_t at = size_t(x * kBoardH + y);
+      const char cell = at < cells.size() ? cells[at] : kWallCell;
+      char c = '#';
+      if (cell == kFloorCell) c = ' ';
+      if (cell == kTargetCell) c = '.';
+      if (cell == kHoleCell) c = '^';
+      if (cell == kBlockCell) c = '$';
+      if (cell == kBlockOnTargetCell) c = '*';
+      if (x == playerX && y == playerY) c = cell == kTargetCell ? '+' : '@';
+      row += c;
+    }
+    text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+  }
+  return text;
+}
+
+Stage StageFromCells(const std::string& cells, int playerX, int playerY) {
+  Stage stage;
+  stage.Wall.fill(1);
+  for (int x = 0; x < kBoardW; ++x) {
+    for (int y = 0; y < kBoardH; ++y) {
+      const size_t at = size_t(x * kBoardH + y);
+      const char c = at < cells.size() ? cells[at] : kWallCell;
+      const int cell = CellAt(x, y);
+      stage.Wall[size_t(cell)] = c == kWallCell;
+      stage.Target[size_t(cell)] = c == kTargetCell || c == kBlockOnTargetCell;
+      stage.Hole[size_t(cell)] = c == kHoleCell;
+      if (c == kBlockCell || c == kBlockOnTargetCell) stage.Blocks.push_back(cell);
+      if (stage.Target[size_t(cell)]) stage.Targets.push_back(cell);
+    }
+  }
+  stage.Player = CellAt(playerX, playerY);
+  return stage;
+}
+
+uint64_t ContentHash(const std::string& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace Rules
