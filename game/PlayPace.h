@@ -10,12 +10,8 @@ inline constexpr int kUpdateMs = 16;
 // A step covers one cell in about 13 updates at any update rate; blocks settle a little faster.
 inline constexpr float kStepCells = 0.075f;
 
-// Updates from the one that starts a step to the one that ends it: the first update already
-// moves the player by one step length.
-constexpr int UpdatesPerStep() {
-  int updates = 1;
-  while (float(updates) * kStepCells < 1.0f) updates++;
-  return updates - 1;
-}
+// The fastest a step can go: at the Instant move speed a step is taken whole in the update that
+// starts it. Anything that bounds how fast a player can progress must allow this pace.
+inline constexpr int kFastestUpdatesPerStep = 1;
 
 }  // namespace PlayPace

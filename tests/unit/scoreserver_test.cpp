@@ -34,6 +34,7 @@
 #include "identity.h"
 #include "loopback_client.h"
 #include "play_bound.h"
+#include "stages/stage_certificates.h"
 #include "save_format.h"
 #include "score_page.h"
 #include "score_store_seed.h"
@@ -393,20 +394,21 @@ TEST(PlayBound, EachStageCostsTheShortestGridCertificateWalkedAtTheGamesPace) {
   // The shortest certificate of a stage off the grid does not count, nor a line of other letters.
   ASSERT_TRUE(bound.Read("0 UUUUUUUUUU\n1 RRRRR\n2 XYZ\n" + std::to_string(gridStages) + " R\n"));
   EXPECT_EQ(bound.ShortestSteps, 5);
-  EXPECT_EQ(PlayBound::StepMs(), 13 * 16) << "a step of the game lasts 13 updates of 16 ms";
+  EXPECT_EQ(PlayBound::StepMs(), 16) << "at the Instant move speed a step takes one update of 16 ms";
   EXPECT_FALSE(bound.Read("")) << "no certificates, no bound";
-  EXPECT_TRUE(bound.Read(BuiltInCertificates()));
+  EXPECT_TRUE(bound.Read(kStageCertificates));
 }
 
 // Judging claims at chosen times: what is remembered, what is stored.
 TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
   const long long now = 1797163200;
   ClaimRules rules;
-  ASSERT_TRUE(rules.Bound.Read(BuiltInCertificates()));
-  // The seconds ten stages' walks take; an eleventh takes a stage's walk more than the second
-  // given back for the whole-second stamps.
-  const long long tenStages = (10 * rules.Bound.StageMs() + 999) / 1000;
-  ASSERT_GT(rules.Bound.StageMs(), 2000);
+  ASSERT_TRUE(rules.Bound.Read(kStageCertificates));
+  // The most stages a flawless player can claim ten seconds after the first contact, with the
+  // second given back for the whole-second stamps; one more is too many.
+  constexpr long long kTenSeconds = 10;
+  const int mostStages = int((kTenSeconds + 1) * 1000 / rules.Bound.StageMs());
+  ASSERT_GT(rules.Bound.StageMs(), 0);
   const std::string id = UserIdOf(20261201, 101010, 2345678);
   const auto known = [&](long long seenAgo, int progress, const char* name, long long renamedAgo) {
     KnownPlayer k;
@@ -434,10 +436,10 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
        "EVE         ", true, false},
       {"a new identity claiming one stage at once", id, fresh, 1, "EVE         ", true, false},
       {"an identity no game makes", "A", fresh, 0, "EVE         ", false, false},
-      {"ten stages in the time of ten", id, known(tenStages, 0, "ANNA        ", 0), 10,
+      {"the stages ten seconds allow", id, known(kTenSeconds, 0, "ANNA        ", 0), mostStages,
        "ANNA        ", false, true},
-      {"eleven stages in the time of ten", id, known(tenStages, 0, "ANNA        ", 0), 11,
-       "ANNA        ", false, false},
+      {"one stage more than ten seconds allow", id, known(kTenSeconds, 0, "ANNA        ", 0),
+       mostStages + 1, "ANNA        ", false, false},
       {"less than the best is taken and changes nothing",
        id, known(60, 40, "ANNA        ", 60), 30, "ANNA        ", false, true},
       {"a removed player", id, removed, 40, "EVE         ", false, false},
@@ -462,13 +464,16 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
   }
 }
 
-// Level 1 played through the game's own play turn at full speed from the moment of the first
-// contact, every stage by its certificate without a wasted step, and the claim sent the moment
-// the level is done: the server must take it.
-TEST(ClaimRules, AFlawlessLevelOneAtFullSpeedIsNeverRefused) {
+// Level 1 played through the game's own play turn from the moment of the first contact, every
+// stage by its certificate without a wasted step, and the claim sent the moment the level is done:
+// the server must take it at every move speed, the Instant one (a step an update) included.
+class FlawlessLevelOne : public ::testing::TestWithParam<int> {};
+
+TEST_P(FlawlessLevelOne, IsNeverRefused) {
   MyGame& game = ThisGame;
+  game.MoveSpeed = GetParam();
   std::map<int, std::string> certificates;
-  std::istringstream lines(BuiltInCertificates());
+  std::istringstream lines(kStageCertificates);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     int stage = -1;
@@ -514,19 +519,25 @@ TEST(ClaimRules, AFlawlessLevelOneAtFullSpeedIsNeverRefused) {
     ASys.DrawTo = 0;
     game.DoGame();
     updates++;
-    // A step began: from rest, or in the update that ended the one before.
+    // A step began: from rest, or in the update that ended the one before. At the Instant speed
+    // a step starts and ends in one update, so a new cell is the only sign.
     const bool moved = game.PlayerX != x || game.PlayerY != y;
-    if (!game.PlayerAtRest() && (resting || moved)) next++;
+    const bool began = game.InstantMoves() ? moved : !game.PlayerAtRest() && (resting || moved);
+    if (began) next++;
   }
   ASSERT_EQ(game.Record(1).Progress, MyGame::kLevelComplete) << "level 1 was not finished";
   ClaimRules rules;
-  ASSERT_TRUE(rules.Bound.Read(BuiltInCertificates()));
+  ASSERT_TRUE(rules.Bound.Read(kStageCertificates));
   const long long playedMs = updates * PlayPace::kUpdateMs;
-  std::cout << "[ figures  ] level 1 played in " << playedMs << " ms; the bound asks "
-            << 4 * rules.Bound.StageMs() << " ms\n";
+  std::cout << "[ figures  ] level 1 played at " << MyGame::SpeedName(GetParam()) << " speed in "
+            << playedMs << " ms; the bound asks " << 4 * rules.Bound.StageMs() << " ms\n";
+  game.MoveSpeed = MyGame::kSpeedNormal;
   // The server stamps in whole seconds: the claim may look up to a second younger.
   EXPECT_TRUE(rules.Bound.Allows(4, playedMs / 1000)) << playedMs << " ms";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryMoveSpeed, FlawlessLevelOne,
+                         ::testing::Values(MyGame::kSpeedNormal, MyGame::kSpeedFast, MyGame::kSpeedInstant));
 
 // ---------------------------------------------------------------------------------------------
 // Limits per address

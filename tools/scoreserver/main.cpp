@@ -18,6 +18,7 @@
 
 #include "identity.h"
 #include "play_bound.h"
+#include "stages/stage_certificates.h"
 #include "score_server.h"
 #include "score_store.h"
 
@@ -270,7 +271,7 @@ int main(int argc, char** argv) {
   if (status != 0) return status < 0 ? 0 : status;
 
   ClaimRules rules;
-  if (!rules.Bound.Read(BuiltInCertificates())) {
+  if (!rules.Bound.Read(kStageCertificates)) {
     std::fprintf(stderr, "plintor2-scoreserver: built without stage certificates\n");
     return 1;
   }

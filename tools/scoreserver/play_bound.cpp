@@ -18,7 +18,9 @@ constexpr long long kMsPerSecond = 1000;
 }  // namespace
 
 long long PlayBound::StepMs() {
-  return static_cast<long long>(PlayPace::UpdatesPerStep()) * PlayPace::kUpdateMs;
+  // The player may choose the Instant move speed, so the bound allows its pace, not the normal
+  // walk's: an honest player replaying known solutions is never refused.
+  return static_cast<long long>(PlayPace::kFastestUpdatesPerStep) * PlayPace::kUpdateMs;
 }
 
 bool PlayBound::Read(const std::string& certificates) {

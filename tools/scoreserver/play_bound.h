@@ -18,6 +18,3 @@ public:
 
   static long long StepMs();
 };
-
-// The certificates of the stage set this server was built with.
-const std::string& BuiltInCertificates();
