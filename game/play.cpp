@@ -14,6 +14,7 @@ namespace {
 // Directions in facing order: 0 up, 1 right, 2 down, 3 left; virtual keys 0..3 are the same.
 constexpr int kDirX[4] = {0, 1, 0, -1};
 constexpr int kDirY[4] = {-1, 0, 1, 0};
+constexpr const char* kDirName[4] = {"up", "right", "down", "left"};
 constexpr float kHeld = 0.4f;
 // A direction held this long (in 60 Hz frames) walks on from cell to cell; a tap, however the
 // frames fall, is released sooner and so gives one step. A step takes 13 to 14 frames, so a held
@@ -206,6 +207,8 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
     PlayerOffY = step * kDirY[d];
     Push(kDirX[d], kDirY[d]);
     PlayerPushing = 1;
+    // The log tells whoever drives the game from outside that a press became a step.
+    Debuglog(fstr("Push %s", kDirName[d]));
   }
   for (int d = 0; d < 4; ++d) {
     if (!wanted[d] || !PlayerAtRest() || !moves.Walk[d]) continue;
@@ -213,6 +216,7 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
     PlayerOffX = step * kDirX[d];
     PlayerOffY = step * kDirY[d];
     PlayerPushing = 0;
+    Debuglog(fstr("Walk %s", kDirName[d]));
   }
 }
 
@@ -242,6 +246,7 @@ void MyGame::NextStage() {
   ForgetPlayInput();
   SolvedTimer = 0;
   UndoHoldRestarted = 1;
+  Debuglog(fstr("Stage %i of level %i", StageInLevel + 1, CurrentLevel));
 }
 
 // Half a second of undo restarts the stage at once; a tap stays a single undo.
@@ -264,6 +269,7 @@ void MyGame::StageSolvedStep() {
     const int reached = last ? kLevelComplete : StageInLevel + 1;
     if (LevelProgress() < reached) SetLevelProgress(reached);
     SaveProgress();
+    Debuglog(fstr("Stage %i of level %i solved", StageInLevel + 1, CurrentLevel));
   }
   // One per update, not scaled: the celebration is counted in frames.
   SolvedTimer += 1;

@@ -195,6 +195,20 @@ public:
   static void ReadDevicesFromGlfw(DeviceState& d);
   void (*ReadDevices)(DeviceState& d) = ReadDevicesFromGlfw;
   DeviceState Devices = {};
+  // Presses the window system reported since the last poll. A tap shorter than a frame goes down
+  // and up between two polls, where reading the levels alone would miss it: the next poll reads
+  // every such key or mouse button as down once. GLFW's callbacks note them; tests call NotePress
+  // and NoteMousePress themselves.
+  unsigned char PressedSincePoll[kKeyCodes] = {};
+  unsigned char MousePressedSincePoll[2] = {};
+  // The presses the last poll took; until the next poll they read as down beside the levels.
+  unsigned char PressedAtPoll[kKeyCodes] = {};
+  unsigned char MousePressedAtPoll[2] = {};
+  void NotePress(int code);
+  void NoteMousePress(int button);
+  void TakePresses();
+  int KeyDown(int code) const { return Devices.Keys[code] || PressedAtPoll[code]; }
+  int MouseButtonDown(int b) const { return Devices.MouseButtons[b] || MousePressedAtPoll[b]; }
   void PollInputB(int invertY);
   void FlushKeys();
   int IsBut(int b) const { return Button[b]; }

@@ -65,6 +65,14 @@ static void CentreInWorkArea(GLFWmonitor* monitor, const GLFWvidmode& mode, int 
   glfwSetWindowPos(window, x + workW / 2 - w / 2, y + workH / 2 - h / 2);
 }
 
+// Presses only: releases and the levels in between are read by the poll.
+static void OnKey(GLFWwindow*, int key, int, int action, int) {
+  if (action == GLFW_PRESS) ASys.NotePress(key);
+}
+static void OnMouseButton(GLFWwindow*, int button, int action, int) {
+  if (action == GLFW_PRESS) ASys.NoteMousePress(button);
+}
+
 void TOLVSys::SetScreen(int w, int h) {
   if (!GlfwUp) {
     TOLVCore::Debuglog("ERRORRZ");
@@ -98,6 +106,8 @@ void TOLVSys::SetScreen(int w, int h) {
   glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
   glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
   glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);
+  glfwSetKeyCallback(window, OnKey);
+  glfwSetMouseButtonCallback(window, OnMouseButton);
 }
 
 void TOLVSys::FlipFull() {

@@ -86,6 +86,47 @@ TEST_F(InputTest, HardWiredButtonsFollowTheirKeysAsLevels) {
   }
 }
 
+// A tap shorter than a frame goes down and up between two polls: the window's press event makes
+// the next poll read it as down, once, in every table a level would reach.
+TEST_F(InputTest, APressBetweenTwoPollsReadsAsDownInTheNextPollOnly) {
+  core.SetKey(2, kZ);
+  const struct {
+    const char* what;
+    int code;
+    bool (*down)(TOLVCore&);
+  } cases[] = {
+      {"Up's hard-wired button", kUp, [](TOLVCore&) { return ASys.Button[0] == 1; }},
+      {"Z's bound virtual key", kZ, [](TOLVCore& c) { return c.Joy(2) == 1.0f; }},
+      {"Enter's button for the menus", kEnter, [](TOLVCore& c) { return c.PlayKey(98) == 1; }},
+  };
+  for (const auto& c : cases) {
+    ASys.NotePress(c.code);
+    Poll();
+    EXPECT_TRUE(c.down(core)) << c.what << " missed";
+    Poll();
+    EXPECT_FALSE(c.down(core)) << c.what << " still down a poll later";
+  }
+  // A key still held after its press reads down as long as it is held.
+  ASys.NotePress(kUp);
+  Key(kUp, 1);
+  for (int i = 0; i < 3; ++i) Poll();
+  EXPECT_EQ(ASys.Button[0], 1);
+}
+
+TEST_F(InputTest, AClickBetweenTwoPollsIsAOnePollPressOfThatButton) {
+  ASys.NoteMousePress(0);
+  Poll();
+  EXPECT_EQ(core.MouseDown(), 1);
+  EXPECT_EQ(core.MouseHeld(), 1);
+  EXPECT_EQ(core.MouseDown_Alt(), 0);
+  Poll();
+  EXPECT_EQ(core.MouseDown(), 0);
+  ASys.NoteMousePress(1);
+  Poll();
+  EXPECT_EQ(core.MouseDown(), 0);
+  EXPECT_EQ(core.MouseDown_Alt(), 1);
+}
+
 TEST_F(InputTest, F4OrTheCloseButtonAskToQuit) {
   Key(kF4, 1);
   Poll();
@@ -561,6 +602,17 @@ TEST_F(InputTest, CaptureReportsTheLowestNewKeyAndLocksNothing) {
   EXPECT_EQ(core.GetKey(), kA);
   Key(kA, 0);
   EXPECT_EQ(core.GetKey(), kZ);
+}
+
+// Key capture reads the keyboard after the poll, when a tap has long been released.
+TEST_F(InputTest, CaptureReportsATapTheLastPollTook) {
+  core.LockForGet();
+  core.GetKey();
+  ASys.NotePress(kA);
+  Poll();
+  EXPECT_EQ(core.GetKey(), kA);
+  Poll();
+  EXPECT_EQ(core.GetKey(), -1);
 }
 
 TEST_F(InputTest, CaptureWithoutALockReportsAKeyAlreadyDown) {
