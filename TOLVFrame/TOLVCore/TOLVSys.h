@@ -195,20 +195,26 @@ public:
   static void ReadDevicesFromGlfw(DeviceState& d);
   void (*ReadDevices)(DeviceState& d) = ReadDevicesFromGlfw;
   DeviceState Devices = {};
-  // Presses the window system reported since the last poll. A tap shorter than a frame goes down
-  // and up between two polls, where reading the levels alone would miss it: the next poll reads
-  // every such key or mouse button as down once. GLFW's callbacks note them; tests call NotePress
-  // and NoteMousePress themselves.
-  unsigned char PressedSincePoll[kKeyCodes] = {};
-  unsigned char MousePressedSincePoll[2] = {};
-  // The presses the last poll took; until the next poll they read as down beside the levels.
-  unsigned char PressedAtPoll[kKeyCodes] = {};
-  unsigned char MousePressedAtPoll[2] = {};
-  void NotePress(int code);
-  void NoteMousePress(int button);
-  void TakePresses();
-  int KeyDown(int code) const { return Devices.Keys[code] || PressedAtPoll[code]; }
-  int MouseButtonDown(int b) const { return Devices.MouseButtons[b] || MousePressedAtPoll[b]; }
+  // The presses and releases the window system reported for one key or mouse button since the
+  // last poll. A tap shorter than a frame goes down and up between two polls, where the level
+  // alone would miss it: the next poll reads it as down. A key that the last poll read down and
+  // that has been up since (released, or only a tap then) reads up in this poll, and a press
+  // after that waits for the next: two quick taps are two presses, never one long hold.
+  struct TapLatch {
+    unsigned char PressedSincePoll = 0, ReleasedSincePoll = 0;
+    unsigned char PressedAtPoll = 0, UpAtPoll = 0, DownAtPoll = 0, LevelAtPoll = 0;
+    // Once per poll, after the level has been read.
+    void Take(int level);
+    int Down(int level) const { return !UpAtPoll && (level || PressedAtPoll); }
+  };
+  TapLatch KeyTaps[kKeyCodes];
+  TapLatch MouseTaps[2];
+  // GLFW's key and mouse-button callbacks report here; tests call them themselves.
+  void NoteKey(int code, int pressed);
+  void NoteMouseButton(int button, int pressed);
+  void TakeTaps();
+  int KeyDown(int code) const { return KeyTaps[code].Down(Devices.Keys[code]); }
+  int MouseButtonDown(int b) const { return MouseTaps[b].Down(Devices.MouseButtons[b]); }
   void PollInputB(int invertY);
   void FlushKeys();
   int IsBut(int b) const { return Button[b]; }

@@ -81,7 +81,7 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   d.CloseRequested = glfwWindowShouldClose(window) != 0;
   // The monitor is asked about only while Q (the window presets' key) is down or was tapped: each
   // question is a round trip to the X server, which a busy server makes cost a good part of a frame.
-  GLFWmonitor* monitor = d.Keys[kKeyQ] || ASys.PressedSincePoll[kKeyQ] ? glfwGetPrimaryMonitor() : nullptr;
+  GLFWmonitor* monitor = d.Keys[kKeyQ] || ASys.KeyTaps[kKeyQ].PressedSincePoll ? glfwGetPrimaryMonitor() : nullptr;
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (mode) {
     d.MonitorW = mode->width;
@@ -112,21 +112,33 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
 
 // ===== Presses between polls =====
 
-void TOLVSys::NotePress(int code) {
-  if (code >= 0 && code < kKeyCodes) PressedSincePoll[code] = 1;
+static void Note(TOLVSys::TapLatch& tap, int pressed) {
+  if (pressed) tap.PressedSincePoll = 1;
+  else tap.ReleasedSincePoll = 1;
 }
 
-void TOLVSys::NoteMousePress(int button) {
-  if (button >= 0 && button < 2) MousePressedSincePoll[button] = 1;
+void TOLVSys::NoteKey(int code, int pressed) {
+  if (code >= 0 && code < kKeyCodes) Note(KeyTaps[code], pressed);
 }
 
-// A noted press reads as down in this poll whatever the key's level now; the next poll reads
-// the level again, so a tap is one poll long and a held key stays down as before.
-void TOLVSys::TakePresses() {
-  memcpy(PressedAtPoll, PressedSincePoll, sizeof PressedAtPoll);
-  memcpy(MousePressedAtPoll, MousePressedSincePoll, sizeof MousePressedAtPoll);
-  memset(PressedSincePoll, 0, sizeof PressedSincePoll);
-  memset(MousePressedSincePoll, 0, sizeof MousePressedSincePoll);
+void TOLVSys::NoteMouseButton(int button, int pressed) {
+  if (button >= 0 && button < 2) Note(MouseTaps[button], pressed);
+}
+
+// A noted press reads as down in this poll whatever the level now; the next poll reads the level
+// again, so a tap is one poll long and a held key stays down as before.
+void TOLVSys::TapLatch::Take(int level) {
+  UpAtPoll = DownAtPoll && (ReleasedSincePoll || !LevelAtPoll);
+  PressedAtPoll = UpAtPoll ? 0 : PressedSincePoll;
+  if (!UpAtPoll) PressedSincePoll = 0;
+  ReleasedSincePoll = 0;
+  LevelAtPoll = (unsigned char)(level != 0);
+  DownAtPoll = (unsigned char)Down(level);
+}
+
+void TOLVSys::TakeTaps() {
+  for (int code = 0; code < kKeyCodes; ++code) KeyTaps[code].Take(Devices.Keys[code]);
+  for (int b = 0; b < 2; ++b) MouseTaps[b].Take(Devices.MouseButtons[b]);
 }
 
 // ===== The poll =====
@@ -266,7 +278,7 @@ static void PollPad(TOLVSys& sys, int p, int invertY) {
 
 void TOLVSys::PollInputB(int invertY) {
   ReadDevices(Devices);
-  TakePresses();
+  TakeTaps();
   FlushKeys();
   PollMouse(*this);
   PollKeyboard(*this);

@@ -65,12 +65,12 @@ static void CentreInWorkArea(GLFWmonitor* monitor, const GLFWvidmode& mode, int 
   glfwSetWindowPos(window, x + workW / 2 - w / 2, y + workH / 2 - h / 2);
 }
 
-// Presses only: releases and the levels in between are read by the poll.
+// Presses and releases only: the keyboard's repeats change nothing the poll reads.
 static void OnKey(GLFWwindow*, int key, int, int action, int) {
-  if (action == GLFW_PRESS) ASys.NotePress(key);
+  if (action != GLFW_REPEAT) ASys.NoteKey(key, action == GLFW_PRESS);
 }
 static void OnMouseButton(GLFWwindow*, int button, int action, int) {
-  if (action == GLFW_PRESS) ASys.NoteMousePress(button);
+  ASys.NoteMouseButton(button, action == GLFW_PRESS);
 }
 
 void TOLVSys::SetScreen(int w, int h) {

@@ -36,10 +36,8 @@ void FreshEngine() {
   MyGame::ScoreHost = d.ScoreHost;
   ASys.ReadDevices = TOLVSys::ReadDevicesFromGlfw;
   ASys.Devices = {};
-  memset(ASys.PressedSincePoll, 0, sizeof ASys.PressedSincePoll);
-  memset(ASys.MousePressedSincePoll, 0, sizeof ASys.MousePressedSincePoll);
-  memset(ASys.PressedAtPoll, 0, sizeof ASys.PressedAtPoll);
-  memset(ASys.MousePressedAtPoll, 0, sizeof ASys.MousePressedAtPoll);
+  for (auto& tap : ASys.KeyTaps) tap = {};
+  for (auto& tap : ASys.MouseTaps) tap = {};
   memset(ASys.Button, 0, sizeof ASys.Button);
   memset(ASys.Touch, 0, sizeof ASys.Touch);
   memset(ASys.Joy, 0, sizeof ASys.Joy);
@@ -67,8 +65,8 @@ struct FreshGlobals : testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override {
     CanConnect = 1;
     ConnectRetry = 0;
-    memset(ASys.PressedSincePoll, 0, sizeof ASys.PressedSincePoll);
-    memset(ASys.MousePressedSincePoll, 0, sizeof ASys.MousePressedSincePoll);
+    for (auto& tap : ASys.KeyTaps) tap = {};
+    for (auto& tap : ASys.MouseTaps) tap = {};
   }
 };
 
