@@ -7,7 +7,8 @@
 
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
-#include "stuck_check.h"
+#include "dead_end.h"
+#include "shared_cells.h"
 
 class MyGame : public TOLVCore {
 public:
@@ -149,15 +150,14 @@ public:
   static constexpr int kBoardRows = 20;
   static constexpr int kCellFloats = 4;
   static constexpr int kBoardFloats = kBoardStride * kBoardRows * kCellFloats;
-  static constexpr int kStageBoardW = 25;
-  static constexpr int kStageBoardH = 20;
+  static constexpr int kStageBoardW = Rules::kBoardW;
+  static constexpr int kStageBoardH = Rules::kBoardH;
   // Offsets of a cell's four floats.
   static constexpr int kCellKind = 0, kCellOffX = 1, kCellOffY = 2, kCellFloor = 3;
-  static constexpr int kKindEmpty = 0, kKindWall = 1, kKindBlock = 5;
-  static constexpr int kFloorTarget = 2, kFloorHole = 4;
+  static constexpr int kKindEmpty = Rules::kKindEmpty, kKindWall = Rules::kKindWall, kKindBlock = Rules::kKindBlock;
+  static constexpr int kFloorTarget = Rules::kFloorTarget, kFloorHole = Rules::kFloorHole;
   // Snapshots are numbered 1..29; allowances stay below 30, so every push finds a slot.
   static constexpr int kUndoSlots = 30;
-  static constexpr int kPushPasses = 5;
 
   int StageIndex = 0;
   int PushBudget = 0;
@@ -171,10 +171,11 @@ public:
   float BackR = 0, BackG = 0, BackB = 0;
   float TileSheet = 11, TileVariant = 0;
 
-  // Expands a layout's run letters into one cell character per cell, column by column.
-  static string ExpandLayout(const string& layout);
-  // Fills the 25 x 20 board from expanded cell characters; cells past the end read as wall.
-  void DecodeLayout(const string& cells);
+  // Fills the 25 x 20 board from a layout through the rules' decoder. A layout the decoder
+  // refuses leaves the board as it was and returns false.
+  bool DecodeLayout(const string& layout);
+  // Fills the 25 x 20 board from a stage, every block at rest.
+  void PutStage(const Rules::Stage& stage);
   string GetLevDat(int stage);
   void GetLev(int stage, int withMusic);
   // The cell's four floats, or nullptr for a position outside the board.
@@ -194,7 +195,7 @@ public:
   // Update frames the solved celebration lasts before the next stage loads.
   static constexpr int kCelebrationFrames = 120;
   // Key latches of the undo and skip inputs.
-  static constexpr int kUndoLatch = 10, kSkipLatch = 12;
+  static constexpr int kUndoLatch = LatchCell::kPlayUndo, kSkipLatch = LatchCell::kPlaySkip;
 
   float PlayerX = 12, PlayerY = 10;
   float PlayerOffX = 0, PlayerOffY = 0;
@@ -290,7 +291,7 @@ public:
     int Stage, Pushes, Blocks[kBlocksPerStage];
     bool operator==(const CheckedPosition& o) const;
   };
-  StuckCheck Stuck;
+  Rules::DeadEndCheck Stuck;
   CheckedPosition StuckCheckedFor{-1, -1, {}};
   // States the check expands per update: 0.4 to 0.6 ms of CPU on the slowest positions of the
   // benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on
@@ -298,7 +299,7 @@ public:
   static constexpr int kStuckStatesPerUpdate = 100;
 
   // The board in play as the solver sees it, with the player on the cell the current step ends on.
-  StageSolver::Stage LiveStage();
+  Rules::Stage LiveStage();
   CheckedPosition PositionInPlay();
   // Restarts the check when the position changed, then runs one update's share of it.
   void StuckCheckStep();
@@ -323,9 +324,9 @@ public:
   // ===== Level-select grid (level_grid.cpp) =====
   // Settings ids kept in the save file: the selected level and the cursor's column and row
   // (1-based; both 0 on a fresh profile).
-  static constexpr int kSelectedLevelSetting = 101;
-  static constexpr int kGridXSetting = 102;
-  static constexpr int kGridYSetting = 103;
+  static constexpr int kSelectedLevelSetting = SettingId::kSelectedLevel;
+  static constexpr int kGridXSetting = SettingId::kGridX;
+  static constexpr int kGridYSetting = SettingId::kGridY;
   static constexpr int kGridColumns = 12, kGridRows = 12;
   // Screen position of the centre of tile (1, 1), eased towards the selected tile's anchor.
   float GridScrollX = 0, GridScrollY = 0;
@@ -390,7 +391,7 @@ public:
   // ===== Redefine keys and key defaults (redefine_keys.cpp) =====
   // The capture state is a latch cell, so the LockKeys of a screen change makes a fresh screen
   // wait for the select button to be released before a capture can start.
-  static constexpr int kCaptureModeLatch = 66;
+  static constexpr int kCaptureModeLatch = LatchCell::kCaptureMode;
   int RedefineRow = 0;   // -2 "Save", -1 "Test", 0..4 rows of the drawn pad
   int RedefineCol = 0;
   int CaptureGuard = 0;  // frames at the start of a capture in which held keys are locked out
@@ -407,7 +408,7 @@ public:
   void DrawRedefineSticks(int cx, int cy);
 
   // ===== Name entry (name_entry.cpp) =====
-  static constexpr int kNameSetting = 50;  // the player's name: Settings 50..55, two codes each
+  static constexpr int kNameSetting = SettingId::kName;  // the player's name: Settings 50..55, two codes each
   static constexpr int kNameLength = ScoreProtocol::kNameLength;
   int NameEntryOpen = 0;  // 1 from the name entry's first frame until it finishes
   void EnterYourName();

@@ -1,6 +1,8 @@
-// The board and the push rule: the cell queries every movement rule uses, and Push, which moves
-// every block with room one cell, not only the one in front of the player. Cells live in rows of
-// kBoardStride; anything outside the board reads as wall.
+// The board: the cell queries the screen and the rules' view of the board use, and Push, which
+// applies the rules' push rule (every block with room moves one cell) and starts the blocks'
+// slides. Cells live in rows of kBoardStride; anything outside the board reads as wall.
+#include <vector>
+
 #include "MyGame.h"
 
 // ===== Queries =====
@@ -40,23 +42,19 @@ void MyGame::Push(int dx, int dy) {
   }
   Snapshot();
   PushesLeft -= 1;
-  // Blocks that already moved this push carry an offset, so none moves twice; repeated passes let
-  // a queue follow the block at its head. With four blocks, five passes always suffice.
-  for (int pass = 0; pass < kPushPasses; ++pass) {
-    for (int x = 0; x < BoardW; ++x) {
-      for (int y = 0; y < BoardH; ++y) {
-        float* cell = CellAt(x, y);
-        if (cell[kCellKind] != kKindBlock || isSolid(x + dx, y + dy)) continue;
-        if (cell[kCellOffX] != 0 || cell[kCellOffY] != 0) continue;
-        cell[kCellKind] = kKindEmpty;
-        // The scan goes on from the block's new cell.
-        x += dx;
-        y += dy;
-        float* next = CellAt(x, y);
-        next[kCellKind] = kKindBlock;
-        next[kCellOffX] = static_cast<float>(-dx);
-        next[kCellOffY] = static_cast<float>(-dy);
-      }
+  const Rules::Stage stage = LiveStage();
+  int dir = 0;
+  while (Rules::kDirX[dir] != dx || Rules::kDirY[dir] != dy) ++dir;
+  const std::vector<int> moved = Rules::MoveBlocks(stage, stage.Blocks, dir);
+  // All blocks are lifted before any lands, so a queue moves as one.
+  for (const int from : stage.Blocks) CellAt(Rules::CellX(from), Rules::CellY(from))[kCellKind] = kKindEmpty;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    float* cell = CellAt(Rules::CellX(moved[i]), Rules::CellY(moved[i]));
+    cell[kCellKind] = kKindBlock;
+    // A block that moved slides in from the cell it left.
+    if (moved[i] != stage.Blocks[i]) {
+      cell[kCellOffX] = static_cast<float>(-dx);
+      cell[kCellOffY] = static_cast<float>(-dy);
     }
   }
 }

@@ -107,8 +107,8 @@ void MyGame::AddDefaultCredits() {
 
 // ===== The screen =====
 
-static constexpr int kExitLatch = 15;
-static constexpr int kFirstTouchLatch = 101;
+static constexpr int kExitLatch = LatchCell::kCreditsExit;
+static constexpr int kFirstTouchLatch = LatchCell::kCreditsFirstTouch;
 static constexpr int kTouches = 10;
 static constexpr float kPressed = 0.5f, kReleased = 0.3f;
 
@@ -199,7 +199,7 @@ static void DrawCreditFigures(MyGame& game) {
   game.ResetDraw();
   game.SetSize(0.75f);
   const float right = game.ScreenW - 24;
-  game.Text(right, 24, game.fstr("Plays %i", game.Settings[100]), 2);
+  game.Text(right, 24, game.fstr("Plays %i", game.Settings[SettingId::kPlays]), 2);
   game.Text(right, game.ScreenH - 48, game.fstr("Real %ix%i", game.PixelW, game.PixelH), 2);
   game.Text(right, game.ScreenH - 24,
             game.fstr("Virtual %ix%i", int(game.ScreenW), int(game.ScreenH)), 2);

@@ -11,7 +11,7 @@ static constexpr float kGoneBelow = 6;
 static constexpr float kWordsFlyFrames = 20;
 static constexpr float kWordsFlySpeed = 32;
 // The grid cursor waits this many frames after the banner before it repeats.
-static constexpr int kCursorRepeatLatch = 5;
+static constexpr int kCursorRepeatLatch = LatchCell::kBannerCursorRepeat;
 static constexpr int kCursorWaitFrames = 50;
 
 void MyGame::EndGame(int kind) {
@@ -43,7 +43,7 @@ int MyGame::EndBannerStep() {
 }
 
 void MyGame::DrawEndBanner() {
-  const bool reducedMotion = Settings[23] == 1;
+  const bool reducedMotion = Settings[SettingId::kMotionReduction] == 1;
   ResetDraw();
   const float size = reducedMotion ? 240 : std::min(2 * EndTimer, 120.0f);
   const float turn = reducedMotion ? 360 : 3 * EndTimer;

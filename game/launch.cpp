@@ -19,14 +19,14 @@ int MyGame::Launch(const char* path) {
   ScoreTables = ScoreProtocol::kScoreTables;
   SetKeyword(ScoreProtocol::kKeyword);
   memset(Settings, 0, sizeof Settings);
-  Settings[0] = kDefaultVolume;
-  Settings[1] = kDefaultVolume;
-  Settings[10] = 0;
-  Settings[101] = kDefaultGridLevel;
+  Settings[SettingId::kSfxVolume] = kDefaultVolume;
+  Settings[SettingId::kMusicVolume] = kDefaultVolume;
+  Settings[SettingId::kInvertY] = 0;
+  Settings[SettingId::kSelectedLevel] = kDefaultGridLevel;
   KeyDefaults();
   Load();
   AddDefaultCredits();
-  DebugMode = Settings[22];
+  DebugMode = Settings[SettingId::kDebugStats];
   LoadTo = 1;
   GameMode = kModeMenus;
   CurrentLevel = 0;
@@ -70,9 +70,9 @@ bool MyGame::Due(int deadline, int now, int interval) {
 }
 
 void MyGame::KeepAlive() {
-  SFXVol = Settings[0] / 10.0f;
-  MusicVol = Settings[1] / 10.0f;
-  Overscan = Settings[20] / 50.0f;
+  SFXVol = Settings[SettingId::kSfxVolume] / 10.0f;
+  MusicVol = Settings[SettingId::kMusicVolume] / 10.0f;
+  Overscan = Settings[SettingId::kOverscan] / 50.0f;
   // The loader keeps its pace without focus, so a start-up behind another window still finishes.
   const bool running = Active == 1 || LoadTo >= 1;
   const int interval = running ? kFocusedTickMs : kUnfocusedTickMs;
@@ -82,7 +82,7 @@ void MyGame::KeepAlive() {
       Update();
       if (Paused == 0) MusicHandler();
     } else {
-      PollInput(Settings[10]);
+      PollInput(Settings[SettingId::kInvertY]);
     }
   }
   if (Due(NextRender, PaceMills(), interval)) {

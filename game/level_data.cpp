@@ -1,9 +1,9 @@
-// The stage table's decoder: looks a stage up, expands its run-length-coded layout and loads it
-// into the board with its look and music. Layouts are read column by column, 20 cells a column;
-// a layout that expands to too few cells is never read past its end (the rest is wall).
+// Loading a stage: looks it up in the stage table, decodes its layout with the rules' decoder and
+// puts it on the board with its look and music.
 #include <cmath>
 
 #include "MyGame.h"
+#include "layout.h"
 #include "stages/stage_table.h"
 
 namespace {
@@ -22,27 +22,23 @@ const char* const kStageTracks[7] = {"Alive.ogg",    "Grouped.ogg", "Calmer.ogg"
 
 }  // namespace
 
-// The solver reads the same run-length code, so both share one expander.
-string MyGame::ExpandLayout(const string& layout) { return StageSolver::ExpandLayout(layout); }
+bool MyGame::DecodeLayout(const string& layout) {
+  Rules::Stage stage;
+  if (!Rules::DecodeStage(layout, stage, nullptr)) return false;
+  PutStage(stage);
+  return true;
+}
 
-void MyGame::DecodeLayout(const string& cells) {
+void MyGame::PutStage(const Rules::Stage& stage) {
   for (int x = 0; x < kStageBoardW; ++x) {
     for (int y = 0; y < kStageBoardH; ++y) {
       float* cell = &Board[(y * kBoardStride + x) * kCellFloats];
       for (int f = 0; f < kCellFloats; ++f) cell[f] = 0;
-      const size_t at = static_cast<size_t>(x * kStageBoardH + y);
-      const int v = at < cells.size() ? cells[at] - '0' : kKindWall;
-      if (v >= kKindBlock) {
-        cell[kCellKind] = kKindBlock;
-        cell[kCellFloor] = static_cast<float>(v - kKindBlock);
-      } else if (v == kKindWall || v == 3) {
-        cell[kCellKind] = static_cast<float>(v);
-      } else if (v >= 0) {
-        cell[kCellFloor] = static_cast<float>(v);
-      } else {
-        // A character below '0' is no cell at all; it reads as wall like a missing cell.
-        cell[kCellKind] = kKindWall;
-      }
+      const int at = Rules::CellAt(x, y);
+      if (stage.Wall[at]) cell[kCellKind] = kKindWall;
+      if (Rules::HasBlock(stage, at)) cell[kCellKind] = kKindBlock;
+      if (stage.Target[at]) cell[kCellFloor] = kFloorTarget;
+      if (stage.Hole[at]) cell[kCellFloor] = kFloorHole;
     }
   }
 }
@@ -70,7 +66,6 @@ void MyGame::GetLev(int stage, int withMusic) {
   BoardW = kStageBoardW;
   BoardH = kStageBoardH;
   CellFloats = kCellFloats;
-  const string cells = ExpandLayout(layout);
 
   BackR = kBackgroundForceDraw;
   while (BackR + BackG + BackB > kBackgroundLimit) {
@@ -81,7 +76,9 @@ void MyGame::GetLev(int stage, int withMusic) {
   TileSheet = static_cast<float>(Rand(kFirstTileSheet, kLastTileSheet));
   TileVariant = static_cast<float>(Rand(0, kLastTileVariant));
 
-  DecodeLayout(cells);
+  // Every layout of the table passes the decoder (the stage-set test holds it); were one to
+  // fail, stage 0 is played rather than a board no one could finish.
+  if (!DecodeLayout(layout)) DecodeLayout(kStageTable[0].Layout);
 
   PlayerX = std::floor(BoardW / 2);
   PlayerY = std::floor(BoardH / 2);

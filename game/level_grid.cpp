@@ -32,9 +32,9 @@ static constexpr int kStagesInLevel = 4;
 
 // ===== Input: the latch cells this page uses and its thresholds =====
 
-static constexpr int kRepeatCountdown = 5, kRepeatDelay = 6;
-static constexpr int kConfirmLatch = 10, kBackLatch = 11;
-static constexpr int kPointerLatch = 100;
+static constexpr int kRepeatCountdown = LatchCell::kGridRepeatCountdown, kRepeatDelay = LatchCell::kGridRepeatDelay;
+static constexpr int kConfirmLatch = LatchCell::kGridConfirm, kBackLatch = LatchCell::kGridBack;
+static constexpr int kPointerLatch = LatchCell::kGridPointer;
 
 static constexpr float kPressed = 0.5f;
 static constexpr float kReleased = 0.3f;

@@ -103,7 +103,7 @@ void MyGame::Load() {
   Settings[kSavedUserTime] = time;
   Settings[kSavedUserRand] = rand;
   Settings[kSavedUserCheck] = SaveUserCheck(date, time, rand);
-  if (Settings[101] == 0) Settings[101] = 1;
+  if (Settings[SettingId::kSelectedLevel] == 0) Settings[SettingId::kSelectedLevel] = 1;
   ClampLoadedValues(*this);
   Debuglog(fstr("User ID '%s'", UserIdText().c_str()));
 }

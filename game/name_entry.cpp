@@ -15,10 +15,10 @@ static constexpr int kSecondCodeShift = 8;
 static constexpr const char kNoName[] = "Enter Your Name";
 
 // Latch cells: the reel repeat countdown and delay, the slot-move latch and the action latch.
-static constexpr int kRepeatCountdown = 2;
-static constexpr int kRepeatDelay = 4;
-static constexpr int kSlotLatch = 3;
-static constexpr int kActionLatch = 11;
+static constexpr int kRepeatCountdown = LatchCell::kNameRepeatCountdown;
+static constexpr int kRepeatDelay = LatchCell::kNameRepeatDelay;
+static constexpr int kSlotLatch = LatchCell::kNameSlot;
+static constexpr int kActionLatch = LatchCell::kNameAction;
 static constexpr int kFirstDelay = 30, kDelayStep = 8, kShortestDelay = 2;
 static constexpr float kReelPressed = 0.3f, kPressed = 0.4f, kReleased = 0.3f;
 

@@ -29,13 +29,13 @@ static constexpr float kCornerMark = 8;
 
 // ===== Latch cells and thresholds =====
 
-static constexpr int kVerticalLatch = 0;
-static constexpr int kPressLatch = 2;
+static constexpr int kVerticalLatch = LatchCell::kOptionsVertical;
+static constexpr int kPressLatch = LatchCell::kOptionsPress;
 // States of the press latch besides 1 (a row used the press) and -1 (the list is being dragged).
 static constexpr int kPressIdle = 0, kPressSliding = 2;
-static constexpr int kHorizontalLatch = 5;
-static constexpr int kBackLatch = 15;
-static constexpr int kEscapeLatch = 99;
+static constexpr int kHorizontalLatch = LatchCell::kOptionsHorizontal;
+static constexpr int kBackLatch = LatchCell::kOptionsBack;
+static constexpr int kEscapeLatch = LatchCell::kOptionsEscape;
 static constexpr float kPressed = 0.5f, kReleased = 0.3f;
 static constexpr float kCursorPitch = 1.5f;
 

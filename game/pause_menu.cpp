@@ -14,8 +14,8 @@ static constexpr int kQuitIcon = 1;
 static constexpr int kGearIcon = 3;
 static constexpr int kGearInnerIcon = 4;
 
-static constexpr int kConfirmLatch = 10;
-static constexpr int kLeftRightLatch = 1;
+static constexpr int kConfirmLatch = LatchCell::kPauseConfirm;
+static constexpr int kLeftRightLatch = LatchCell::kPauseLeftRight;
 // Virtual keys.
 static constexpr int kRight = 1, kLeft = 3, kStart = 8, kBack = 9, kButton1 = 10, kButton2 = 11;
 

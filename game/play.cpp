@@ -11,9 +11,10 @@
 
 namespace {
 
-// Directions in facing order: 0 up, 1 right, 2 down, 3 left; virtual keys 0..3 are the same.
-constexpr int kDirX[4] = {0, 1, 0, -1};
-constexpr int kDirY[4] = {-1, 0, 1, 0};
+// Directions in facing order (Rules::kDirX, kDirY); virtual keys 0..3 are the same.
+using Rules::kDirX;
+using Rules::kDirY;
+// As the log names them.
 constexpr const char* kDirName[4] = {"up", "right", "down", "left"};
 constexpr float kHeld = 0.4f;
 // A direction held this long (in 60 Hz frames) walks on from cell to cell; a tap, however the
@@ -76,12 +77,11 @@ MyGame::BoardLayout MyGame::PlayLayout() const {
 
 MyGame::PlayerMoves MyGame::MovesFromHere() {
   PlayerMoves moves{};
-  const int px = int(PlayerX), py = int(PlayerY);
+  const Rules::Stage stage = LiveStage();
+  const int here = Rules::CellAt(int(PlayerX), int(PlayerY));
   for (int d = 0; d < 4; ++d) {
-    const int x = px + kDirX[d], y = py + kDirY[d];
-    // Outside the board reads as wall, so the edge needs no test of its own.
-    moves.Walk[d] = !isSolid(x, y);
-    moves.Push[d] = isAt(x, y) == kKindBlock && !isSolid(x + kDirX[d], y + kDirY[d]);
+    moves.Walk[d] = Rules::CanStep(stage, here, d);
+    moves.Push[d] = Rules::CanPush(stage, here, d);
   }
   return moves;
 }

@@ -73,7 +73,7 @@ static const char* const kKeyLabels[16] = {
 
 // Hard-wired buttons that steer the screen.
 static constexpr int kNavUp = 0, kNavLeft = 3, kNavRight = 5, kNavDown = 8, kNavSelect = 10;
-static constexpr int kNavLatch = 2;
+static constexpr int kNavLatch = LatchCell::kRedefineNav;
 
 static constexpr int kCaptureIdle = 0, kCaptureWait = 1, kCapturing = 2;
 static constexpr int kGuardFrames = 2;

@@ -7,6 +7,7 @@
 
 #include "TOLVCore.h"
 #include "TOLVSys.h"
+#include "shared_cells.h"
 
 namespace SaveFormat {
 
@@ -29,14 +30,14 @@ inline constexpr int kGroupBytes = 152;
 inline constexpr int kGroupSpan = 37;
 
 // Settings ids of the user identity, and the save file's copy of them.
-inline constexpr int kUserDate = 24;
-inline constexpr int kUserTime = 25;
-inline constexpr int kUserRand = 26;
-inline constexpr int kUserCheck = 27;
-inline constexpr int kSavedUserDate = 124;
-inline constexpr int kSavedUserTime = 125;
-inline constexpr int kSavedUserRand = 126;
-inline constexpr int kSavedUserCheck = 127;
+inline constexpr int kUserDate = SettingId::kUserDate;
+inline constexpr int kUserTime = SettingId::kUserTime;
+inline constexpr int kUserRand = SettingId::kUserRand;
+inline constexpr int kUserCheck = SettingId::kUserCheck;
+inline constexpr int kSavedUserDate = SettingId::kSavedUserDate;
+inline constexpr int kSavedUserTime = SettingId::kSavedUserTime;
+inline constexpr int kSavedUserRand = SettingId::kSavedUserRand;
+inline constexpr int kSavedUserCheck = SettingId::kSavedUserCheck;
 
 // The checksum weights, taken afresh for each save and load from the user ID and game number.
 struct Coefficients {

@@ -10,9 +10,10 @@
 
 namespace SettingRanges {
 
-inline constexpr int kSfxVolumeId = 0, kMusicVolumeId = 1, kInvertYId = 10, kOverscanId = 20;
-inline constexpr int kDebugStatsId = 22, kMotionReductionId = 23;
-inline constexpr int kPlaysId = 100;  // levels started
+inline constexpr int kSfxVolumeId = SettingId::kSfxVolume, kMusicVolumeId = SettingId::kMusicVolume;
+inline constexpr int kInvertYId = SettingId::kInvertY, kOverscanId = SettingId::kOverscan;
+inline constexpr int kDebugStatsId = SettingId::kDebugStats, kMotionReductionId = SettingId::kMotionReduction;
+inline constexpr int kPlaysId = SettingId::kPlays;
 inline constexpr int kVolumeSteps = 10, kOverscanSteps = 10;
 inline constexpr int kMaxCount = INT_MAX;
 

@@ -11,12 +11,12 @@ bool MyGame::CheckedPosition::operator==(const CheckedPosition& o) const {
   return true;
 }
 
-StageSolver::Stage MyGame::LiveStage() {
-  StageSolver::Stage stage;
+Rules::Stage MyGame::LiveStage() {
+  Rules::Stage stage;
   stage.Wall.fill(1);
-  for (int y = 0; y < StageSolver::kBoardH; ++y) {
-    for (int x = 0; x < StageSolver::kBoardW; ++x) {
-      const int at = StageSolver::CellAt(x, y);
+  for (int y = 0; y < Rules::kBoardH; ++y) {
+    for (int x = 0; x < Rules::kBoardW; ++x) {
+      const int at = Rules::CellAt(x, y);
       stage.Wall[at] = isAt(x, y) == kKindWall;
       stage.Hole[at] = isDead(x, y);
       stage.Target[at] = CellAt(x, y) && CellAt(x, y)[kCellFloor] == kFloorTarget;
@@ -27,7 +27,7 @@ StageSolver::Stage MyGame::LiveStage() {
   // Mid-step, the player already belongs to the cell the step ends on.
   const int x = int(PlayerX) + (PlayerOffX > 0) - (PlayerOffX < 0);
   const int y = int(PlayerY) + (PlayerOffY > 0) - (PlayerOffY < 0);
-  stage.Player = StageSolver::CellAt(x, y);
+  stage.Player = Rules::CellAt(x, y);
   return stage;
 }
 
@@ -73,6 +73,6 @@ string MyGame::StuckWarning() {
   if (SolvedTimer > 0) return "";
   if (PlayerDead != 0) return UndoKeyName() + " to climb out";
   if (PushesLeft < 1) return "Out of pushes - " + UndoKeyName() + " to undo";
-  if (Stuck.Current() == StuckCheck::Verdict::Stuck) return "No way out from here - " + UndoKeyName() + " to undo";
+  if (Stuck.Current() == Rules::DeadEndCheck::Verdict::Stuck) return "No way out from here - " + UndoKeyName() + " to undo";
   return "";
 }

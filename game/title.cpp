@@ -11,13 +11,13 @@ static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow =
 static constexpr int kNoRow = -1;
 static constexpr const char kUnnamed[] = "Enter Your Name";
 
-static constexpr int kRepeatCountdown = 10;
-static constexpr int kRepeatDelay = 11;
-static constexpr int kConfirmLatch = 20;
-static constexpr int kEscapeLatch = 99;
-static constexpr int kPointerLatch = 110;
-static constexpr int kPointerBlockLatch = 120;
-static constexpr int kDebugSetting = 22;
+static constexpr int kRepeatCountdown = LatchCell::kTitleRepeatCountdown;
+static constexpr int kRepeatDelay = LatchCell::kTitleRepeatDelay;
+static constexpr int kConfirmLatch = LatchCell::kTitleConfirm;
+static constexpr int kEscapeLatch = LatchCell::kTitleEscape;
+static constexpr int kPointerLatch = LatchCell::kTitlePointer;
+static constexpr int kPointerBlockLatch = LatchCell::kTitlePointerBlock;
+static constexpr int kDebugSetting = SettingId::kDebugStats;
 
 // Virtual keys and the Escape key.
 static constexpr int kUp = 0, kRight = 1, kDown = 2, kLeft = 3, kButton1 = 10;

@@ -16,7 +16,7 @@ static constexpr float kReducedMotionZoomStep = 5;
 static constexpr int kEnterButton = 98;
 static constexpr int kEscapeButton = 99;
 static constexpr int kStartKey = 8;
-static constexpr int kPauseLatch = 98;
+static constexpr int kPauseLatch = LatchCell::kPauseKey;
 
 float MyGame::FrameScaleFor(int elapsedMs) {
   float elapsed = float(elapsedMs);
@@ -30,7 +30,7 @@ void MyGame::Update() {
   LastTick = ThisTick;
   ThisTick = PaceMills();
   FrameScale = FrameScaleFor(ThisTick - LastTick);
-  PollInput(Settings[10]);
+  PollInput(Settings[SettingId::kInvertY]);
   ResetDraw();
   if (LoadTo >= 1) {
     Loader();
@@ -71,7 +71,7 @@ void MyGame::LoopTarget() {
 }
 
 void MyGame::DoMenu() {
-  const float zoomStep = kLogoZoomStep + (Settings[23] == 1 ? kReducedMotionZoomStep : 0);
+  const float zoomStep = kLogoZoomStep + (Settings[SettingId::kMotionReduction] == 1 ? kReducedMotionZoomStep : 0);
   Menu_Background();
   if (MenuPage == 0) {
     LogoZoom -= zoomStep;

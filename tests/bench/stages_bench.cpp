@@ -10,13 +10,15 @@
 
 #include "solution_steps.h"
 #include "stages/stage_table.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 
 namespace {
 
-StageSolver::Stage Decoded(int s) {
-  StageSolver::Stage stage;
-  StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr);
+Rules::Stage Decoded(int s) {
+  Rules::Stage stage;
+  Rules::DecodeStage(kStageTable[s].Layout, stage, nullptr);
   return stage;
 }
 
@@ -30,15 +32,15 @@ std::map<int, int> CertificatePushes() {
     int s = -1;
     std::string steps;
     if (!(fields >> s >> steps) || s < 0 || s >= kStageCount) continue;
-    StageSolver::Stage stage = Decoded(s);
+    Rules::Stage stage = Decoded(s);
     int player = stage.Player, count = 0;
     for (const char c : steps) {
-      const int dir = int(std::string(StageSolver::kStepLetters, 4).find(c));
-      const int next = player + StageSolver::kDirStep[dir];
+      const int dir = int(std::string(Rules::kStepLetters, 4).find(c));
+      const int next = player + Rules::kDirStep[dir];
       bool push = false;
       for (const int b : stage.Blocks) push = push || b == next;
       if (push) {
-        stage.Blocks = StageSolver::MoveBlocks(stage, stage.Blocks, dir);
+        stage.Blocks = Rules::MoveBlocks(stage, stage.Blocks, dir);
         ++count;
       }
       player = next;
@@ -56,8 +58,8 @@ void BM_ProveWholeTable(benchmark::State& state) {
   int unproven = 0;
   for (auto _ : state) {
     for (int s = 0; s < kStageCount; ++s) {
-      const StageSolver::Solution solution =
-          StageSolver::Solve(Decoded(s), kStageTable[s].Allowance);
+      const Rules::Solution solution =
+          Rules::Solve(Decoded(s), kStageTable[s].Allowance);
       states += double(solution.StatesVisited);
       const auto found = certified.find(s);
       unproven += found == certified.end() || found->second != solution.MinPushes ? 1 : 0;
@@ -74,12 +76,12 @@ BENCHMARK(BM_ProveWholeTable)->Unit(benchmark::kSecond)->Iterations(1);
 // open room and on the table's last (hardest) stage of the level grid.
 void BM_ExploreStage(benchmark::State& state) {
   const int s = int(state.range(0));
-  StageSolver::SearchLimits limits;
+  Rules::SearchLimits limits;
   limits.MaxPushes = int(state.range(1));
   limits.StopAtGoal = false;
-  const StageSolver::Stage stage = Decoded(s);
+  const Rules::Stage stage = Decoded(s);
   double states = 0;
-  for (auto _ : state) states += double(StageSolver::Explore(stage, limits).Keys.size());
+  for (auto _ : state) states += double(Rules::Explore(stage, limits).Keys.size());
   state.counters["states_per_s"] = benchmark::Counter(states, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ExploreStage)

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "MyGame.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 #include "stages/stage_table.h"
-#include "stuck_check.h"
+#include "dead_end.h"
 
 namespace {
 
@@ -15,17 +17,17 @@ namespace {
 // largest allowance (a search that runs until its table is full): every update's share is timed,
 // restarting the search whenever it has decided.
 void BM_StuckCheckUpdate(benchmark::State& state) {
-  StageSolver::Stage stage;
-  StageSolver::DecodeStage(kStageTable[0].Layout, stage, nullptr);
+  Rules::Stage stage;
+  Rules::DecodeStage(kStageTable[0].Layout, stage, nullptr);
   // Pushing the block at (13, 11) right from (12, 11).
-  stage.Blocks = StageSolver::MoveBlocks(stage, stage.Blocks, 1);
-  stage.Player = StageSolver::CellAt(13, 11);
+  stage.Blocks = Rules::MoveBlocks(stage, stage.Blocks, 1);
+  stage.Player = Rules::CellAt(13, 11);
   const int pushes = int(state.range(0));
-  auto check = std::make_unique<StuckCheck>();
+  auto check = std::make_unique<Rules::DeadEndCheck>();
   check->Start(stage, pushes);
   int searches = 1;
   for (auto _ : state) {
-    if (check->Step(MyGame::kStuckStatesPerUpdate) != StuckCheck::Verdict::Searching) {
+    if (check->Step(MyGame::kStuckStatesPerUpdate) != Rules::DeadEndCheck::Verdict::Searching) {
       state.PauseTiming();
       check->Start(stage, pushes);
       ++searches;
@@ -38,11 +40,11 @@ BENCHMARK(BM_StuckCheckUpdate)->Arg(4)->Arg(12)->Arg(24)->Unit(benchmark::kMicro
 
 // The update of a push or undo, which starts a search (clearing its table) and runs its first share.
 void BM_StuckCheckFirstUpdate(benchmark::State& state) {
-  StageSolver::Stage stage;
-  StageSolver::DecodeStage(kStageTable[0].Layout, stage, nullptr);
-  stage.Blocks = StageSolver::MoveBlocks(stage, stage.Blocks, 1);
-  stage.Player = StageSolver::CellAt(13, 11);
-  auto check = std::make_unique<StuckCheck>();
+  Rules::Stage stage;
+  Rules::DecodeStage(kStageTable[0].Layout, stage, nullptr);
+  stage.Blocks = Rules::MoveBlocks(stage, stage.Blocks, 1);
+  stage.Player = Rules::CellAt(13, 11);
+  auto check = std::make_unique<Rules::DeadEndCheck>();
   for (auto _ : state) {
     check->Start(stage, int(state.range(0)));
     benchmark::DoNotOptimize(check->Step(MyGame::kStuckStatesPerUpdate));

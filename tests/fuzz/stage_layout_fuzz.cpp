@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game.StageInLevel = 0;
   game.GameMode = MyGame::kModePlaying;
   game.GetLev(0, 0);
-  game.DecodeLayout(game.ExpandLayout(layout));
+  // A layout the decoder refuses leaves stage 0 on the board.
+  game.DecodeLayout(layout);
   game.LockKeys();
 
   int stage = game.StageIndex;

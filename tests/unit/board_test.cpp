@@ -1,14 +1,13 @@
-// The puzzle rules without a window: the cell queries, the push rule on small drawn boards (and
-// against the solver's own push rule on many random boards), the layout decoder and undo.
+// The game's board without a window: the cell queries, pushes on small drawn boards with their
+// slides, loading layouts through the rules' decoder, and undo.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "MyGame.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "stages/stage_table.h"
 
 namespace {
 
@@ -166,81 +165,25 @@ TEST_F(Board, SolidMeansWallOrBlockNeverHoleOrTarget) {
   for (int x = 0; x < 7; ++x) EXPECT_EQ(game.isSolid(x, 0), solid[x]) << x;
 }
 
-// ===== The solver's push rule against the game's own =====
-
-TEST_F(Board, PushMatchesSolverMoveOnRandomBoards) {
-  std::mt19937 rng(576);
-  for (int trial = 0; trial < 4000; ++trial) {
-    Draw({});
-    StageSolver::Stage stage;
-    stage.Wall.fill(1);
-    // Half the boards pack the blocks into a small window, so queues are common.
-    const bool packed = trial % 2 == 0;
-    const int wallShare = int(rng() % 40);
-    for (int x = 0; x < 25; ++x) {
-      for (int y = 0; y < 20; ++y) {
-        const bool wall = int(rng() % 100) < wallShare;
-        stage.Wall[StageSolver::CellAt(x, y)] = wall;
-        if (wall) Put(x, y, '#');
-      }
-    }
-    const int wx = int(rng() % 22), wy = int(rng() % 17);
-    std::vector<int> blocks;
-    while (blocks.size() < 4) {
-      const int x = packed ? wx + int(rng() % 4) : int(rng() % 25);
-      const int y = packed ? wy + int(rng() % 4) : int(rng() % 20);
-      const int cell = StageSolver::CellAt(x, y);
-      if (std::find(blocks.begin(), blocks.end(), cell) != blocks.end()) continue;
-      stage.Wall[cell] = 0;
-      Put(x, y, 'B');
-      blocks.push_back(cell);
-    }
-    const int dir = int(rng() % 4);
-    game.Push(StageSolver::kDirX[dir], StageSolver::kDirY[dir]);
-    std::vector<int> expected = StageSolver::MoveBlocks(stage, blocks, dir);
-    std::vector<int> actual;
-    for (int x = 0; x < 25; ++x) {
-      for (int y = 0; y < 20; ++y) {
-        if (game.isAt(x, y) == MyGame::kKindBlock) actual.push_back(StageSolver::CellAt(x, y));
-      }
-    }
-    std::sort(expected.begin(), expected.end());
-    std::sort(actual.begin(), actual.end());
-    ASSERT_EQ(actual, expected) << "trial " << trial << " direction " << dir;
-  }
-}
-
 // ===== Layout decoding =====
 
-TEST(Layout, RunLettersExpandAndOtherCharactersStandForThemselves) {
-  const struct { const char* layout; std::string cells; } cases[] = {
-      {"B", "11"},
-      {"Z", std::string(26, '1')},
-      {"ZZ", std::string(52, '1')},
-      {"b", "00"},
-      {"p", std::string(16, '0')},
-      {"aqzA", "aqzA"},
-      {"C7b2", "1117002"},
+TEST_F(Board, ALayoutTheDecoderRefusesLeavesTheBoardAsItWas) {
+  game.GetLev(0, 0);
+  const std::vector<float> before = BoardCopy();
+  const std::string stageZero = kStageTable[0].Layout;
+  const std::string cells = Rules::ExpandLayout(stageZero);
+  const std::string refused[] = {
+      "025471",                  // too short: the rest would have read as wall
+      cells + "5555",            // too long
+      std::string(500, '0'),     // no wall ring, no blocks
+      "3" + cells.substr(1),     // a cell character with no meaning
+      cells.substr(0, 499) + "9" // a block on a hole
   };
-  for (const auto& c : cases) EXPECT_EQ(MyGame::ExpandLayout(c.layout), c.cells) << c.layout;
-}
-
-TEST_F(Board, ShortOrLongLayoutNeverReadsPastItsCells) {
-  // Six cells: the rest of column 0 and every later column read as wall.
-  game.DecodeLayout("025471");
-  const int kinds[] = {0, 0, 5, 0, 5, 1};
-  const int floors[] = {0, 2, 0, 4, 2, 0};
-  for (int y = 0; y < 6; ++y) {
-    EXPECT_EQ(game.isAt(0, y), kinds[y]) << y;
-    EXPECT_EQ(int(game.CellAt(0, y)[MyGame::kCellFloor]), floors[y]) << y;
+  for (const std::string& layout : refused) {
+    EXPECT_FALSE(game.DecodeLayout(layout)) << layout;
+    EXPECT_EQ(BoardCopy(), before) << layout;
   }
-  for (const auto& [x, y] : Cells{{0, 6}, {0, 19}, {1, 0}, {24, 19}}) {
-    EXPECT_EQ(game.isAt(x, y), MyGame::kKindWall) << x << "," << y;
-  }
-  // Cells beyond the 500th are ignored.
-  game.DecodeLayout(std::string(500, '0') + "5555");
-  EXPECT_EQ(game.isAt(24, 19), MyGame::kKindEmpty);
-  EXPECT_EQ(game.isAt(0, 0), MyGame::kKindEmpty);
+  EXPECT_TRUE(game.DecodeLayout(stageZero));
 }
 
 TEST_F(Board, StageZeroLoadsAsDesigned) {

@@ -143,7 +143,7 @@ TEST_F(CreditsScreen, AKeyHeldFromTheTitleMustBeReleasedFirst) {
   Key(kKeyEnter, 1);
   Frame();
   EXPECT_EQ(game.SubScreen, 0);
-  EXPECT_EQ(game.KeyLatch[15], 1) << "leaving locks the keys for the title";
+  EXPECT_EQ(game.KeyLatch[LatchCell::kCreditsExit], 1) << "leaving locks the keys for the title";
 }
 
 TEST_F(CreditsScreen, AFreshTapLeavesAndAHeldOneDoesNot) {

@@ -33,7 +33,7 @@ class OverlayScreen : public ::testing::Test {
     game.FlushKeys();
     game.KeyDefaults();
     memset(game.Settings, 0, sizeof game.Settings);
-    game.Settings[0] = game.Settings[1] = 7;
+    game.Settings[SettingId::kSfxVolume] = game.Settings[SettingId::kMusicVolume] = 7;
     game.DebugMode = 0;
     game.GameMode = 0;
     game.SubScreen = 0;
@@ -60,7 +60,7 @@ class OverlayScreen : public ::testing::Test {
   void Frame() {
     ASys.DrawTo = 0;
     game.AnyPointerDown = game.mdall();
-    game.PollInput(game.Settings[10]);
+    game.PollInput(game.Settings[SettingId::kInvertY]);
     game.ResetDraw();
     switch (game.SubScreen) {
       case 1: game.Options(); break;

@@ -39,7 +39,7 @@ TEST_F(GridFlow, StartGameOpensTheGridOnLevelOneAndButton1PlaysIt) {
   EXPECT_EQ(game.GameMode, 10) << "the level was not loaded into play";
   EXPECT_EQ(game.CurrentLevel, 1);
   EXPECT_EQ(game.PointerStarted, 0);
-  EXPECT_EQ(game.Settings[100], 1) << "levels started";
+  EXPECT_EQ(game.Settings[SettingId::kPlays], 1) << "levels started";
 }
 
 TEST_F(GridFlow, EscapeReturnsToTheTitleWithoutQuitting) {

@@ -214,7 +214,7 @@ TEST_F(Grid, AHeldDirectionRepeatsFasterAndFaster) {
 
 TEST_F(Grid, TheCursorWaitsFiftyFramesAfterTheEndBanner) {
   Frame();
-  game.KeyLatch[5] = 50;
+  game.KeyLatch[LatchCell::kGridRepeatCountdown] = 50;
   Key(kKeyDown, 1);
   Frames(49);
   EXPECT_EQ(Cursor(), std::make_pair(6, 6));
@@ -314,7 +314,7 @@ TEST_F(Grid, TheBackButtonReturnsToTheTitleEvenOverATile) {
   EXPECT_EQ(game.MenuPage, 0);
   EXPECT_EQ(game.GameMode, 0);
   EXPECT_EQ(Cursor(), std::make_pair(6, 6));
-  EXPECT_EQ(game.KeyLatch[99], 1) << "the title starts with its keys locked";
+  EXPECT_EQ(game.KeyLatch[LatchCell::kTitleEscape], 1) << "the title starts with its keys locked";
 }
 
 // ===== Where the board settles =====

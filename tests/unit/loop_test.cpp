@@ -113,7 +113,7 @@ TEST_F(Shell, ThePlayerWithoutANameIsOfferedTheNameEntryOncePerRun) {
 }
 
 TEST_F(Shell, APlayerWithANameIsNotOfferedTheNameEntry) {
-  game.Settings[50] = 12;  // "A" in the first name slot
+  game.Settings[SettingId::kName] = 12;  // "A" in the first name slot
   EXPECT_EQ(game.ShowName(), "A           ");
   game.EndGame(3);
   RunBannerOut();

@@ -88,8 +88,8 @@ TEST_F(NameEntry, FinishedNameIsStoredPackedAndShownWithItsSpaces) {
   Press(kKeyRight);
   Press(kKeyDown);
   Press(kKeyEnter);
-  EXPECT_EQ(game.Settings[50], kA | kSmallB << 8);
-  EXPECT_EQ(game.Settings[51], kHyphen << 8);
+  EXPECT_EQ(game.Settings[SettingId::kName], kA | kSmallB << 8);
+  EXPECT_EQ(game.Settings[SettingId::kName + 1], kHyphen << 8);
   for (int id = 52; id <= 55; ++id) EXPECT_EQ(game.Settings[id], 0) << id;
   EXPECT_EQ(game.ShowName(), "Ab -        ");
 }

@@ -71,11 +71,11 @@ TEST_F(Options, AHeldDirectionStepsASliderOnce) {
   OpenAt(kSfx);
   Key(kKeyRight, 1);
   Frames(20);
-  EXPECT_EQ(game.Settings[0], 8);
+  EXPECT_EQ(game.Settings[SettingId::kSfxVolume], 8);
   Key(kKeyRight, 0);
   Frame();
   Press(kKeyRight);
-  EXPECT_EQ(game.Settings[0], 9);
+  EXPECT_EQ(game.Settings[SettingId::kSfxVolume], 9);
 }
 
 TEST_F(Options, DebugStatsSwitchesTheOverlayAndFollowsF1) {
@@ -87,7 +87,7 @@ TEST_F(Options, DebugStatsSwitchesTheOverlayAndFollowsF1) {
   EXPECT_EQ(game.DebugMode, 0);
   Press(kKeyF1);
   EXPECT_EQ(game.DebugMode, 1);
-  EXPECT_EQ(game.Settings[22], 1);
+  EXPECT_EQ(game.Settings[SettingId::kDebugStats], 1);
   // Flipped by F1 while another screen was open, the switch still starts from the overlay.
   game.DebugMode = 0;
   Press(kKeyZ);
@@ -146,7 +146,7 @@ TEST_F(Options, WaysOutReturnBelowAndSaveButOnlyBackSelectExchangesScores) {
     EXPECT_EQ(ConnectRetry, c.exchanges) << c.what;
     EXPECT_EQ(game.OnlineScoresLoaded, 1 - c.exchanges) << c.what;
     // The screen below starts locked: the key that closed this one must be released first.
-    EXPECT_EQ(game.KeyLatch[99], 1) << c.what;
+    EXPECT_EQ(game.KeyLatch[LatchCell::kTitleEscape], 1) << c.what;
   }
 }
 
@@ -216,16 +216,16 @@ TEST_F(OptionsPointer, AClickSelectsASliderAndAPressOnItsMarkersSetsAndSlidesIt)
   Open(1);
   Click(MarkerX(3, false), RowY(kSfx, false));
   EXPECT_EQ(game.OptionCursor, kSfx);
-  EXPECT_EQ(game.Settings[0], 7);
+  EXPECT_EQ(game.Settings[SettingId::kSfxVolume], 7);
   const float y = RowY(kSfx, true);
   const int scroll = game.OptionScroll;
   Pointer(MarkerX(3, true), y, 1);
   Frame();
-  EXPECT_EQ(game.Settings[0], 3);
+  EXPECT_EQ(game.Settings[SettingId::kSfxVolume], 3);
   for (int i = 4; i <= 9; ++i) {
     Pointer(MarkerX(i, true), y, 1);
     Frames(2);
-    EXPECT_EQ(game.Settings[0], i) << "sliding to marker " << i;
+    EXPECT_EQ(game.Settings[SettingId::kSfxVolume], i) << "sliding to marker " << i;
   }
   EXPECT_EQ(game.OptionScroll, scroll);  // sliding is no drag
 }
@@ -246,11 +246,11 @@ TEST_F(OptionsPointer, AClickOnASwitchSelectsItWithoutFlippingIt) {
   Pointer(400, RowY(kMotion, false), 1);
   Frames(5);
   EXPECT_EQ(game.OptionCursor, kMotion);
-  EXPECT_EQ(game.Settings[23], 0);
+  EXPECT_EQ(game.Settings[SettingId::kMotionReduction], 0);
   Pointer(400, RowY(kMotion, false), 0);
   Frames(2);
   Click(392, RowY(kMotion, true));
-  EXPECT_EQ(game.Settings[23], 1);
+  EXPECT_EQ(game.Settings[SettingId::kMotionReduction], 1);
 }
 
 TEST_F(Options, PressingOnEmptySpaceDragsTheList) {

@@ -19,7 +19,9 @@
 
 #include "MyGame.h"
 #include "TOLVSys.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 #include "stages/stage_table.h"
 #include "walk_path.h"
 
@@ -192,15 +194,15 @@ class PlayTest : public ::testing::Test {
 
   // Plays pushes `first` to `last` (the end when negative) of the solver's best solution of the
   // stage in play, walking between them; returns the solution.
-  StageSolver::Solution PlaySolution(int first = 0, int last = -1) {
+  Rules::Solution PlaySolution(int first = 0, int last = -1) {
     const int s = game.StageIndex;
-    StageSolver::Stage stage;
-    EXPECT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr)) << s;
-    const StageSolver::Solution solution = StageSolver::Solve(stage, kStageTable[s].Allowance);
+    Rules::Stage stage;
+    EXPECT_TRUE(Rules::DecodeStage(kStageTable[s].Layout, stage, nullptr)) << s;
+    const Rules::Solution solution = Rules::Solve(stage, kStageTable[s].Allowance);
     EXPECT_GE(solution.MinPushes, 1) << "stage " << s;
     const int end = last < 0 ? int(solution.Pushes.size()) - 1 : last;
     for (int i = first; i <= end; ++i) {
-      const StageSolver::PushStep& p = solution.Pushes[size_t(i)];
+      const Rules::PushStep& p = solution.Pushes[size_t(i)];
       WalkTo(p.X, p.Y);
       if (HasFailure()) break;
       const int left = game.PushesLeft;
@@ -237,7 +239,7 @@ class PlayTest : public ::testing::Test {
 
   // Runs frames until the stuck check has decided (or gives up), then reads the warning.
   std::string WarningOnceDecided() {
-    for (int i = 0; i < 600 && game.Stuck.Current() == StuckCheck::Verdict::Searching; ++i) Frame();
+    for (int i = 0; i < 600 && game.Stuck.Current() == Rules::DeadEndCheck::Verdict::Searching; ++i) Frame();
     Frame();
     return game.StuckWarning();
   }
@@ -487,7 +489,7 @@ TEST_F(PlayTest, LeavingPlayByAnyWayQueuesASave) {
   game.SavePending = 0;
   game.Paused = 1;
   game.PauseCursor = 0;
-  game.KeyLatch[10] = 0;
+  game.KeyLatch[LatchCell::kPauseConfirm] = 0;
   ASys.Devices.Keys[kUndoKey] = 1;
   game.PollInput(0);
   game.PauseMenu();
@@ -619,8 +621,8 @@ TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
   StartLevel(walk.Stage / 4 + 1);
   GoToStage(walk.Stage % 4);
   WalkTo(walk.Beside.first, walk.Beside.second);
-  const Cell hole{walk.Beside.first + StageSolver::kDirX[walk.Dir],
-                  walk.Beside.second + StageSolver::kDirY[walk.Dir]};
+  const Cell hole{walk.Beside.first + Rules::kDirX[walk.Dir],
+                  walk.Beside.second + Rules::kDirY[walk.Dir]};
   ForgetSounds();
   Tap({kDirKeys[walk.Dir]});
   EXPECT_EQ(Player(), hole);
@@ -641,7 +643,7 @@ TEST_F(PlayTest, WalkingOntoAHoleFallsAndOnlyUndoHelps) {
 
 TEST_F(PlayTest, UndoTakesBackOnePushPerPressAndThenRestarts) {
   const std::set<Cell> loaded = Blocks();
-  const StageSolver::Solution solution = PlaySolution(0, 0);
+  const Rules::Solution solution = PlaySolution(0, 0);
   const std::set<Cell> afterOne = Blocks();
   PlaySolution(1, 1);
   ASSERT_EQ(game.UndoDepth, 2);
@@ -788,8 +790,8 @@ TEST_F(PlayTest, SolvingReplaysThroughTheInputsAndTheFourthStageEndsTheLevel) {
 
 TEST_F(PlayTest, AnUndoPressedWithTheSolvingPushWaitsAndTheCelebrationRefusesIt) {
   // Level 1 stage 0 is solved by its fifth push; undo is pressed in the frame after it, mid-step.
-  const StageSolver::Solution solution = PlaySolution(0, 3);
-  const StageSolver::PushStep& last = solution.Pushes.back();
+  const Rules::Solution solution = PlaySolution(0, 3);
+  const Rules::PushStep& last = solution.Pushes.back();
   ASSERT_EQ(solution.Pushes.size(), 5u);
   WalkTo(last.X, last.Y);
   Frame({kDirKeys[last.Dir]});

@@ -47,8 +47,8 @@ protected:
   // What launch sets before loading.
   void Defaults() {
     memset(Game.Settings, 0, sizeof Game.Settings);
-    Game.Settings[0] = Game.Settings[1] = 7;
-    Game.Settings[101] = 2;
+    Game.Settings[SettingId::kSfxVolume] = Game.Settings[SettingId::kMusicVolume] = 7;
+    Game.Settings[SettingId::kSelectedLevel] = 2;
     memset(Game.ProgressTable, 0, sizeof Game.ProgressTable);
     Game.FlushKeys();
     Game.SavePending = 0;
@@ -157,7 +157,7 @@ TEST_F(SaveFiles, AFreshInstallWritesBothFilesInSixtyStepsWithANewUser) {
   EXPECT_EQ(Game.Settings[kUserCheck],
             SettingsUserCheck(Game.Settings[kUserDate], Game.Settings[kUserTime],
                               Game.Settings[kUserRand]));
-  EXPECT_EQ(Game.Settings[101], 2);
+  EXPECT_EQ(Game.Settings[SettingId::kSelectedLevel], 2);
 
   EXPECT_EQ(SaveAll(), kSaveSteps);
   EXPECT_EQ(ReadWholeFile(Dir / "Settings.sav").size(), size_t(kSettingsFileBytes));
@@ -173,7 +173,7 @@ TEST_F(SaveFiles, AFreshInstallWritesBothFilesInSixtyStepsWithANewUser) {
 
 TEST_F(SaveFiles, SavingThenLoadingRestoresEverySettingAndProgressEntry) {
   FillState(1);
-  Game.Settings[101] = 9;
+  Game.Settings[SettingId::kSelectedLevel] = 9;
   // The save file's copy of the identity always follows the settings file's.
   Game.Settings[kSavedUserDate] = kDate;
   Game.Settings[kSavedUserTime] = kTime;
@@ -214,8 +214,8 @@ TEST_F(SaveFiles, AChangedProgressByteClearsTheScoreboardButNotTheSettings) {
   EXPECT_EQ(std::vector<int>(loaded.settings.begin(), loaded.settings.begin() + 100),
             std::vector<int>(saved.settings.begin(), saved.settings.begin() + 100));
   for (int i = 0; i < MyGame::kProgressInts; i++) ASSERT_EQ(Game.ProgressTable[i], 0) << i;
-  EXPECT_EQ(Game.Settings[100], 0);
-  EXPECT_EQ(Game.Settings[101], 1);
+  EXPECT_EQ(Game.Settings[SettingId::kPlays], 0);
+  EXPECT_EQ(Game.Settings[SettingId::kSelectedLevel], 1);
   EXPECT_EQ(Game.Settings[kSavedUserDate], kDate);
   if (BindingTableWorks()) {
     FillState(3);

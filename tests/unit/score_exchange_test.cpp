@@ -131,7 +131,7 @@ protected:
     for (int i = 0; i < 12; i++) {
       const char c = i < int(name.size()) ? name[i] : ' ';
       const int code = c == ' ' ? 0 : TOLVCore::Int64(c);
-      int& packed = Game.Settings[50 + i / 2];
+      int& packed = Game.Settings[SettingId::kName + i / 2];
       packed = i % 2 == 0 ? (packed & ~63) | code : (packed & 63) | (code << 8);
     }
   }

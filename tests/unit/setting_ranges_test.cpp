@@ -36,16 +36,16 @@ protected:
   void SaveThenLoad() {
     Game.Save();
     while (Game.SavePending != 0) Game.SaveBit();
-    const int date = Game.Settings[24], time = Game.Settings[25];
-    const int rand = Game.Settings[26], check = Game.Settings[27];
+    const int date = Game.Settings[SettingId::kUserDate], time = Game.Settings[SettingId::kUserTime];
+    const int rand = Game.Settings[SettingId::kUserRand], check = Game.Settings[SettingId::kUserCheck];
     Defaults();
     testing::internal::CaptureStdout();
     Game.Load();
     Log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Game.Settings[24], date);
-    EXPECT_EQ(Game.Settings[25], time);
-    EXPECT_EQ(Game.Settings[26], rand);
-    EXPECT_EQ(Game.Settings[27], check);
+    EXPECT_EQ(Game.Settings[SettingId::kUserDate], date);
+    EXPECT_EQ(Game.Settings[SettingId::kUserTime], time);
+    EXPECT_EQ(Game.Settings[SettingId::kUserRand], rand);
+    EXPECT_EQ(Game.Settings[SettingId::kUserCheck], check);
   }
 
   TempFolder Dir;

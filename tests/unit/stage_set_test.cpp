@@ -11,10 +11,11 @@
 #include <string>
 
 #include "MyGame.h"
+#include "layout.h"
+#include "search.h"
 #include "solution_steps.h"
 #include "stage_figures.h"
 #include "stages/stage_table.h"
-#include "stagesolver.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ constexpr int kFirstHoleLevel = 16;
 
 int LevelOf(int stage) { return stage / kStagesPerLevel + 1; }
 
-StageSolver::Stage Decoded(int s) {
-  StageSolver::Stage stage;
-  StageSolver::DecodeStage(kStageTable[s].Layout, stage, nullptr);
+Rules::Stage Decoded(int s) {
+  Rules::Stage stage;
+  Rules::DecodeStage(kStageTable[s].Layout, stage, nullptr);
   return stage;
 }
 
@@ -48,7 +49,7 @@ std::map<int, std::string> ReadCertificates() {
 // made, or -1 with the reason in `why` when a step cannot be taken or the player falls before the
 // stage is solved.
 int Replay(MyGame& game, const std::string& steps, std::string& why) {
-  const std::string letters(StageSolver::kStepLetters, 4);
+  const std::string letters(Rules::kStepLetters, 4);
   int pushes = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
     const int dir = int(letters.find(steps[i]));
@@ -56,12 +57,12 @@ int Replay(MyGame& game, const std::string& steps, std::string& why) {
       why = "step " + std::to_string(i) + " is not U, R, D or L";
       return -1;
     }
-    if (game.BlocksOnTargets() == StageSolver::kBlockCount) {
+    if (game.BlocksOnTargets() == Rules::kBlockCount) {
       why = "steps go on after the stage is solved";
       return -1;
     }
     const MyGame::PlayerMoves moves = game.MovesFromHere();
-    const int dx = StageSolver::kDirX[dir], dy = StageSolver::kDirY[dir];
+    const int dx = Rules::kDirX[dir], dy = Rules::kDirY[dir];
     if (moves.Push[dir] && game.PushesLeft >= 1) {
       game.Push(dx, dy);
       ++pushes;
@@ -71,7 +72,7 @@ int Replay(MyGame& game, const std::string& steps, std::string& why) {
     }
     game.PlayerX += float(dx);
     game.PlayerY += float(dy);
-    const bool solved = game.BlocksOnTargets() == StageSolver::kBlockCount;
+    const bool solved = game.BlocksOnTargets() == Rules::kBlockCount;
     if (game.isDead(int(game.PlayerX), int(game.PlayerY)) && !solved) {
       why = "the player falls at step " + std::to_string(i);
       return -1;
@@ -85,28 +86,28 @@ TEST(StageSet, StageZeroIsTheDesignedRowAndNeedsFivePushes) {
   EXPECT_STREQ(kStageTable[0].Layout,
                "ZZ1210Q010GfBc10GdD015cDc1j00HfD00D0Cj00D2Cd1eF0C0Cc100F01e100B0Gi2dF5i5cF00BjF00"
                "B0BgF00B0B0L0CcQ010QcM25eMeZZV");
-  EXPECT_EQ(StageSolver::Solve(Decoded(0), StageSolver::kMaxAllowance).MinPushes, 5);
+  EXPECT_EQ(Rules::Solve(Decoded(0), Rules::kMaxAllowance).MinPushes, 5);
 }
 
 TEST(StageSet, EveryStageKeepsTheFormat) {
   for (int s = 0; s < kStageCount; ++s) {
-    EXPECT_EQ(MyGame::ExpandLayout(kStageTable[s].Layout).size(), 500u) << "stage " << s;
-    StageSolver::Stage stage;
+    EXPECT_EQ(Rules::ExpandLayout(kStageTable[s].Layout).size(), 500u) << "stage " << s;
+    Rules::Stage stage;
     std::string why;
-    EXPECT_TRUE(StageSolver::DecodeStage(kStageTable[s].Layout, stage, &why))
+    EXPECT_TRUE(Rules::DecodeStage(kStageTable[s].Layout, stage, &why))
         << "stage " << s << ": " << why;
-    EXPECT_GE(kStageTable[s].Allowance, StageSolver::kMinAllowance) << "stage " << s;
-    EXPECT_LE(kStageTable[s].Allowance, StageSolver::kMaxAllowance) << "stage " << s;
+    EXPECT_GE(kStageTable[s].Allowance, Rules::kMinAllowance) << "stage " << s;
+    EXPECT_LE(kStageTable[s].Allowance, Rules::kMaxAllowance) << "stage " << s;
   }
 }
 
 // Rooms like stage 0: big, spread over the board, irregular, and each its own, mirrors included.
 TEST(StageSet, EveryRoomIsBigIrregularAndUnlikeAnyOtherEvenMirrored) {
-  std::map<std::string, int> rooms{{StageSolver::MirrorKey(Decoded(0)), 0}};
+  std::map<std::string, int> rooms{{Rules::MirrorKey(Decoded(0)), 0}};
   double cells = 0;
   for (int s = 1; s < kStageCount; ++s) {
-    const StageSolver::Stage stage = Decoded(s);
-    const StageSolver::RoomFigures f = StageSolver::MeasureRoom(stage);
+    const Rules::Stage stage = Decoded(s);
+    const Rules::RoomFigures f = Rules::MeasureRoom(stage);
     cells += f.Cells;
     EXPECT_GE(f.Cells, 70) << "stage " << s;
     EXPECT_GE(f.Columns, 14) << "stage " << s;
@@ -117,7 +118,7 @@ TEST(StageSet, EveryRoomIsBigIrregularAndUnlikeAnyOtherEvenMirrored) {
     EXPECT_GE(f.Corridors, 1) << "stage " << s;
     EXPECT_GE(f.Alcoves, 1) << "stage " << s;
     EXPECT_GE(f.Pillars, 1) << "stage " << s;
-    const auto [at, fresh] = rooms.emplace(StageSolver::MirrorKey(stage), s);
+    const auto [at, fresh] = rooms.emplace(Rules::MirrorKey(stage), s);
     EXPECT_TRUE(fresh) << "stage " << s << " has the room of stage " << at->second;
   }
   EXPECT_GE(cells / (kStageCount - 1), 110);
@@ -136,7 +137,7 @@ TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
     std::string why;
     const int pushes = Replay(game, steps, why);
     EXPECT_GE(pushes, 1) << "stage " << s << ": " << why;
-    EXPECT_EQ(game.BlocksOnTargets(), StageSolver::kBlockCount) << "stage " << s;
+    EXPECT_EQ(game.BlocksOnTargets(), Rules::kBlockCount) << "stage " << s;
     EXPECT_LE(pushes, kStageTable[s].Allowance) << "stage " << s;
   }
 }
@@ -180,7 +181,7 @@ TEST(StageSet, DifficultyRisesAndTheSpareShrinksByLevel) {
 TEST(StageSet, HolesComeFromLevelSixteenInAtLeastAThirdOfTheStages) {
   int withHoles = 0, stages = 0;
   for (int s = 1; s < kStageCount; ++s) {
-    const bool holes = StageSolver::MeasureRoom(Decoded(s)).Holes > 0;
+    const bool holes = Rules::MeasureRoom(Decoded(s)).Holes > 0;
     if (LevelOf(s) < kFirstHoleLevel) {
       EXPECT_FALSE(holes) << "stage " << s;
       continue;

@@ -35,7 +35,7 @@ TEST_F(Title, EachRowLeadsToItsScreen) {
     EXPECT_EQ(game.SubScreen, c.subScreen) << "row " << c.row;
     EXPECT_EQ(game.GameBreak, c.gameBreak) << "row " << c.row;
     EXPECT_EQ(game.NameFromTitle, c.nameFromTitle) << "row " << c.row;
-    EXPECT_EQ(game.Settings[22], c.debugCopy) << "row " << c.row;
+    EXPECT_EQ(game.Settings[SettingId::kDebugStats], c.debugCopy) << "row " << c.row;
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(Title, TheLogoHalvesOverTenFramesOnTheGridOrAtOnceWithMotionReduction) {
   for (const auto& c : cases) {
     SetUp();
     game.CreateBuffer(MyGame::kImgLogo, 1024);
-    game.Settings[23] = c.motionReduction;
+    game.Settings[SettingId::kMotionReduction] = c.motionReduction;
     Frames(3);
     ASSERT_NEAR(LogoSize(), full, 1e-3);
     game.MenuPage = 1;

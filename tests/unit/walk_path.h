@@ -1,15 +1,13 @@
-// A shortest walk of the player across the loaded board by the game's walking rule: onto cells
-// that are neither solid nor holes. Tests that replay solver solutions walk between pushes with it,
-// and the fall tests, unit and end-to-end alike, find their hole with it.
+// A shortest walk of the player across the loaded board by the rules' walk. Tests that replay
+// solver solutions walk between pushes with it, and the fall tests, unit and end-to-end alike,
+// find their hole with it.
 #pragma once
 
-#include <array>
-#include <deque>
 #include <utility>
 #include <vector>
 
 #include "MyGame.h"
-#include "stagesolver.h"
+#include "moves.h"
 #include "stages/stage_table.h"
 
 // The direction number (0 up, 1 right, 2 down, 3 left) of a step between neighbouring cells.
@@ -17,29 +15,19 @@ inline int StepDir(int fromX, int fromY, int toX, int toY) {
   return toY < fromY ? 0 : toX > fromX ? 1 : toY > fromY ? 2 : 3;
 }
 
-// Fills `path` with the cells from the player's next step to (x, y); false when (x, y) cannot be
-// reached. A walk to the player's own cell is an empty path.
+// Fills `path` with the cells from the player's next step to (x, y) by the rules' shortest walk;
+// false when (x, y) cannot be reached. A walk to the player's own cell is an empty path.
 inline bool WalkPath(MyGame& game, int x, int y, std::vector<std::pair<int, int>>& path) {
-  const int w = int(game.BoardW), h = int(game.BoardH);
   path.clear();
-  if (x < 0 || y < 0 || x >= w || y >= h) return false;
-  std::array<int, 25 * 20> from{};
-  from.fill(-1);
-  const int start = int(game.PlayerX) * h + int(game.PlayerY);
-  from[start] = start;
-  std::deque<int> queue{start};
-  while (!queue.empty() && from[x * h + y] < 0) {
-    const int cell = queue.front();
-    queue.pop_front();
-    for (int d = 0; d < 4; ++d) {
-      const int nx = cell / h + StageSolver::kDirX[d], ny = cell % h + StageSolver::kDirY[d];
-      if (game.isSolid(nx, ny) || game.isDead(nx, ny) || from[nx * h + ny] >= 0) continue;
-      from[nx * h + ny] = cell;
-      queue.push_back(nx * h + ny);
-    }
+  if (!Rules::OnBoard(x, y)) return false;
+  const Rules::Stage stage = game.LiveStage();
+  std::vector<int> dirs;
+  if (!Rules::WalkPath(stage, stage.Player, Rules::CellAt(x, y), dirs)) return false;
+  int cell = stage.Player;
+  for (const int d : dirs) {
+    cell += Rules::kDirStep[d];
+    path.emplace_back(Rules::CellX(cell), Rules::CellY(cell));
   }
-  if (from[x * h + y] < 0) return false;
-  for (int cell = x * h + y; cell != start; cell = from[cell]) path.insert(path.begin(), {cell / h, cell % h});
   return true;
 }
 
@@ -60,7 +48,7 @@ inline HoleWalk FindHoleWalk(MyGame& game) {
       for (int y = 0; y < game.BoardH; ++y) {
         if (game.isSolid(x, y) || game.isDead(x, y)) continue;
         for (int d = 0; d < 4; ++d) {
-          const int hx = x + StageSolver::kDirX[d], hy = y + StageSolver::kDirY[d];
+          const int hx = x + Rules::kDirX[d], hy = y + Rules::kDirY[d];
           const float* hole = game.CellAt(hx, hy);
           // A block standing on the hole would be pushed, not walked into.
           const bool walkable = hole && hole[MyGame::kCellFloor] == MyGame::kFloorHole;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace StageSolver;
+using namespace Rules;
 
 // A room whose search to the allowance passes this many states is too big to prove quickly.
 constexpr size_t kStateCap = 2500000;

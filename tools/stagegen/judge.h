@@ -10,7 +10,9 @@
 
 #include "plan.h"
 #include "random.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 
 struct Measure {
   int Pushes = 0;        // least pushes
@@ -26,10 +28,10 @@ struct Measure {
 };
 
 struct Candidate {
-  StageSolver::Stage Stage;
+  Rules::Stage Stage;
   int Allowance = 0;
   Measure M;
-  std::vector<StageSolver::PushStep> Best;
+  std::vector<Rules::PushStep> Best;
 };
 
 // Carves a room for the plan and makes a stage of it; false when the room gives no stage the
@@ -37,4 +39,4 @@ struct Candidate {
 bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states);
 
 // Judges a finished stage (stage 0) searched to its allowance; false when it has no solution.
-bool JudgeStage(const StageSolver::Stage& stage, int allowance, Candidate& out);
+bool JudgeStage(const Rules::Stage& stage, int allowance, Candidate& out);

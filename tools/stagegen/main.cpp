@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace StageSolver;
+using namespace Rules;
 
 const char* const kUsage =
     "usage: stagegen SEED TABLE_FILE SOLUTIONS_FILE [--checkpoint FILE] [--figures FILE]\n"

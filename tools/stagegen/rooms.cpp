@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace StageSolver;
+using namespace Rules;
 
 constexpr int kMinColumns = 14, kMinRows = 10;
 constexpr double kMostFill = 0.72;

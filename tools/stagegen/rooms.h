@@ -5,8 +5,10 @@
 
 #include "plan.h"
 #include "random.h"
-#include "stagesolver.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 
 // Fills `room` with walls, holes and blocks (no targets yet); false when the carving missed the
 // plan's size or shape, and the caller draws another.
-bool MakeRoom(Random& rng, const StagePlan& plan, StageSolver::Stage& room);
+bool MakeRoom(Random& rng, const StagePlan& plan, Rules::Stage& room);

@@ -1,5 +1,4 @@
-// Writing and reading the generator's files. Layouts are coded with the longest runs the format
-// allows ('B'..'Z' walls, 'b'..'p' floors); a checkpoint line is tab-separated: stage, allowance,
+// Writing and reading the generator's files. A checkpoint line is tab-separated: stage, allowance,
 // layout, steps, figures.
 #include "stage_files.h"
 
@@ -8,30 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "layout.h"
 #include "plan.h"
 #include "solution_steps.h"
 #include "stage_figures.h"
 
 namespace {
 
-using namespace StageSolver;
-
-constexpr size_t kLongestWallRun = 26, kLongestFloorRun = 16;
-
-std::string CellText(const Stage& stage) {
-  std::string cells;
-  for (int x = 0; x < kBoardW; ++x) {
-    for (int y = 0; y < kBoardH; ++y) {
-      const int c = CellAt(x, y);
-      const bool block =
-          std::find(stage.Blocks.begin(), stage.Blocks.end(), c) != stage.Blocks.end();
-      int v = stage.Wall[c] ? 1 : stage.Target[c] ? 2 : stage.Hole[c] ? 4 : 0;
-      if (block) v += 5;
-      cells.push_back(static_cast<char>('0' + v));
-    }
-  }
-  return cells;
-}
+using namespace Rules;
 
 bool WriteLines(const std::string& path, const std::string& text) {
   FILE* f = std::fopen(path.c_str(), "w");
@@ -43,20 +26,6 @@ bool WriteLines(const std::string& path, const std::string& text) {
 constexpr const char* kFiguresHeader =
     "stage level least allowance states reachable dead traps trapshare holds held ways holes "
     "cells columns rows rooms";
-
-std::string EncodeLayout(const Stage& stage) {
-  const std::string cells = CellText(stage);
-  std::string layout;
-  for (size_t i = 0; i < cells.size();) {
-    const char c = cells[i];
-    const size_t longest = c == '1' ? kLongestWallRun : c == '0' ? kLongestFloorRun : 1;
-    size_t run = 1;
-    while (i + run < cells.size() && cells[i + run] == c && run < longest) ++run;
-    layout.push_back(run == 1 ? c : static_cast<char>((c == '1' ? 'A' : 'a') + run - 1));
-    i += run;
-  }
-  return layout;
-}
 
 // The checkpoint's first line: stages made from another seed must not be mixed in.
 std::string CheckpointHead(uint64_t seed) { return "seed " + std::to_string(seed); }

@@ -8,7 +8,9 @@
 #include <regex>
 #include <string>
 
-#include "stagesolver.h"
+#include "layout.h"
+#include "moves.h"
+#include "search.h"
 
 namespace {
 
@@ -23,21 +25,21 @@ const char* const kUsage =
 const char* const kDirNames[4] = {"up", "right", "down", "left"};
 
 int SolveOne(const std::string& layout, int allowance) {
-  StageSolver::Stage stage;
+  Rules::Stage stage;
   std::string why;
-  if (!StageSolver::DecodeStage(layout, stage, &why)) {
+  if (!Rules::DecodeStage(layout, stage, &why)) {
     std::printf("format: %s\n", why.c_str());
     return 2;
   }
-  std::printf("%s", StageSolver::DrawStage(stage).c_str());
-  const StageSolver::Solution s = StageSolver::Solve(stage, allowance);
+  std::printf("%s", Rules::DrawStage(stage).c_str());
+  const Rules::Solution s = Rules::Solve(stage, allowance);
   std::printf("states visited: %zu\n", s.StatesVisited);
   if (s.MinPushes < 0) {
     std::printf("no solution within %d pushes\n", allowance);
     return 1;
   }
   std::printf("least pushes: %d\n", s.MinPushes);
-  for (const StageSolver::PushStep& p : s.Pushes) {
+  for (const Rules::PushStep& p : s.Pushes) {
     std::printf("  from (%d, %d) push %s\n", p.X, p.Y, kDirNames[p.Dir]);
   }
   return 0;
@@ -61,13 +63,13 @@ int CheckTable(const char* path, int first, int last) {
     const int number = stageNumber++;
     if (number < first || number > last) continue;
     const int allowance = std::atoi(m[1].str().c_str());
-    StageSolver::Stage stage;
+    Rules::Stage stage;
     std::string why;
-    const bool formatOk = StageSolver::DecodeStage(m[2].str(), stage, &why);
-    const StageSolver::Solution s =
-        formatOk ? StageSolver::Solve(stage, allowance) : StageSolver::Solution{};
-    const bool ok = formatOk && s.MinPushes >= 0 && allowance >= StageSolver::kMinAllowance &&
-                    allowance <= StageSolver::kMaxAllowance;
+    const bool formatOk = Rules::DecodeStage(m[2].str(), stage, &why);
+    const Rules::Solution s =
+        formatOk ? Rules::Solve(stage, allowance) : Rules::Solution{};
+    const bool ok = formatOk && s.MinPushes >= 0 && allowance >= Rules::kMinAllowance &&
+                    allowance <= Rules::kMaxAllowance;
     failures += ok ? 0 : 1;
     std::printf("%5d %9d %5d %6zu%s%s\n", number, allowance, s.MinPushes, s.StatesVisited,
                 ok ? "" : "  FAIL ", why.c_str());
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Depths are kept in a byte, and no stage needs more than the largest allowance.
-  const int allowance = argc == 3 ? std::clamp(std::atoi(argv[2]), 0, StageSolver::kMaxAllowance)
-                                  : StageSolver::kMaxAllowance;
+  const int allowance = argc == 3 ? std::clamp(std::atoi(argv[2]), 0, Rules::kMaxAllowance)
+                                  : Rules::kMaxAllowance;
   return SolveOne(argv[1], allowance);
 }

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "stagesolver.h"
+#include "stage.h"
 
-namespace StageSolver {
+namespace Rules {
 
 struct RoomFigures {
   int Cells = 0;    // cells reachable from the start through anything but wall, holes included
@@ -26,4 +26,4 @@ RoomFigures MeasureRoom(const Stage& stage);
 // top-bottom, both); two stages alike up to mirroring have the same key.
 std::string MirrorKey(const Stage& stage);
 
-}  // namespace StageSolver
+}  // namespace Rules

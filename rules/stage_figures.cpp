@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-namespace StageSolver {
+namespace Rules {
 
 namespace {
 
-bool OnBoard(int cell) {
-  const int x = CellX(cell), y = CellY(cell);
-  return x >= 0 && y >= 0 && x < kBoardW && y < kBoardH;
-}
+bool OnBoardCell(int cell) { return OnBoard(CellX(cell), CellY(cell)); }
 
 // Floods from `from` over the cells `passable` accepts.
 template <typename Passable>
@@ -39,13 +36,13 @@ std::vector<uint8_t> FloodFrom(int from, Passable passable) {
 RoomFigures MeasureRoom(const Stage& stage) {
   RoomFigures f;
   const std::vector<uint8_t> region =
-      FloodFrom(stage.Player, [&](int c) { return OnBoard(c) && !stage.Wall[c]; });
+      FloodFrom(stage.Player, [&](int c) { return OnBoardCell(c) && !stage.Wall[c]; });
   // Walls joined to the board's edge; the padding around the board is wall too.
   const std::vector<uint8_t> outer =
-      FloodFrom(0, [&](int c) { return !OnBoard(c) || stage.Wall[c]; });
+      FloodFrom(0, [&](int c) { return !OnBoardCell(c) || stage.Wall[c]; });
   int left = kBoardW, right = -1, top = kBoardH, bottom = -1;
   for (int cell = 0; cell < kPadCells; ++cell) {
-    if (!OnBoard(cell)) continue;
+    if (!OnBoardCell(cell)) continue;
     if (stage.Wall[cell]) {
       f.Pillars += outer[cell] ? 0 : 1;
       continue;
@@ -85,4 +82,4 @@ std::string MirrorKey(const Stage& stage) {
   return best;
 }
 
-}  // namespace StageSolver
+}  // namespace Rules

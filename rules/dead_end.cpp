@@ -1,8 +1,8 @@
-// The stuck check's search. A state is the four block cells and the player's walking region,
+// The dead-end check's search. A state is the four block cells and the player's walking region,
 // named by its lowest cell (walking is free, so only pushes are counted). States are expanded in
 // the order found, so the first time a state is seen is at its fewest pushes; a state whose
 // blocks cannot reach the targets in the pushes left is never kept.
-#include "stuck_check.h"
+#include "dead_end.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,34 +10,15 @@
 #include <iterator>
 #include <vector>
 
-using namespace StageSolver;
+#include "search.h"
 
-namespace {
-
-uint64_t PackState(const int* sortedBlocks, int label) {
-  uint64_t key = 0;
-  for (int i = 0; i < kBlockCount; ++i) key |= uint64_t(sortedBlocks[i]) << (kCellBits * i);
-  return key | uint64_t(label) << (kCellBits * kBlockCount);
-}
-
-uint64_t MixKey(uint64_t k) {
-  k ^= k >> 33;
-  k *= 0xff51afd7ed558ccdULL;
-  k ^= k >> 33;
-  return k;
-}
-
-bool InsideBoard(int cell) {
-  const int x = CellX(cell), y = CellY(cell);
-  return x >= 0 && y >= 0 && x < kBoardW && y < kBoardH;
-}
-
-}  // namespace
+namespace Rules {
 
 // ===== Starting =====
 
-void StuckCheck::Start(const Stage& stage, int pushesLeft) {
+void DeadEndCheck::Start(const Stage& stage, int pushesLeft) {
   Board = stage;
+  Region = WalkRegion(Board);
   PushesLeft = pushesLeft;
   Count = Next = 0;
   std::memset(Table, 0, sizeof Table);
@@ -61,7 +42,7 @@ void StuckCheck::Start(const Stage& stage, int pushesLeft) {
       const int cell = queue[head++];
       for (const int step : kDirStep) {
         const int next = cell + step;
-        if (!InsideBoard(next) || Board.Wall[next] || distance[next] != kUnreachable) continue;
+        if (!OnBoard(CellX(next), CellY(next)) || Board.Wall[next] || distance[next] != kUnreachable) continue;
         distance[next] = uint8_t(distance[cell] + 1);
         queue[tail++] = next;
       }
@@ -83,7 +64,7 @@ void StuckCheck::Start(const Stage& stage, int pushesLeft) {
 
 // ===== Searching =====
 
-StuckCheck::Verdict StuckCheck::Step(int states) {
+DeadEndCheck::Verdict DeadEndCheck::Step(int states) {
   for (int n = 0; n < states && Result == Verdict::Searching; ++n) {
     // Every state within reach has been tried without reaching the targets.
     if (Next == Count) {
@@ -95,12 +76,12 @@ StuckCheck::Verdict StuckCheck::Step(int states) {
   return Result;
 }
 
-void StuckCheck::Expand(int index) {
+void DeadEndCheck::Expand(int index) {
   const int depth = Depth[index];
   int blocks[kBlocks];
-  for (int i = 0; i < kBlocks; ++i) blocks[i] = int((Keys[index] >> (kCellBits * i)) & kCellMask);
-  Flood(int((Keys[index] >> (kCellBits * kBlocks)) & kCellMask), blocks);
-  const uint32_t region = Stamp, blockMark = Stamp + 1;
+  int label = 0;
+  UnpackKey(Keys[index], blocks, label);
+  Flood(label, blocks);
 
   // Every push open from the region, collected before the floods below overwrite the marks: a
   // block beside the region with neither wall nor block behind it.
@@ -112,7 +93,7 @@ void StuckCheck::Expand(int index) {
   for (int dir = 0; dir < 4; ++dir) {
     for (const int front : blocks) {
       const int behind = front + kDirStep[dir];
-      if (Mark[front - kDirStep[dir]] != region || Board.Wall[behind] || Mark[behind] == blockMark) continue;
+      if (!Region.Flooded(front - kDirStep[dir]) || Board.Wall[behind] || Region.HasBlock(behind)) continue;
       pushes[count++] = {front, dir};
     }
   }
@@ -120,8 +101,7 @@ void StuckCheck::Expand(int index) {
   const std::vector<int> before(blocks, blocks + kBlocks);
   int moved[kBlocks];
   bool hopeless = false;
-  int label = -1;
-  uint32_t labelStamp = 0;
+  label = -1;
   for (int i = 0; i < count && Result == Verdict::Searching; ++i) {
     // Every block with room moves, whichever block the player leans on; only where the player
     // ends differs.
@@ -139,15 +119,14 @@ void StuckCheck::Expand(int index) {
     // The player steps where the pushed block stood; onto a hole, that push ends the game.
     if (hopeless || Board.Hole[pushes[i].Front]) continue;
     // Pushes in one direction that leave the player in one region make one state.
-    if (label >= 0 && Mark[pushes[i].Front] == labelStamp) continue;
+    if (label >= 0 && Region.Flooded(pushes[i].Front)) continue;
     label = Flood(pushes[i].Front, moved);
-    labelStamp = Stamp;
     if (!Add(moved, label, depth + 1)) Result = Verdict::Undecided;
   }
 }
 
-bool StuckCheck::Add(const int* sortedBlocks, int playerCell, int depth) {
-  const uint64_t key = PackState(sortedBlocks, playerCell);
+bool DeadEndCheck::Add(const int* sortedBlocks, int playerCell, int depth) {
+  const uint64_t key = StateKey(sortedBlocks, playerCell);
   uint32_t slot = uint32_t(MixKey(key)) & (kTableSlots - 1);
   while (Table[slot] != 0) {
     if (Keys[Table[slot] - 1] == key) return true;
@@ -162,37 +141,16 @@ bool StuckCheck::Add(const int* sortedBlocks, int playerCell, int depth) {
 
 // ===== Queries =====
 
-int StuckCheck::Flood(int from, const int* blocks) {
-  // A mark counts when it is at least this flood's stamp, so the marks are cleared before the
-  // stamp could wrap to 0 (hundreds of thousands of searches into a session).
-  if (Stamp >= UINT32_MAX - 3) {
-    std::fill(std::begin(Mark), std::end(Mark), 0u);
-    Stamp = 0;
-  }
-  Stamp += 2;
-  for (int i = 0; i < kBlocks; ++i) Mark[blocks[i]] = Stamp + 1;
-  Mark[from] = Stamp;
-  int top = 0, lowest = from;
-  Stack[top++] = from;
-  while (top > 0) {
-    const int cell = Stack[--top];
-    lowest = std::min(lowest, cell);
-    for (const int step : kDirStep) {
-      const int next = cell + step;
-      // Walking onto a hole is a fall, so a region never spreads over one.
-      if (Mark[next] >= Stamp || Board.Wall[next] || Board.Hole[next]) continue;
-      Mark[next] = Stamp;
-      Stack[top++] = next;
-    }
-  }
-  return lowest;
+int DeadEndCheck::Flood(int from, const int* blocks) {
+  Region.MarkBlocks(blocks);
+  return Region.Flood(from);
 }
 
-bool StuckCheck::Solved(const int* sortedBlocks) const {
+bool DeadEndCheck::Solved(const int* sortedBlocks) const {
   return std::equal(sortedBlocks, sortedBlocks + kBlocks, SortedTargets);
 }
 
-int StuckCheck::PushesNeeded(const int* blocks) const {
+int DeadEndCheck::PushesNeeded(const int* blocks) const {
   int order[kBlocks] = {0, 1, 2, 3};
   int best = kUnreachable;
   do {
@@ -202,3 +160,5 @@ int StuckCheck::PushesNeeded(const int* blocks) const {
   } while (std::next_permutation(order, order + kBlocks));
   return best;
 }
+
+}  // namespace Rules
