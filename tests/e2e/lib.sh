@@ -83,10 +83,11 @@ wait_for_exit() {
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
 
 # press_key WINDOW KEY: focuses the window and taps KEY. The game notes every press the window
-# system reports, so the next update sees even a tap shorter than a frame.
+# system reports, so the next update sees even a tap shorter than a frame. The release follows
+# the press at once: a tap that a busy machine stretched past 200 ms would walk on as a hold.
 press_key() {
   focus "$1"
-  xdotool key "$2"
+  xdotool key --delay 0 "$2"
 }
 
 # quit_with_f4 WINDOW PID: holds F4 until the game has gone (a frame held up by a save's disk flush
@@ -241,8 +242,8 @@ STEP_LINE="\(Walk\|Push\) [a-z]*"
 # play STEPS: taps the arrow of each letter (U, R, D, L), each the moment the game logs that the
 # step before has begun: the tap lands mid-step and is kept for when the player comes to rest,
 # and no two taps ever meet in one step, where the later would replace the earlier. False when a
-# tap brings no step (a wall, a fall, a surprise), for the caller to restart the stage; what the
-# steps lead to is for the caller to check, once.
+# tap brings no step or two (a wall, a fall, a surprise), for the caller to restart the stage;
+# what the steps lead to is for the caller to check, once.
 play() {
   local i key before
   focus "$ID"
@@ -252,8 +253,10 @@ play() {
       *) fail "bad step ${1:i:1}" ;;
     esac
     before=$(log_count "$STEP_LINE")
-    xdotool key "$key"
+    xdotool key --delay 0 "$key"
     wait_for_count "$STEP_LINE" "$before" || return 1
+    # One step per tap: a second means the tap was taken for a hold.
+    [ "$(log_count "$STEP_LINE")" = $((before + 1)) ] || return 1
   done
 }
 
