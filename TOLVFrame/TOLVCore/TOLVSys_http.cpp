@@ -205,7 +205,8 @@ bool DeadlinePassed() {
 void TOLVSys::URLData(const std::string& host, const std::string& target) {
   if (request.At != kIdle) Finish(kGaveUp, URLResult);
   ForgetEndedLookups();
-  request.DeadlineMs = TOLVCore::PaceMills() + NETWORK_TIMEOUT * 1000;
+  // In 32-bit wrap-around, like the clock.
+  request.DeadlineMs = int32_t(uint32_t(TOLVCore::PaceMills()) + uint32_t(NETWORK_TIMEOUT) * 1000u);
   request.Outgoing =
       "GET /" + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
   request.Sent = 0;
