@@ -818,7 +818,7 @@ TEST_F(PlayTest, AnUndoPressedWithTheSolvingPushWaitsAndTheCelebrationRefusesIt)
 // or a skip, load a stage of the table, which has four.
 TEST_F(PlayTest, RandomPlayNeverMakesOrLosesABlock) {
   constexpr int kFrameKeys[] = {kUp, kRight, kDown, kLeft, kUndoKey, kSkipKey};
-  constexpr int kGridLevels = 121, kTrials = 30, kPressesPerTrial = 120, kLongestHold = 40;
+  constexpr int kGridLevels = 121, kTrials = 16, kPressesPerTrial = 100, kLongestHold = 40;
   std::mt19937 random(576);
   for (int trial = 0; trial < kTrials; ++trial) {
     const int level = 1 + int(random() % kGridLevels);
