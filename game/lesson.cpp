@@ -146,6 +146,7 @@ void MyGame::LoadLessonRoom(int room) {
   SolvedTimer = 0;
   ForgetPlayInput();
   UndoHoldRestarted = 1;
+  Debuglog(fstr("Lesson room %i started", room + 1));
 }
 
 void MyGame::NextLessonRoom() {

@@ -14,6 +14,8 @@ namespace {
 // Directions in facing order (Rules::kDirX, kDirY); virtual keys 0..3 are the same.
 using Rules::kDirX;
 using Rules::kDirY;
+// As the log names them.
+constexpr const char* kDirName[4] = {"up", "right", "down", "left"};
 constexpr float kHeld = 0.4f;
 // A direction held this long (in 60 Hz frames) walks on from cell to cell; a tap, however the
 // frames fall, is released sooner and so gives one step. A step takes 13 to 14 frames, so a held
@@ -204,6 +206,8 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
     PlayerOffY = step * kDirY[d];
     Push(kDirX[d], kDirY[d]);
     PlayerPushing = 1;
+    // The log tells whoever drives the game from outside that a press became a step.
+    Debuglog(fstr("Push %s", kDirName[d]));
   }
   for (int d = 0; d < 4; ++d) {
     if (!wanted[d] || !PlayerAtRest() || !moves.Walk[d]) continue;
@@ -211,6 +215,7 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
     PlayerOffX = step * kDirX[d];
     PlayerOffY = step * kDirY[d];
     PlayerPushing = 0;
+    Debuglog(fstr("Walk %s", kDirName[d]));
   }
 }
 
@@ -240,6 +245,7 @@ void MyGame::NextStage() {
   ForgetPlayInput();
   SolvedTimer = 0;
   UndoHoldRestarted = 1;
+  Debuglog(fstr("Stage %i of level %i", StageInLevel + 1, CurrentLevel));
 }
 
 // Half a second of undo restarts the stage at once; a tap stays a single undo.
@@ -264,6 +270,7 @@ void MyGame::StageSolvedStep() {
       if (LevelProgress() < reached) SetLevelProgress(reached);
       RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
       SaveProgress();
+      Debuglog(fstr("Stage %i of level %i solved", StageInLevel + 1, CurrentLevel));
     }
   }
   // One per update, not scaled: the celebration is counted in frames.

@@ -29,6 +29,7 @@ void MyGame::Backtrack() {
     PlayerY = UndoPlayerY[UndoDepth];
   }
   UndoDepth -= 1;
+  Debuglog("Undo");
   // An unfinished step would carry the restored player one cell further, maybe into a block.
   PlayerOffX = PlayerOffY = 0;
 }
@@ -37,4 +38,5 @@ void MyGame::RestartStage() {
   GetLev(StageIndex, 0);
   PlaySFX(kSfxRestart);
   ForgetPlayInput();
+  Debuglog("Restart");
 }

@@ -125,6 +125,7 @@ void MyGame::LoadGame() {
   SettingRanges::CountUp(Settings[SettingRanges::kPlaysId]);
   GetLev((CurrentLevel - 1) * 4, 1);
   GameMode = kModePlaying;
+  Debuglog(fstr("Level %i started", CurrentLevel));
 }
 
 void MyGame::Ingame() {

@@ -4,6 +4,7 @@
 // without a window or an audio device.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 using std::string;
@@ -36,6 +37,13 @@ public:
   static int PaceMills();
   // Sleeps until PaceMills reaches `paceMs` (at once when it already has).
   static void RestUntil(int paceMs);
+  // Where PaceMills reads the time and RestUntil waits for it: the monotonic clock. Tests put a
+  // clock of their own here and move it on by hand, so that nothing they check waits in real time.
+  struct PaceClockSource {
+    int64_t (*NowMs)();
+    void (*SleepUntilMs)(int64_t ms);
+  };
+  static PaceClockSource PaceClock;
   static int StartTick();
   // Takes the processor clock anew as the mark StartTick returns.
   static void RestartTick();

@@ -73,27 +73,33 @@ int TOLVCore::Mills() {
   return int32_t(uint32_t(now - start));
 }
 
-static int64_t PaceMs64() {
+static int64_t MonotonicMs() {
   const timespec now = MonotonicNow();
   const int64_t ns = (int64_t(now.tv_sec) - PaceStart.tv_sec) * kNsPerSecond +
                      (int64_t(now.tv_nsec) - PaceStart.tv_nsec);
   return ns / kNsPerMs;
 }
 
-int TOLVCore::PaceMills() { return int32_t(uint32_t(PaceMs64())); }
-
-// Deadlines are compared by their distance, which stays right when the 32-bit count wraps (after
-// 24.8 days).
-void TOLVCore::RestUntil(int paceMs) {
-  const int64_t nowMs = PaceMs64();
-  const int32_t left = int32_t(uint32_t(paceMs) - uint32_t(nowMs));
-  if (left <= 0) return;
-  const int64_t ns = (nowMs + left) * kNsPerMs + PaceStart.tv_nsec;
+static void SleepUntilMonotonicMs(int64_t ms) {
+  const int64_t ns = ms * kNsPerMs + PaceStart.tv_nsec;
   timespec wake = {};
   wake.tv_sec = PaceStart.tv_sec + time_t(ns / kNsPerSecond);
   wake.tv_nsec = long(ns % kNsPerSecond);
   // A signal wakes the sleep early; the loop then simply finds nothing due and sleeps again.
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr);
+}
+
+TOLVCore::PaceClockSource TOLVCore::PaceClock = {MonotonicMs, SleepUntilMonotonicMs};
+
+int TOLVCore::PaceMills() { return int32_t(uint32_t(PaceClock.NowMs())); }
+
+// Deadlines are compared by their distance, which stays right when the 32-bit count wraps (after
+// 24.8 days).
+void TOLVCore::RestUntil(int paceMs) {
+  const int64_t nowMs = PaceClock.NowMs();
+  const int32_t left = int32_t(uint32_t(paceMs) - uint32_t(nowMs));
+  if (left <= 0) return;
+  PaceClock.SleepUntilMs(nowMs + left);
 }
 
 int TOLVCore::StartTick() { return int(GameStartTime); }

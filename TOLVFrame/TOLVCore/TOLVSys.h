@@ -218,6 +218,26 @@ public:
   DeviceState Devices = {};
   // Wheel notches of the last poll; the wheel is the one input GLFW reports only as events.
   float WheelSteps = 0;
+  // The presses and releases the window system reported for one key or mouse button since the
+  // last poll. A tap shorter than a frame goes down and up between two polls, where the level
+  // alone would miss it: the next poll reads it as down. A key that the last poll read down and
+  // that has been up since (released, or only a tap then) reads up in this poll, and a press
+  // after that waits for the next: two quick taps are two presses, never one long hold.
+  struct TapLatch {
+    unsigned char PressedSincePoll = 0, ReleasedSincePoll = 0;
+    unsigned char PressedAtPoll = 0, UpAtPoll = 0, DownAtPoll = 0, LevelAtPoll = 0;
+    // Once per poll, after the level has been read.
+    void Take(int level);
+    int Down(int level) const { return !UpAtPoll && (level || PressedAtPoll); }
+  };
+  TapLatch KeyTaps[kKeyCodes];
+  TapLatch MouseTaps[2];
+  // GLFW's key and mouse-button callbacks report here; tests call them themselves.
+  void NoteKey(int code, int pressed);
+  void NoteMouseButton(int button, int pressed);
+  void TakeTaps();
+  int KeyDown(int code) const { return KeyTaps[code].Down(Devices.Keys[code]); }
+  int MouseButtonDown(int b) const { return MouseTaps[b].Down(Devices.MouseButtons[b]); }
   void PollInputB(int invertY);
   void FlushKeys();
   int IsBut(int b) const { return Button[b]; }

@@ -10,12 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TOLVCore.h"
 #include "TOLVSys.h"
 #include "WebReply.h"
 
@@ -35,8 +36,6 @@ static constexpr size_t kStepReadBytes = 64 * 1024;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A name lookup handed to glibc's resolver thread. glibc writes into the block until the
 // lookup ends, so a lookup given up while that thread still works on it is kept until it ends.
 struct Lookup {
@@ -54,7 +53,7 @@ enum StepResult { kNextPhase, kWaiting, kEnded, kGaveUp, kUnreachable };
 
 struct Request {
   Phase At = kIdle;
-  Clock::time_point Deadline;
+  int DeadlineMs = 0;  // on the engine's pacing clock
   std::unique_ptr<Lookup> Resolving;
   int Socket = -1;
   std::string Outgoing;
@@ -196,12 +195,18 @@ int Finish(StepResult how, std::string& result) {
   return TOLVSys::kWebDone;
 }
 
+// Compared by distance, which stays right when the 32-bit count wraps.
+bool DeadlinePassed() {
+  return int32_t(uint32_t(TOLVCore::PaceMills()) - uint32_t(request.DeadlineMs)) >= 0;
+}
+
 }  // namespace
 
 void TOLVSys::URLData(const std::string& host, const std::string& target) {
   if (request.At != kIdle) Finish(kGaveUp, URLResult);
   ForgetEndedLookups();
-  request.Deadline = Clock::now() + std::chrono::seconds(NETWORK_TIMEOUT);
+  // In 32-bit wrap-around, like the clock.
+  request.DeadlineMs = int32_t(uint32_t(TOLVCore::PaceMills()) + uint32_t(NETWORK_TIMEOUT) * 1000u);
   request.Outgoing =
       "GET /" + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
   request.Sent = 0;
@@ -216,7 +221,7 @@ int TOLVSys::URLDataStep() {
   while (result == kNextPhase) result = StepPhase();
   // What arrived in time is still taken (steps stop while the window is unfocused); only a
   // request still waiting at its deadline has run out of time.
-  if (result == kWaiting && Clock::now() >= request.Deadline) {
+  if (result == kWaiting && DeadlinePassed()) {
     const bool reachedServer = request.At == kSending || request.At == kReceiving;
     result = reachedServer ? kGaveUp : kUnreachable;
   }

@@ -1,6 +1,7 @@
 // The device poll: one snapshot of keyboard, mouse, window and pads per update, turned into the
 // hard-wired Button table, pointer slot 0, the pad tables and the virtual keys. GLFW is read in
-// ReadDevicesFromGlfw only; everything after the snapshot is plain logic on ASys.Devices.
+// ReadDevicesFromGlfw only; everything after the snapshot is plain logic on ASys.Devices and on
+// the presses the window's key and mouse-button events noted since the last poll.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -86,9 +87,10 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   d.Focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
   // A window destroyed from outside can only be left, the way its close button leaves it.
   d.CloseRequested = glfwWindowShouldClose(window) != 0 || WindowLostX11();
-  // The monitor is asked about only while Q (the window presets' key) is down: each question is
-  // a round trip to the X server, which a busy server makes cost a good part of a frame.
-  GLFWmonitor* monitor = d.Keys[kKeyQ] ? glfwGetPrimaryMonitor() : nullptr;
+  // The monitor is asked about only while Q (the window presets' key) is down or was tapped: each
+  // question is a round trip to the X server, which a busy server makes cost a good part of a frame.
+  const bool presetKey = d.Keys[kKeyQ] || ASys.KeyTaps[kKeyQ].PressedSincePoll;
+  GLFWmonitor* monitor = presetKey ? glfwGetPrimaryMonitor() : nullptr;
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   if (mode) {
     d.MonitorW = mode->width;
@@ -117,6 +119,37 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   }
 }
 
+// ===== Presses between polls =====
+
+static void Note(TOLVSys::TapLatch& tap, int pressed) {
+  if (pressed) tap.PressedSincePoll = 1;
+  else tap.ReleasedSincePoll = 1;
+}
+
+void TOLVSys::NoteKey(int code, int pressed) {
+  if (code >= 0 && code < kKeyCodes) Note(KeyTaps[code], pressed);
+}
+
+void TOLVSys::NoteMouseButton(int button, int pressed) {
+  if (button >= 0 && button < 2) Note(MouseTaps[button], pressed);
+}
+
+// A noted press reads as down in this poll whatever the level now; the next poll reads the level
+// again, so a tap is one poll long and a held key stays down as before.
+void TOLVSys::TapLatch::Take(int level) {
+  UpAtPoll = DownAtPoll && (ReleasedSincePoll || !LevelAtPoll);
+  PressedAtPoll = UpAtPoll ? 0 : PressedSincePoll;
+  if (!UpAtPoll) PressedSincePoll = 0;
+  ReleasedSincePoll = 0;
+  LevelAtPoll = (unsigned char)(level != 0);
+  DownAtPoll = (unsigned char)Down(level);
+}
+
+void TOLVSys::TakeTaps() {
+  for (int code = 0; code < kKeyCodes; ++code) KeyTaps[code].Take(Devices.Keys[code]);
+  for (int b = 0; b < 2; ++b) MouseTaps[b].Take(Devices.MouseButtons[b]);
+}
+
 // ===== The poll =====
 
 void TOLVSys::FlushKeys() { memset(Button, 0, sizeof Button); }
@@ -126,8 +159,8 @@ void TOLVSys::FlushKeys() { memset(Button, 0, sizeof Button); }
 static void PollMouse(TOLVSys& sys) {
   const TOLVSys::DeviceState& d = sys.Devices;
   float* t = sys.Touch[0];
-  t[5] = d.MouseButtons[0] ? 1.0f : 0.0f;
-  t[6] = d.MouseButtons[1] ? 1.0f : 0.0f;
+  t[5] = sys.MouseButtonDown(0) ? 1.0f : 0.0f;
+  t[6] = sys.MouseButtonDown(1) ? 1.0f : 0.0f;
   t[3] = t[1];
   t[4] = t[2];
   t[7] += 1;
@@ -165,7 +198,7 @@ static void PollKeyboard(TOLVSys& sys) {
   const TOLVSys::DeviceState& d = sys.Devices;
   for (const ButtonKeys& entry : kButtonKeys)
     for (int key : entry.Keys)
-      if (key > 0 && d.Keys[key]) sys.Button[entry.Entry] = 1;
+      if (key > 0 && sys.KeyDown(key)) sys.Button[entry.Entry] = 1;
   if (d.CloseRequested) sys.Button[kQuitButton] = 1;
   if (sys.FullscreenLatch.Press(sys.Button[kFullscreenButton], TOLVCore::PaceMills())) sys.FlipFull();
   Wireframe = sys.Button[kWireframeButton];
@@ -193,7 +226,7 @@ void TOLVSys::FitToWorkArea(int workW, int workH, int& w, int& h) {
 static void PollWindowPresets(TOLVSys& sys) {
   const TOLVSys::DeviceState& d = sys.Devices;
   for (int digit = 1; digit <= kPresetCount; ++digit) {
-    const int down = d.Keys[kKeyQ] && d.Keys[kKeyDigit1 + digit - 1];
+    const int down = sys.KeyDown(kKeyQ) && sys.KeyDown(kKeyDigit1 + digit - 1);
     int w = 0, h = 0;
     if (!sys.PresetLatch[digit - 1].Press(down, TOLVCore::PaceMills())) continue;
     if (!TOLVSys::PresetWindowSize(digit, d.MonitorW, d.MonitorH, w, h)) continue;
@@ -255,6 +288,7 @@ static void PollPad(TOLVSys& sys, int p, int invertY) {
 
 void TOLVSys::PollInputB(int invertY) {
   ReadDevices(Devices);
+  TakeTaps();
   FlushKeys();
   PollMouse(*this);
   PollKeyboard(*this);
@@ -280,7 +314,7 @@ static int IsPadCode(int code) { return code >= TOLVCore::kFirstPadCode; }
 // The value one binding gives, or `v` unchanged. Pad readings replace v only when their integer
 // part is larger: a pressed button or a fully deflected axis, never a half-pushed stick.
 static float ResolveBinding(const TOLVSys& sys, int code, float v) {
-  if (code >= 1 && code < TOLVSys::kKeyCodes) return sys.Devices.Keys[code] ? 1.0f : v;
+  if (code >= 1 && code < TOLVSys::kKeyCodes) return sys.KeyDown(code) ? 1.0f : v;
   if (!IsPadCode(code)) return v;
   const int pad = code / 100 - 5;
   const int entry = code % 100;

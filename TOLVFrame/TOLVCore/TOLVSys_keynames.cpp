@@ -58,12 +58,12 @@ void TOLVSys::LockAll() {
   for (int code = 0; code < kLockedCodes; ++code) ignorePress[code] = 1;
 }
 
-// Reads the keyboard now; pads come from the last poll. Nothing found is locked here, so a held
-// key is reported again on every call until the caller locks it.
+// Reads the keyboard now, with the taps the last poll took; pads come from the last poll. Nothing
+// found is locked here, so a held key is reported again on every call until the caller locks it.
 int TOLVSys::AnyKey() {
   ReadDevices(Devices);
   for (int code = kFirstKey; code <= kLastKey; ++code) {
-    if (!Devices.Keys[code]) ignorePress[code] = 0;
+    if (!KeyDown(code)) ignorePress[code] = 0;
     else if (!ignorePress[code]) return code;
   }
   for (int pad = 0; pad < kPads; ++pad) {

@@ -65,6 +65,14 @@ static void CentreInWorkArea(GLFWmonitor* monitor, const GLFWvidmode& mode, int 
   glfwSetWindowPos(window, x + workW / 2 - w / 2, y + workH / 2 - h / 2);
 }
 
+// Presses and releases only: the keyboard's repeats change nothing the poll reads.
+static void OnKey(GLFWwindow*, int key, int, int action, int) {
+  if (action != GLFW_REPEAT) ASys.NoteKey(key, action == GLFW_PRESS);
+}
+static void OnMouseButton(GLFWwindow*, int button, int action, int) {
+  ASys.NoteMouseButton(button, action == GLFW_PRESS);
+}
+
 void TOLVSys::SetScreen(int w, int h) {
   if (!GlfwUp) {
     TOLVCore::Debuglog("ERRORRZ");
@@ -106,6 +114,8 @@ void TOLVSys::SetScreen(int w, int h) {
   glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
   glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);
   glfwSetScrollCallback(window, WheelTurned);
+  glfwSetKeyCallback(window, OnKey);
+  glfwSetMouseButtonCallback(window, OnMouseButton);
 }
 
 void TOLVSys::FlipFull() {

@@ -23,11 +23,10 @@ for track in "$CRAFTED"/*.ogg; do
   start_at_title
   # Enter opens the grid, Enter again starts level 1, whose first stage plays Alive.ogg.
   start_level stage_zero_shows || fail "$name: level 1 never started"
-  wait_for_log "$LOG" "Error Opening Ogg" 3 || fail "$name: the track was not refused"
-  # The game plays on a while after the refusal.
-  sleep 1
-  kill -0 "$PID" 2>/dev/null || fail "$name: the game stopped after refusing the track"
+  wait_for_log "$LOG" "Error Opening Ogg" || fail "$name: the track was not refused"
+  # The game plays on after the refusal: it still answers F10 with a picture of the stage.
   shoot "play-$name"
+  kill -0 "$PID" 2>/dev/null || fail "$name: the game stopped after refusing the track"
   stage_zero_shows || fail "$name: stage 0 is not on screen after the refusal"
   quit_with_f4 "$ID" "$PID"
   [ "$STATUS" = 0 ] || fail "$name: the game ended with status $STATUS"

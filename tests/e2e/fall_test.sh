@@ -22,19 +22,19 @@ restarted() { [ "$(warning_ink 300 500)" -lt 10 ] && player_at "$START_X" "$STAR
 start_at_title
 start_level push_count_shows || fail "Enter, Enter from the title did not start level $LEVEL"
 
-for _ in $(seq "$SKIPS"); do
+for skip in $(seq "$SKIPS"); do
   press_key "$ID" x
-  sleep 1
+  wait_for_count "Stage $((skip + 1)) of level $LEVEL" 0 || fail "X did not skip to stage $((skip + 1))"
 done
 for attempt in 1 2; do
-  play "$STEPS" && shoot_until 5 fallen warning_shows && break
+  play "$STEPS" && shoot_until "$LIMIT" fallen warning_shows && break
   [ "$attempt" = 2 ] && fail "no warning after the fall into the hole (level $LEVEL, steps $STEPS)"
   restart_stage
 done
 [ "$(warning_ink 300 300)" -lt 10 ] || fail "the warning after a fall is not 'Z to climb out'"
 
 press_key "$ID" z
-shoot_until 5 restarted restarted || fail "Z did not restart the stage, or the warning stayed"
+shoot_until "$LIMIT" restarted restarted || fail "Z did not restart the stage, or the warning stayed"
 
 quit_with_f4 "$ID" "$PID"
 PID=

@@ -61,8 +61,8 @@ fi
 PID=$!
 wait_for_log "$LOG" "Opened Window" || fail "no window opened"
 ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
-wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
+wait_for_log "$LOG" "Load SFX   : 7" || fail "loading did not reach its last asset"
+wait_for_log "$LOG" "Sending Highscores" || fail "the title menu never ran"
 # Docks match the window to the menu entry (and its icon) by this class.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$PREFIX/share/applications/$APP.desktop")
 xdotool search --class "^$wm_class\$" | grep -qx "$ID" ||

@@ -23,14 +23,14 @@ start_at_title
 open_grid || fail "Enter on the title did not open the level grid (see the ring pixels: $(pixels $RING_POINTS | tr '\n' ' '))"
 # The ring shows while the board still zooms in; the tile's face settles a moment later.
 settled_on_open() { ring_shows && pixels $FACE_POINT | is_open_face; }
-shoot_until 5 grid settled_on_open || fail "level 1's tile is not open: $(pixels $FACE_POINT)"
+shoot_until "$LIMIT" grid settled_on_open || fail "level 1's tile is not open: $(pixels $FACE_POINT)"
 
 press_key "$ID" Right
-shoot_until 5 moved settled_on_locked ||
+shoot_until "$LIMIT" moved settled_on_locked ||
   fail "the cursor did not settle on level 4's locked tile: ring $(pixels $RING_POINTS | tr '\n' ' '), face $(pixels $FACE_POINT)"
 
 press_key "$ID" Escape
-shoot_until 5 title ring_gone || fail "Escape did not leave the level grid"
+shoot_until "$LIMIT" title ring_gone || fail "Escape did not leave the level grid"
 grep -q "Farewell" "$LOG" && fail "Escape on the grid quit the game"
 
 quit_with_f4 "$ID" "$PID"

@@ -31,35 +31,49 @@ link_game_into_work() {
   return 0
 }
 
+# Waits below poll what the game shows or writes every POLL seconds, up to LIMIT seconds, which
+# only a broken game reaches: a busy machine makes a wait longer, never wrong. (Under heavy load
+# a screenshot alone, encoded by the game, can take seconds, and a fade many more.)
+POLL=0.05
+LIMIT=60
+
 # wait_for_log FILE TEXT [SECONDS]: waits until TEXT appears in FILE.
 wait_for_log() {
-  local file=$1 text=$2 limit=${3:-20}
-  for _ in $(seq $((limit * 10))); do
-    grep -qF -- "$text" "$file" 2>/dev/null && return 0
-    sleep 0.1
+  local file=$1 text=$2 end=$((SECONDS + ${3:-$LIMIT}))
+  until grep -qF -- "$text" "$file" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep "$POLL"
   done
-  return 1
+}
+
+# log_count TEXT: how many lines of the game's log (LOG) end in TEXT.
+log_count() { grep -c -- "> $1\$" "$LOG"; }
+
+# wait_for_count TEXT BEFORE [SECONDS]: waits until more than BEFORE lines of LOG end in TEXT.
+wait_for_count() {
+  local end=$((SECONDS + ${3:-$LIMIT}))
+  until [ "$(log_count "$1")" -gt "$2" ]; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep "$POLL"
+  done
 }
 
 # find_window NAME [SECONDS]: prints the id of the first visible window titled NAME.
 find_window() {
-  local name=$1 limit=${2:-20} id
-  for _ in $(seq $((limit * 10))); do
+  local name=$1 end=$((SECONDS + ${2:-$LIMIT})) id
+  while :; do
     id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep "$POLL"
   done
-  return 1
 }
 
 # wait_for_exit PID [SECONDS]: waits for the game and leaves its exit status in STATUS
 # (124 when it had to be killed). Not for use in $(...): only the shell that started it can wait.
 wait_for_exit() {
-  local pid=$1 limit=${2:-20}
-  for _ in $(seq $((limit * 10))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local pid=$1 end=$((SECONDS + ${2:-$LIMIT}))
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep "$POLL"; done
   if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; wait "$pid" 2>/dev/null; STATUS=124; return; fi
   wait "$pid"
   STATUS=$?
@@ -68,13 +82,12 @@ wait_for_exit() {
 # focus WINDOW: keys go to the focused window, and no window manager runs under Xvfb to give it.
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
 
-# press_key WINDOW KEY: focuses the window and holds KEY for a few frames: the game samples keys
-# once per update, so a tap shorter than a frame can be missed.
+# press_key WINDOW KEY: focuses the window and taps KEY. The game notes every press the window
+# system reports, so the next update sees even a tap shorter than a frame. The release follows
+# the press at once: a tap that a busy machine stretched past 200 ms would walk on as a hold.
 press_key() {
   focus "$1"
-  xdotool keydown "$2"
-  sleep 0.2
-  xdotool keyup "$2"
+  xdotool key --delay 0 "$2"
 }
 
 # quit_with_f4 WINDOW PID: holds F4 until the game has gone (a frame held up by a save's disk flush
@@ -89,23 +102,31 @@ quit_with_f4() {
 # shoot NAME: presses F10 in window $ID until the game has saved a screenshot into WORK (it saves
 # one per frame while the key is down), and leaves a copy of the last as SHOT=$WORK/NAME.png.
 shoot() {
-  local saved="Saving Image - 800x600  to $WORK/" before line
+  local saved="Saving Image - 800x600  to $WORK/" before line end
   before=$(grep -c "$saved" "$LOG")
   press_key "$ID" F10
-  for _ in $(seq 50); do
-    [ "$(grep -c "$saved" "$LOG")" -gt "$before" ] && break
-    sleep 0.1
+  end=$((SECONDS + LIMIT))
+  until [ "$(grep -c "$saved" "$LOG")" -gt "$before" ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "no screenshot ($1)"
+    sleep "$POLL"
   done
-  [ "$(grep -c "$saved" "$LOG")" -gt "$before" ] || fail "no screenshot ($1)"
   line=$(grep -F "$saved" "$LOG" | tail -n 1)
   SHOT=$WORK/$1.png
   # The log line comes before the file is written, and the frames of one second all write the
   # same file: a copy counts once shotprobe can read it whole.
-  for _ in $(seq 50); do
-    cp "${line#*  to }" "$SHOT" 2>/dev/null && "$PROBE" "$SHOT" >/dev/null 2>&1 && return 0
-    sleep 0.1
+  end=$((SECONDS + LIMIT))
+  until cp "${line#*  to }" "$SHOT" 2>/dev/null && "$PROBE" "$SHOT" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$end" ] || fail "the screenshot ${line#*  to } ($1) was never complete"
+    sleep "$POLL"
   done
-  fail "the screenshot ${line#*  to } ($1) was never complete"
+}
+
+# settle: returns once the game has run two updates after every key pressed so far (a screenshot
+# is saved only after the update that saw F10). A screen opened by the last press ignores keys
+# until it has seen them released, so the next press waits for its second update.
+settle() {
+  shoot settle
+  shoot settle
 }
 
 # probe WANT [options]: the value of one line of shotprobe's report on SHOT (size, colours, mean,
@@ -122,7 +143,6 @@ shoot_until() {
     shoot "$name"
     "$@" && return 0
     [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.2
   done
 }
 
@@ -135,9 +155,8 @@ start_at_title() {
   PID=$!
   wait_for_log "$LOG" "Opened Window" || fail "no window opened"
   ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-  wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
-  wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
-  sleep 0.5
+  wait_for_log "$LOG" "Load SFX   : 7" || fail "loading did not reach its last asset"
+  wait_for_log "$LOG" "Sending Highscores" || fail "the title menu never ran"
 }
 
 # ===== The level grid
@@ -167,7 +186,7 @@ title_shows() { [ "$(probe near --region 0 16 800 384 --near 245 160 60 50)" -gt
 open_grid() {
   for _ in 1 2 3; do
     press_key "$ID" Return
-    shoot_until 5 grid ring_shows && return 0
+    shoot_until "$LIMIT" grid ring_shows && return 0
     title_shows || return 1
   done
   return 1
@@ -181,21 +200,31 @@ level_or_lesson() { lesson_shows || "$@"; }
 level_not_lesson() { ! lesson_shows && "$@"; }
 
 # start_level TEST...: Enter on the title opens the grid, and Enter there starts the selected level,
-# pressed again while the grid still shows; true once the command TEST holds on a screenshot. On a
-# new profile level 1 opens with the first lesson, which Escape skips. The grid's last screenshot
-# is kept as GRID_SHOT.
+# pressed again while the grid still shows; true once the game logs the level's start and the
+# command TEST holds on a screenshot. On a new profile level 1 opens with the first lesson, which
+# Escape skips. The grid's last screenshot is kept as GRID_SHOT.
+LEVEL_STARTED="Level [0-9]* started"
+LESSON_STARTED="Lesson room [0-9] started"
+LEVEL_OR_LESSON_STARTED="\(Level [0-9]*\|Lesson room [0-9]\) started"
 start_level() {
+  local started lessons
   open_grid || return 1
   GRID_SHOT=$WORK/grid-before-level.png
   cp "$SHOT" "$GRID_SHOT"
   for _ in 1 2 3; do
+    started=$(log_count "$LEVEL_OR_LESSON_STARTED")
+    lessons=$(log_count "$LESSON_STARTED")
     press_key "$ID" Return
-    if shoot_until 4 level level_or_lesson "$@"; then
-      lesson_shows || return 0
-      press_key "$ID" Escape
-      shoot_until 6 level level_not_lesson "$@"
+    if wait_for_count "$LEVEL_OR_LESSON_STARTED" "$started"; then
+      if [ "$(log_count "$LESSON_STARTED")" -gt "$lessons" ]; then
+        started=$(log_count "$LEVEL_STARTED")
+        press_key "$ID" Escape
+        wait_for_count "$LEVEL_STARTED" "$started" || return 1
+      fi
+      shoot_until "$LIMIT" level "$@"
       return
     fi
+    shoot grid
     ring_shows || return 1
   done
   return 1
@@ -221,50 +250,40 @@ player_at() {
   [ "$(probe near --region $(($(cell_x "$1") - 12)) $(($(cell_y "$2") - 30)) 24 24 --near 200 40 40 60)" -gt 20 ]
 }
 
-# tap KEY: a press of a few frames, shorter than one step (13 frames), so the player moves one cell.
-tap() {
-  focus "$ID"
-  xdotool keydown "$1"
-  sleep 0.06
-  xdotool keyup "$1"
-}
+# tap KEY: one short press of KEY in the game's window.
+tap() { press_key "$ID" "$1"; }
 
-# press KEY: holds the key for a few updates, shorter than one step (a step lasts at least 0.22 s
-# of real time), in one xdotool run, then waits for the player to come to rest.
-press() { xdotool keydown "$1" sleep 0.08 keyup "$1" sleep 0.4; }
+# Every step the player takes is logged as "Walk <way>" or "Push <way>".
+STEP_LINE="\(Walk\|Push\) [a-z]*"
 
-# play STEPS: from the start, presses the arrow of each letter (U, R, D, L) and checks on a
-# screenshot that the player stands where the step leads. A busy machine can miss a short press;
-# then the press is repeated. Any other surprise (a step taken twice) returns false, for the caller
-# to restart the stage. The last step is pressed once and not checked: it ends the walk in a way
-# (a push, a fall, a solved stage's hop) that the caller looks for.
+# play STEPS: taps the arrow of each letter (U, R, D, L), each the moment the game logs that the
+# step before has begun: the tap lands mid-step and is kept for when the player comes to rest,
+# and no two taps ever meet in one step, where the later would replace the earlier. False when a
+# tap brings no step or two (a wall, a fall, a surprise), for the caller to restart the stage;
+# what the steps lead to is for the caller to check, once.
 play() {
-  local x=$START_X y=$START_Y i key dx dy last=$((${#1} - 1))
+  local i key before
   focus "$ID"
-  for ((i = 0; i <= last; i++)); do
+  for ((i = 0; i < ${#1}; i++)); do
     case ${1:i:1} in
-      U) key=Up dx=0 dy=-1 ;; R) key=Right dx=1 dy=0 ;;
-      D) key=Down dx=0 dy=1 ;; L) key=Left dx=-1 dy=0 ;;
+      U) key=Up ;; R) key=Right ;; D) key=Down ;; L) key=Left ;;
       *) fail "bad step ${1:i:1}" ;;
     esac
-    [ "$i" = "$last" ] && { press "$key"; return 0; }
-    for _ in 1 2 3 4; do
-      press "$key"
-      shoot step
-      player_at $((x + dx)) $((y + dy)) && break
-      player_at "$x" "$y" || return 1
-    done
-    x=$((x + dx)) y=$((y + dy))
-    player_at "$x" "$y" || return 1
+    before=$(log_count "$STEP_LINE")
+    xdotool key --delay 0 "$key"
+    wait_for_count "$STEP_LINE" "$before" || return 1
+    # One step per tap: a second means the tap was taken for a hold.
+    [ "$(log_count "$STEP_LINE")" = $((before + 1)) ] || return 1
   done
 }
 
-# restart_stage: undo, pressed more often than the allowance, takes every push back and restarts
-# the stage.
+# restart_stage: Z held until the game logs a restart (held half a second, undo restarts the
+# stage, whatever was pushed or however the player fell).
 restart_stage() {
-  for _ in $(seq 12); do
-    press_key "$ID" z
-    sleep 0.2
-  done
-  sleep 0.5
+  local before
+  before=$(log_count Restart)
+  focus "$ID"
+  xdotool keydown z
+  wait_for_count Restart "$before"
+  xdotool keyup z
 }

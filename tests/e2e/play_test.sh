@@ -1,9 +1,9 @@
 # The real game, played: Enter on the title opens the level grid, Enter on the grid starts level 1,
 # and stage 0 is drawn (its walls, background and display); Down then Right walks the player under
 # the block at (13, 11) and pushes it one cell right, a push stage 0 cannot spare, so the warning
-# "No way out from here" appears; Z undoes the push and the warning goes. Then a quick tap sequence
-# of stage 0's solution solves it, stage 1 loads, F4 quits, and a second start shows level 1 with
-# one stage done on the grid. Each state is checked on an F10 screenshot.
+# "No way out from here" appears; Z undoes the push and the warning goes. Then stage 0's solution,
+# tapped while the steps run, solves it, stage 1 loads, F4 quits, and a second start shows level 1
+# with one stage done on the grid. Each state is checked on an F10 screenshot.
 . "$(dirname "$0")/lib.sh"
 need_probe
 
@@ -47,28 +47,23 @@ push_count_shows || fail "no push count in the corner"
 [ "$(background_in_cell 14 11)" -gt 200 ] || fail "cell (14, 11) is not open floor"
 
 # Down, then Right pushes the block one cell right, and the player takes its place.
-play DR || fail "Down did not take the player to (12, 11)"
-shoot_until 5 pushed pushed || fail "Down, Right did not push the block to (14, 11) with a warning:" \
+play DR || fail "Down, Right did not walk and push"
+shoot_until "$LIMIT" pushed pushed || fail "Down, Right did not push the block to (14, 11) with a warning:" \
   "cells 12-14 $(background_in_cell 12 11) $(background_in_cell 13 11) $(background_in_cell 14 11)," \
   "warning ink $(warning_ink)"
 
 # Z takes the push back: the block stands at (13, 11) again and (14, 11) is open floor.
-press z
-shoot_until 5 undone undone || fail "Z did not undo the push:" \
+tap z
+shoot_until "$LIMIT" undone undone || fail "Z did not undo the push:" \
   "cells 13-14 $(background_in_cell 13 11) $(background_in_cell 14 11), warning ink $(warning_ink)"
 
-# Stage 0's solution (the solver's five pushes and the walks between them) as quick taps of 60 ms,
-# each starting about 0.3 s after the last, so a tap often starts or ends while the last step
-# (0.22 s, a frame more on a busy machine) still runs. Taps faster than steps would overwrite the
-# one press the game keeps.
-tap Up
-sleep 0.5
-for key in Up Up Up Up Up Up Up Up Right Right Up Left Left Left Left Right Right Right \
-           Down Down Down Down Right Right Right Right Right Right Right Up Up Up; do
-  tap "$key"
-  sleep 0.22
-done
-shoot_until 15 stage1 stage_zero_gone || fail "stage 0 was not solved by the tap sequence (stage 1 did not load)"
+# Stage 0's solution (the solver's five pushes and the walks between them) from the start cell,
+# one cell up: each tap comes while the step before still runs, and is kept for when it ends.
+solved=$(log_count "Stage 1 of level 1 solved")
+play UUUUUUUUURRULLLLRRRDDDDRRRRRRRUUU || fail "a tap of stage 0's solution brought no step"
+wait_for_count "Stage 1 of level 1 solved" "$solved" || fail "stage 0 was not solved by its solution"
+wait_for_count "Stage 2 of level 1" 0 || fail "stage 1 did not load"
+shoot_until "$LIMIT" stage1 stage_zero_gone || fail "stage 0 still shows once stage 1 has loaded"
 
 quit_with_f4 "$ID" "$PID"
 PID=
@@ -78,7 +73,7 @@ PID=
 start_at_title
 open_grid || fail "Enter on the title did not open the level grid after F4"
 line_grown() { [ "$(level_line_ink)" -gt $((FRESH_LINE + 50)) ]; }
-shoot_until 3 grid-after line_grown ||
+shoot_until "$LIMIT" grid-after line_grown ||
   fail "level 1 does not show a stage done after F4 (line ink $(level_line_ink), fresh $FRESH_LINE)"
 
 quit_with_f4 "$ID" "$PID"

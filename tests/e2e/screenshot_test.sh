@@ -9,9 +9,8 @@ ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
 pid=$!
 wait_for_log "$LOG" "Opened Window" || fail "no window opened"
 id=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-sleep 0.5
 press_key "$id" F10
-wait_for_log "$LOG" "Saving Image - 800x600  to $WORK/Screenshot_576_" 5 || fail "no screenshot logged"
+wait_for_log "$LOG" "Saving Image - 800x600  to $WORK/Screenshot_576_" || fail "no screenshot logged"
 quit_with_f4 "$id" "$pid"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4"
 

@@ -10,7 +10,6 @@ run_and_quit() {
   wait_for_log "$LOG" "Opened Window" || fail "no 'Opened Window' with drivers $1"
   local id
   id=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-  sleep 0.5
   quit_with_f4 "$id" "$pid"
   [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4 (drivers $1)"
   grep -qx -- "-=-=-=-=-=-=-=-=-" "$LOG" || fail "banner rule missing"

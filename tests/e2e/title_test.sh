@@ -9,52 +9,51 @@ need_probe
 cp "$GAME" "$WORK/plintor2"
 ln -s "$(cd "$(dirname "$GAME")" && pwd)/Data" "$WORK/Data"
 
-# start_game: runs the game, waits for its window and for the first title frame; sets PID, WIN.
+# start_game: runs the game, waits for its window and for the first title frame; sets PID, ID.
 start_game() {
   LOG=$WORK/log-$1.txt
   ALSOFT_DRIVERS=null "$WORK/plintor2" >"$LOG" 2>"${LOG%.txt}-err.txt" &
   PID=$!
-  WIN=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
-  wait_for_log "$LOG" "Load SFX   : 7" 20 || fail "loading did not reach its last asset"
+  ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
+  wait_for_log "$LOG" "Load SFX   : 7" || fail "loading did not reach its last asset"
   # The first title frame exchanges scores once.
-  wait_for_log "$LOG" "Sending Highscores" 20 || fail "the title menu never ran"
-  # Time for the backdrop colour to fade in.
-  sleep 0.5
+  wait_for_log "$LOG" "Sending Highscores" || fail "the title menu never ran"
 }
+
+# The night backdrop behind the rows is dark blue, not the loading screen's purple and maroon; it
+# fades in over the first frames of the title.
+backdrop_shows() {
+  local r g b
+  read -r r g b <<<"$(probe mean --region 600 0 200 100)"
+  [ "$b" -gt "$r" ] && [ "$b" -gt 60 ]
+}
+# The selected row "Start Game" is written in pale blue beside its marker, 221 above the bottom
+# (six and a half rows of 34).
+start_row_ink() { probe near --region 110 362 250 34 --near 200 220 255 30; }
+title_ready() { backdrop_shows && title_shows && [ "$(start_row_ink)" -gt 150 ]; }
 
 # --- Title screen, then Escape
 start_game escape
-press_key "$WIN" F10
-wait_for_log "$LOG" "Saving Image - " 5 || fail "no screenshot logged"
-shot=$(grep -o "Saving Image - [0-9]*x[0-9]*  to .*\.png" "$LOG" | head -n 1 | sed 's/.*  to //')
-# The log line comes before the picture is written out.
-for _ in $(seq 50); do [ -s "$shot" ] && break; sleep 0.1; done
-[ -s "$shot" ] || fail "screenshot '$shot' not found"
-press_key "$WIN" Escape
-wait_for_exit "$PID"
-[ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape on the title"
-grep -qx "Farewell happy gamer" "$LOG" || fail "no farewell after Escape"
-
-SHOT=$shot
+shoot_until "$LIMIT" title title_ready
 [ "$(probe size)" = "800 600" ] || fail "screenshot is not 800x600"
 # Not a blank or flat frame: the backdrop, logo and text bring a few hundred colours.
 colours=$(probe colours)
 [ "$colours" -gt 100 ] || fail "only $colours colours on the title screen"
 title_shows || fail "the logo's orange lettering is missing"
-# The selected row "Start Game" is written in pale blue beside its marker, 221 above the bottom
-# (six and a half rows of 34).
-row=$(probe near --region 110 362 250 34 --near 200 220 255 30)
-[ "$row" -gt 150 ] || fail "the selected 'Start Game' row is missing: $row pale blue pixels"
-# The night backdrop behind the rows is dark blue, not the loading screen's purple and maroon.
-read -r r g b <<<"$(probe mean --region 600 0 200 100)"
-[ "$b" -gt "$r" ] && [ "$b" -gt 60 ] || fail "backdrop colour $r $g $b is not the night sky"
+[ "$(start_row_ink)" -gt 150 ] || fail "the selected 'Start Game' row is missing: $(start_row_ink) pale blue pixels"
+backdrop_shows || fail "backdrop colour $(probe mean --region 600 0 200 100) is not the night sky"
+press_key "$ID" Escape
+wait_for_exit "$PID"
+[ "$STATUS" = 0 ] || fail "exit status $STATUS after Escape on the title"
+grep -qx "Farewell happy gamer" "$LOG" || fail "no farewell after Escape"
 
-# --- The Quit row by pointer: the first click selects it, the second activates it
+# --- The Quit row by pointer: the first click selects it, the second activates it; the game
+# takes a click between two of its updates, so the second waits for the first to be seen.
 start_game quit
-xdotool mousemove --window "$WIN" 200 583
-for _ in 1 2; do
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
-done
+xdotool mousemove --window "$ID" 200 583
+xdotool click 1
+settle
+xdotool click 1
 wait_for_exit "$PID"
 [ "$STATUS" = 0 ] || fail "exit status $STATUS after clicking Quit"
 grep -qx "Farewell happy gamer" "$LOG" || fail "no farewell after Quit"

@@ -43,6 +43,11 @@ class InputTest : public ::testing::Test {
 
   void Poll() { core.PollInput(0); }
   void Key(int code, int down) { ASys.Devices.Keys[code] = (unsigned char)down; }
+  // A press and release the window reports between two polls.
+  void Tap(int code) {
+    ASys.NoteKey(code, 1);
+    ASys.NoteKey(code, 0);
+  }
   // A connected pad with two sticks and 16 buttons, all at rest.
   TOLVSys::PadState& ConnectPad(int p) {
     TOLVSys::PadState& pad = ASys.Devices.Pads[p];
@@ -84,6 +89,78 @@ TEST_F(InputTest, HardWiredButtonsFollowTheirKeysAsLevels) {
     Poll();
     EXPECT_EQ(ASys.Button[c.entry], 0) << "entry " << c.entry << " after release";
   }
+}
+
+// A tap shorter than a frame goes down and up between two polls: the window's press event makes
+// the next poll read it as down, once, in every table a level would reach.
+TEST_F(InputTest, ATapBetweenTwoPollsReadsAsDownInTheNextPollOnly) {
+  core.SetKey(2, kZ);
+  const struct {
+    const char* what;
+    int code;
+    bool (*down)(TOLVCore&);
+  } cases[] = {
+      {"Up's hard-wired button", kUp, [](TOLVCore&) { return ASys.Button[0] == 1; }},
+      {"Z's bound virtual key", kZ, [](TOLVCore& c) { return c.Joy(2) == 1.0f; }},
+      {"Enter's button for the menus", kEnter, [](TOLVCore& c) { return c.PlayKey(98) == 1; }},
+  };
+  for (const auto& c : cases) {
+    Tap(c.code);
+    Poll();
+    EXPECT_TRUE(c.down(core)) << c.what << " missed";
+    Poll();
+    EXPECT_FALSE(c.down(core)) << c.what << " still down a poll later";
+  }
+  // A key still held after its press reads down as long as it is held.
+  ASys.NoteKey(kUp, 1);
+  Key(kUp, 1);
+  for (int i = 0; i < 3; ++i) Poll();
+  EXPECT_EQ(ASys.Button[0], 1);
+}
+
+// The game counts a press where a key it read up reads down: two taps in a row must read down,
+// up, down, or they would be one press.
+TEST_F(InputTest, TwoTapsOfOneKeyAreTwoPressesHoweverCloseTheyCome) {
+  const struct {
+    const char* what;
+    int heldAfter;  // the second tap is still held at the polls below
+    std::vector<int> reads;
+  } cases[] = {
+      {"tapped twice", 0, {1, 0, 1, 0}},
+      {"tapped, then pressed and held", 1, {1, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    Tap(kUp);
+    Poll();
+    ASys.NoteKey(kUp, 1);
+    if (c.heldAfter) Key(kUp, 1);
+    else ASys.NoteKey(kUp, 0);
+    std::vector<int> reads = {ASys.Button[0]};
+    for (int i = 0; i < 3; ++i) {
+      Poll();
+      reads.push_back(ASys.Button[0]);
+    }
+    EXPECT_EQ(reads, c.reads) << c.what;
+    Key(kUp, 0);
+    ASys.NoteKey(kUp, 0);
+    Poll();
+  }
+}
+
+TEST_F(InputTest, AClickBetweenTwoPollsIsAOnePollPressOfThatButton) {
+  ASys.NoteMouseButton(0, 1);
+  ASys.NoteMouseButton(0, 0);
+  Poll();
+  EXPECT_EQ(core.MouseDown(), 1);
+  EXPECT_EQ(core.MouseHeld(), 1);
+  EXPECT_EQ(core.MouseDown_Alt(), 0);
+  Poll();
+  EXPECT_EQ(core.MouseDown(), 0);
+  ASys.NoteMouseButton(1, 1);
+  ASys.NoteMouseButton(1, 0);
+  Poll();
+  EXPECT_EQ(core.MouseDown(), 0);
+  EXPECT_EQ(core.MouseDown_Alt(), 1);
 }
 
 TEST_F(InputTest, F4OrTheCloseButtonAskToQuit) {
@@ -561,6 +638,17 @@ TEST_F(InputTest, CaptureReportsTheLowestNewKeyAndLocksNothing) {
   EXPECT_EQ(core.GetKey(), kA);
   Key(kA, 0);
   EXPECT_EQ(core.GetKey(), kZ);
+}
+
+// Key capture reads the keyboard after the poll, when a tap has long been released.
+TEST_F(InputTest, CaptureReportsATapTheLastPollTook) {
+  core.LockForGet();
+  core.GetKey();
+  Tap(kA);
+  Poll();
+  EXPECT_EQ(core.GetKey(), kA);
+  Poll();
+  EXPECT_EQ(core.GetKey(), -1);
 }
 
 TEST_F(InputTest, CaptureWithoutALockReportsAKeyAlreadyDown) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -789,6 +790,49 @@ TEST_F(PlayTest, AnUndoPressedWithTheSolvingPushWaitsAndTheCelebrationRefusesIt)
   EXPECT_EQ(game.SolvedTimer, 0);
   Tap({kRight});
   EXPECT_EQ(Player(), Cell(13, 10));
+}
+
+// ===== Properties of any play =====
+
+// Random play on stages across the grid's levels: keys pressed alone or together, tapped or held
+// (a held undo restarts, a held direction walks on), undo and skip included. A push or an undo
+// moves blocks but never makes or loses one; a restart, and the next stage after a solved one
+// or a skip, load a stage of the table, which has four.
+TEST_F(PlayTest, RandomPlayNeverMakesOrLosesABlock) {
+  constexpr int kFrameKeys[] = {kUp, kRight, kDown, kLeft, kUndoKey, kSkipKey};
+  constexpr int kGridLevels = 121, kTrials = 16, kPressesPerTrial = 100, kLongestHold = 40;
+  std::mt19937 random(576);
+  for (int trial = 0; trial < kTrials; ++trial) {
+    const int level = 1 + int(random() % kGridLevels);
+    StartLevel(level);
+    // Stages reached before can be skipped to.
+    game.Record(level).Progress = int(random() % (MyGame::kLevelComplete + 1));
+    GoToStage(int(random() % 4));
+    size_t blocks = Blocks().size();
+    int stage = game.StageIndex;
+    for (int press = 0; press < kPressesPerTrial && game.GameMode == MyGame::kModePlaying; ++press) {
+      // Mostly one key, sometimes two at once; held from one frame to well past a restart.
+      const int keys = 1 << (random() % 6) | (random() % 4 == 0 ? 1 << (random() % 6) : 0);
+      const int frames = random() % 3 == 0 ? 1 + int(random() % kLongestHold) : 1 + int(random() % 4);
+      for (int f = 0; f < frames + 1 && game.GameMode == MyGame::kModePlaying; ++f) {
+        memset(ASys.Devices.Keys, 0, sizeof ASys.Devices.Keys);
+        // The last frame of each press lets go of every key.
+        for (int k = 0; k < 6 && f < frames; ++k) ASys.Devices.Keys[kFrameKeys[k]] = (keys >> k) & 1;
+        game.AnyPointerDown = game.mdall();
+        game.PollInput(0);
+        ASys.DrawTo = 0;
+        game.DoGame();
+        const size_t now = Blocks().size();
+        if (game.StageIndex != stage || game.UndoDepth == 0) {
+          ASSERT_TRUE(now == blocks || now == size_t(MyGame::kBlocksPerStage))
+              << "level " << level << " stage " << game.StageIndex << ": " << now << " blocks";
+          stage = game.StageIndex;
+          blocks = now;
+        }
+        ASSERT_EQ(now, blocks) << "level " << level << " stage " << stage << " trial " << trial;
+      }
+    }
+  }
 }
 
 TEST_F(PlayTest, StartingALevelClearsWhatTheLastPlayLeft) {

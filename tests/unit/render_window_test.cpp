@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "draw_fixtures.h"
+#include "manual_clock.h"
 
 namespace {
 
@@ -331,15 +332,15 @@ TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
   core->CreateBuffer(41, 64);
   core->BufferFill(41, 0, 0, 255, 255);
   const auto draw = [] { core->DrawImg(41, 400, 300); };
+  ManualClock pace;
   Frame(draw);
   const int whileDrawn = LiveTextureNames();
   core->BufferFill(41, 255, 255, 0, 255);
   // Painted after its upload, the slot holds its own copy again: the texture is no longer the
   // only one. Six seconds of frames without the slot: its texture is released on the way.
-  const int until = TOLVCore::PaceMills() + 6000;
-  while (TOLVCore::PaceMills() < until) {
+  for (int ms = 0; ms < 6000; ms += 500) {
+    pace.Advance(500);
     Frame([] {});
-    TOLVCore::Rest(50);
   }
   const int afterIdle = LiveTextureNames();
   EXPECT_LT(afterIdle, whileDrawn) << "the idle slot's texture was kept";

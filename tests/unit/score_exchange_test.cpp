@@ -22,6 +22,7 @@
 #include "ScoreProtocol.h"
 #include "TOLVSys.h"
 #include "loopback_client.h"
+#include "manual_clock.h"
 #include "save_format.h"
 #include "score_store_seed.h"
 #include "screen_driver.h"
@@ -96,6 +97,11 @@ constexpr useconds_t kStepPauseUs = 1000;
 // A one-second deadline gives hundreds of steps at that pace, even on a busy machine far more
 // than this; a client that waited on its socket would give one.
 constexpr int kManySteps = 10;
+// The pacing clock stands still while a request runs, so a server's own pace alone decides how
+// it ends. A test that lets the deadline come moves the clock past it after this many steps: a
+// request that has not ended by then ends at the deadline, in no time.
+constexpr int kStepsBeforeTheDeadline = kManySteps + 5;
+enum class Deadline { kNeverComes, kComes };
 
 class ScoreExchange : public ::testing::Test {
 protected:
@@ -133,33 +139,40 @@ protected:
 
   // Runs one request to its end a step at a time and returns its reply ("" when skipped);
   // `steps` tells how many steps it took.
-  std::string RunRequest(const std::string& host, const std::string& path = "Scores.php?x=",
-                         const std::string& data = "y") {
+  std::string RunRequest(const std::string& host, Deadline deadline = Deadline::kNeverComes,
+                         const std::string& path = "Scores.php?x=", const std::string& data = "y") {
     steps = 0;
     std::string reply;
     if (Game.GetURL(host, path, data) == 0) return reply;
     const auto giveUp = Clock::now() + std::chrono::seconds(kMoreThanAnyDeadlineSeconds);
     for (steps = 1; Game.URLStep(reply) == 1 && Clock::now() < giveUp; steps++) {
       usleep(kStepPauseUs);
+      PassTheDeadlineAfter(steps, deadline);
     }
     return reply;
+  }
+  void PassTheDeadlineAfter(int steps, Deadline deadline) {
+    if (deadline == Deadline::kComes && steps == kStepsBeforeTheDeadline)
+      Pace.Advance(NETWORK_TIMEOUT * 1000);
   }
 
   // Sends scores to the loopback port, runs the exchange (and any send queued behind it) to its
   // end and returns what was printed.
-  std::string Send(int port) {
+  std::string Send(int port, Deadline deadline = Deadline::kNeverComes) {
     MyGame::ScoreHost = "127.0.0.1";
     NETWORK_PORT = port;
     testing::internal::CaptureStdout();
     Game.SendScores(0);
-    RunExchanges();
+    RunExchanges(deadline);
     return testing::internal::GetCapturedStdout();
   }
-  void RunExchanges() {
+  void RunExchanges(Deadline deadline = Deadline::kNeverComes) {
     const auto giveUp = Clock::now() + std::chrono::seconds(kMoreThanAnyDeadlineSeconds);
-    while ((Game.ScoreExchangeRunning == 1 || Game.QueuedScoreSend >= 0) && Clock::now() < giveUp) {
+    for (int steps = 1; Game.ScoreExchangeRunning == 1 || Game.QueuedScoreSend >= 0; steps++) {
+      if (Clock::now() >= giveUp) break;
       Game.ScoreExchangeStep();
       usleep(kStepPauseUs);
+      PassTheDeadlineAfter(steps, deadline);
     }
   }
 
@@ -168,6 +181,7 @@ protected:
   ClientSettings Saved;
   TempFolder Dir;
   MyGame& Game = ThisGame;
+  ManualClock Pace;
   int steps = 0;
 };
 
@@ -223,13 +237,10 @@ TEST_F(ScoreExchange, AServerThatNeverAcceptsFailsAtTheDeadlineThenThreeRequests
 
   ASys.URLResult = "earlier reply";
   testing::internal::CaptureStdout();
-  const auto start = Clock::now();
-  EXPECT_EQ(RunRequest("127.0.0.1"), "earlier reply");
-  const double waited = SecondsSince(start);
+  EXPECT_EQ(RunRequest("127.0.0.1", Deadline::kComes), "earlier reply");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
-  // The whole deadline passed, yet no step waited on the socket.
-  EXPECT_GE(waited, 0.9);
-  EXPECT_GT(steps, kManySteps);
+  // The request lasted until the deadline, and no step waited on the socket.
+  EXPECT_EQ(steps, kStepsBeforeTheDeadline + 1);
   EXPECT_EQ(CanConnect, 0);
 
   for (int skipped = 0; skipped < 3; skipped++) {
@@ -239,8 +250,8 @@ TEST_F(ScoreExchange, AServerThatNeverAcceptsFailsAtTheDeadlineThenThreeRequests
   }
   // The fourth request tries again.
   testing::internal::CaptureStdout();
-  RunRequest("127.0.0.1");
-  EXPECT_GT(steps, kManySteps);
+  RunRequest("127.0.0.1", Deadline::kComes);
+  EXPECT_EQ(steps, kStepsBeforeTheDeadline + 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n-=Unable to Connect=-\n");
   close(filler);
   close(listener);
@@ -414,7 +425,7 @@ TEST_F(RealServer, MalformedOrForeignRequestsAreRefusedAndStoreNothing) {
   };
   for (const auto& r : requests) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunRequest(MyGame::ScoreHost, r.path, r.data), "") << r.what;
+    EXPECT_EQ(RunRequest(MyGame::ScoreHost, Deadline::kNeverComes, r.path, r.data), "") << r.what;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(CanConnect, 1) << r.what;
   }
@@ -560,10 +571,8 @@ TEST_F(ScoreExchange, GoodTablesAreReadAndBadRepliesLeaveNothing) {
     int port = 0;
     const pid_t child = ServeScript(c.script, port);
     ASSERT_GT(child, 0);
-    const auto start = Clock::now();
-    Send(port);
+    Send(port, c.fails ? Deadline::kComes : Deadline::kNeverComes);
     StopChild(child);
-    EXPECT_LT(SecondsSince(start), 2.5) << c.script.what;
     EXPECT_EQ(Game.OnlineScoresLoaded, c.loaded) << c.script.what << ": " << ASys.URLResult;
     EXPECT_STREQ(Game.OnlineName[20], c.first) << c.script.what;
     EXPECT_EQ(Game.OnlineScore[20], c.firstScore) << c.script.what;
@@ -582,7 +591,8 @@ TEST_F(ScoreExchange, HugeAndEndlessRepliesStayBounded) {
     const pid_t child = ServeScript(script, port);
     ASSERT_GT(child, 0);
     const auto start = Clock::now();
-    Send(port);
+    // A flood with no end marker ends at the deadline.
+    Send(port, Deadline::kComes);
     StopChild(child);
     EXPECT_LT(SecondsSince(start), 2.5) << script.what;
     EXPECT_LE(ASys.URLResult.size(), 65536u) << script.what;
@@ -613,10 +623,12 @@ protected:
 
   // Runs updates, a short pause apart, while the exchange lasts. Returns how many ran; a
   // client that waits on its socket would hold the first one for the whole deadline.
-  int UpdatesUntilTheExchangeEnds() {
+  int UpdatesUntilTheExchangeEnds(Deadline deadline) {
     const auto giveUp = Clock::now() + std::chrono::seconds(kMoreThanAnyDeadlineSeconds);
     int updates = 0;
     while (game.ScoreExchangeRunning == 1 && Clock::now() < giveUp) {
+      if (deadline == Deadline::kComes && updates == kStepsBeforeTheDeadline)
+        Pace.Advance(NETWORK_TIMEOUT * 1000);
       const auto start = Clock::now();
       Frame();
       Longest = std::max(Longest, SecondsSince(start));
@@ -640,6 +652,7 @@ protected:
 
   ClientSettings Saved;
   TempFolder Dir;
+  ManualClock Pace;
   double Longest = 0;
 };
 
@@ -667,11 +680,11 @@ TEST_F(UpdatesDuringAnExchange, SilentAndTricklingServersHoldNoUpdateAndFailAtTh
       ASSERT_GT(child, 0);
       Start(t.trigger, port);
       EXPECT_NE(log.find("Sending Highscores"), std::string::npos) << t.what;
-      const int updates = UpdatesUntilTheExchangeEnds();
+      const int updates = UpdatesUntilTheExchangeEnds(Deadline::kComes);
       StopChild(child);
       printf("%s, %s: %d updates during the exchange, the longest %.2f ms\n", server.what, t.what,
              updates, Longest * 1000);
-      // About 400 at this pace; a blocking client manages none.
+      // Every update until the deadline; a blocking client manages none.
       EXPECT_GT(updates, kManySteps) << server.what << ", " << t.what;
       EXPECT_EQ(game.ScoreExchangeRunning, 0) << server.what << ", " << t.what;
       EXPECT_EQ(game.OnlineScoresLoaded, 0) << server.what << ", " << t.what;
@@ -692,7 +705,7 @@ TEST_F(UpdatesDuringAnExchange, AGoodServerFillsTheTableWhileUpdatesRun) {
   game.OnlineScoresLoaded = 1;
   memset(game.OnlineName, 0, sizeof game.OnlineName);
   Start(kFirstTitleFrame, port);
-  UpdatesUntilTheExchangeEnds();
+  UpdatesUntilTheExchangeEnds(Deadline::kNeverComes);
   StopChild(child);
   EXPECT_EQ(game.ScoreExchangeRunning, 0);
   EXPECT_EQ(game.OnlineScoresLoaded, 1);
