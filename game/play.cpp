@@ -55,6 +55,9 @@ void MyGame::ClearPlay() {
   PlayerFrame = 0;
   SolvedTimer = 0;
   StageInLevel = 0;
+  StageHelped = 0;
+  ForgetRedo();
+  StopPlayback();
   ForgetPlayInput();
   // An undo held on from the menus is no hold of this stage's.
   UndoHeld = -1;
@@ -117,6 +120,15 @@ bool MyGame::OfferClicked(float x) {
 }
 
 // ===== Actions =====
+
+void MyGame::StartPush(int dir) {
+  const float step = FrameScale * kStepCells;
+  PlayerFacing = float(dir);
+  PlayerOffX = step * kDirX[dir];
+  PlayerOffY = step * kDirY[dir];
+  Push(kDirX[dir], kDirY[dir]);
+  PlayerPushing = 1;
+}
 
 void MyGame::AdvancePlayerStep(float step) {
   if (PlayerOffX < 0) {
@@ -200,11 +212,9 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
   if (HasBufferedDirection()) ForgetPlayInput();
   for (int d = 0; d < 4; ++d) {
     if (!wanted[d] || !PlayerAtRest() || PushesLeft < 1 || !moves.Push[d]) continue;
-    PlayerFacing = float(d);
-    PlayerOffX = step * kDirX[d];
-    PlayerOffY = step * kDirY[d];
-    Push(kDirX[d], kDirY[d]);
-    PlayerPushing = 1;
+    // A new push starts a new line of play: what was undone can no longer be redone.
+    ForgetRedo();
+    StartPush(d);
   }
   for (int d = 0; d < 4; ++d) {
     if (!wanted[d] || !PlayerAtRest() || !moves.Walk[d]) continue;
@@ -238,6 +248,9 @@ bool MyGame::BufferedUndoOrSkip() {
 void MyGame::NextStage() {
   StageInLevel += 1;
   GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
+  StageHelped = 0;
+  ForgetRedo();
+  StopPlayback();
   ForgetPlayInput();
   SolvedTimer = 0;
   UndoHoldRestarted = 1;
@@ -319,6 +332,8 @@ void MyGame::DoGame() {
   // Directions pressed together with an undo or skip are dropped: the buffer keeps one action.
   const bool undoneOrSkipped = BufferedUndoOrSkip();
   QuickRestart();
+  RedoStep();
+  HintStep();
   const PlayerMoves moves = MovesFromHere();
   const int dead = isDead(int(PlayerX), int(PlayerY));
   if (dead && PlayerDead == 0) PlaySFX(kSfxFell);
@@ -335,6 +350,7 @@ void MyGame::DoGame() {
 
   DrawBoard(layout);
   DrawBeams(layout);
+  DrawHint(layout);
   DrawPlayDisplay();
   SettleBlocks(step);
 }
