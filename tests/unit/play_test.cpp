@@ -858,6 +858,11 @@ class HelpTest : public PlayTest {
     }
   };
   Position Now() { return {Blocks(), Player(), game.PushesLeft}; }
+  // A tap and a frame with the key up, so the next tap of the same latched key counts.
+  void Press(int key) {
+    Tap({key});
+    Frame();
+  }
 };
 
 TEST_F(HelpTest, FollowingTheHintPushByPushSolvesTheStage) {
@@ -902,17 +907,24 @@ TEST_F(HelpTest, FromALostPositionTheHintCountsTheUndosBack) {
 }
 
 TEST_F(HelpTest, HoldingTheHintPlaysTheSolutionAndEveryPushUndoes) {
-  const Position start = Now();
   AwaitAnswer();
   Hold({kHintKey}, 45);
   EXPECT_TRUE(game.PlaybackOn());
   for (int i = 0; i < 3000 && game.SolvedTimer == 0; ++i) Frame();
   ASSERT_GT(game.SolvedTimer, 0) << "playback solves the stage";
-  EXPECT_EQ(game.UndoDepth, 5);
+  EXPECT_EQ(game.UndoDepth, 5) << "each push it made is in the undo history";
   EXPECT_EQ(game.StageHelped, 1);
-  // A solved stage refuses undo while it celebrates; the pushes themselves sit in the history.
-  game.SolvedTimer = 0;
-  for (int i = 0; i < 5; ++i) Tap({kUndoKey});
+
+  // Stopped by undo after two pushes, two undos give the start back.
+  StartLevel(1);
+  const Position start = Now();
+  AwaitAnswer();
+  Hold({kHintKey}, 45);
+  for (int i = 0; i < 3000 && game.UndoDepth < 2; ++i) Frame();
+  Press(kUndoKey);
+  EXPECT_FALSE(game.PlaybackOn());
+  Press(kUndoKey);
+  EXPECT_EQ(game.UndoDepth, 0);
   EXPECT_EQ(Now().blocks, start.blocks);
   EXPECT_EQ(game.PushesLeft, start.pushesLeft);
 }
@@ -952,8 +964,8 @@ TEST_F(HelpTest, RedoGivesBackWhatUndoTookAndANewPushClearsIt) {
       PlaySolution(push, push);
       seen.push_back(Now());
     }
-    for (int i = 0; i < c.undos; ++i) Tap({kUndoKey});
-    for (const int key : c.after) Tap({key});
+    for (int i = 0; i < c.undos; ++i) Press(kUndoKey);
+    for (const int key : c.after) Press(key);
     EXPECT_EQ(game.UndoDepth, c.pushesBack) << c.name;
     EXPECT_TRUE(Now() == seen[size_t(c.pushesBack)]) << c.name;
   }
@@ -963,31 +975,32 @@ TEST_F(HelpTest, RedoGivesBackWhatUndoTookAndANewPushClearsIt) {
   const Position start = Now();
   PlaySolution(0, 1);
   const Position two = Now();
-  Tap({kUndoKey});
-  Tap({kUndoKey});
+  Press(kUndoKey);
+  Press(kUndoKey);
   EXPECT_TRUE(Now().blocks == start.blocks);
-  Tap({kRedoKey});
-  Tap({kRedoKey});
+  Press(kRedoKey);
+  Press(kRedoKey);
   EXPECT_TRUE(Now() == two);
-  Tap({kUndoKey});
-  Tap({kUndoKey});
+  Press(kUndoKey);
+  Press(kUndoKey);
   EXPECT_TRUE(Now().blocks == start.blocks);
 
-  // A new push after an undo leaves nothing to redo.
-  PlaySolution(0, 1);
-  Tap({kUndoKey});
-  Hold({kDown}, 1);
-  Hold({kRight}, 1);
-  const Position pushed = Now();
-  Tap({kRedoKey});
-  EXPECT_TRUE(Now() == pushed);
+  // A new push after an undo leaves nothing to redo: here the push right from (12, 11).
+  PlaySolution(0, 0);
+  Press(kUndoKey);
+  ASSERT_EQ(game.RedoCount, 1);
+  WalkTo(12, 11);
+  Tap({kRight});
   EXPECT_EQ(game.RedoCount, 0);
+  const Position pushed = Now();
+  Press(kRedoKey);
+  EXPECT_TRUE(Now() == pushed);
 }
 
 TEST_F(HelpTest, HoldingRedoRedoesToTheEnd) {
   PlaySolution(0, 3);
   const Position four = Now();
-  for (int i = 0; i < 4; ++i) Tap({kUndoKey});
+  for (int i = 0; i < 4; ++i) Press(kUndoKey);
   Hold({kRedoKey}, 120);
   EXPECT_TRUE(Now() == four);
   EXPECT_EQ(game.UndoDepth, 4);
@@ -995,7 +1008,7 @@ TEST_F(HelpTest, HoldingRedoRedoesToTheEnd) {
 
 TEST_F(HelpTest, RestartOrANewStageLeavesNothingToRedoOrReplay) {
   PlaySolution(0, 1);
-  Tap({kUndoKey});
+  Press(kUndoKey);
   Hold({kUndoKey}, 40);  // a held undo restarts the stage
   EXPECT_EQ(game.RedoCount, 0);
   game.StageHelped = 1;
