@@ -109,15 +109,17 @@ string MyGame::HintLine() {
 }
 
 // One line a hint, for the log: the steps from the player's cell that walk to the push and make
-// it, or the undos that lead back to a way out.
+// it and the pushes left to the end, or the undos that lead back to a way out.
 void MyGame::LogHint() {
   if (SolverAnswer.Now == SearchWorker::Verdict::Stuck && SolverAnswer.UndosBack == 0) return;
+  // A solved stage has nothing left to hint.
+  if (SolverAnswer.Now == SearchWorker::Verdict::Solvable && SolverAnswer.Pushes.empty()) return;
   HintLogged = 1;
   const Rules::Stage stage = LiveStage();
   if (SolverAnswer.Now == SearchWorker::Verdict::Solvable && !SolverAnswer.Pushes.empty()) {
     const string steps = Rules::SolutionSteps(stage, {SolverAnswer.Pushes[0]});
-    printf("Hint: stage %i from %i %i steps %s\n", StageIndex, Rules::CellX(stage.Player), Rules::CellY(stage.Player),
-           steps.c_str());
+    printf("Hint: stage %i from %i %i steps %s pushes %i\n", StageIndex, Rules::CellX(stage.Player),
+           Rules::CellY(stage.Player), steps.c_str(), int(SolverAnswer.Pushes.size()));
   } else if (SolverAnswer.Now == SearchWorker::Verdict::Stuck) {
     printf("Hint: stage %i undo %i\n", StageIndex, SolverAnswer.UndosBack);
   } else {

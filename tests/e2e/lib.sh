@@ -225,14 +225,17 @@ press() { xdotool keydown "$1" sleep 0.08 keyup "$1" sleep 0.4; }
 # then the press is repeated. Any other surprise (a step taken twice) returns false, for the caller
 # to restart the stage. The last step is pressed once and not checked: it ends the walk in a way
 # (a push, a fall, a solved stage's hop) that the caller looks for.
-play() {
-  local x=$START_X y=$START_Y i key dx dy last=$((${#1} - 1))
+play() { play_from "$START_X" "$START_Y" "$1"; }
+
+# play_from X Y STEPS: the same from the player on cell (X, Y).
+play_from() {
+  local x=$1 y=$2 steps=$3 i key dx dy last=$((${#3} - 1))
   focus "$ID"
   for ((i = 0; i <= last; i++)); do
-    case ${1:i:1} in
+    case ${steps:i:1} in
       U) key=Up dx=0 dy=-1 ;; R) key=Right dx=1 dy=0 ;;
       D) key=Down dx=0 dy=1 ;; L) key=Left dx=-1 dy=0 ;;
-      *) fail "bad step ${1:i:1}" ;;
+      *) fail "bad step ${steps:i:1}" ;;
     esac
     [ "$i" = "$last" ] && { press "$key"; return 0; }
     for _ in 1 2 3 4; do
