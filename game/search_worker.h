@@ -30,9 +30,9 @@ class SearchWorker {
     int UndosBack = 0;
   };
 
-  // States a search may keep: the hardest stage of the table needs a few hundred thousand, and
-  // a state costs some 40 bytes, so a search stays within a few hundred megabytes.
-  static constexpr size_t kMaxStates = 4000000;
+  // States a search may keep: a best solution from the start of the hardest stage of the table
+  // takes under 200,000, and a state costs some 60 bytes, so a search stays within 120 MB.
+  static constexpr size_t kMaxStates = 2000000;
 
   SearchWorker() = default;
   ~SearchWorker();
