@@ -264,6 +264,8 @@ public:
   DisplayBox PlateOf(const DisplayLine& line);
 
   // ===== Buffered input and quick restart (play.cpp, undo.cpp) =====
+  // A virtual key counts as held above this value (a stick, too, once pushed well over).
+  static constexpr float kInputHeld = 0.4f;
   // The virtual keys of undo (Button 1) and of skip (Buttons 2 and 3).
   static constexpr int kUndoKey = 10, kSkipKeyA = 11, kSkipKeyB = 12;
   // What a press made while the player steps asks for once the player is at rest.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kHeld = 0.4f;
+constexpr float kHeld = MyGame::kInputHeld;
 // Holding the hint this long (in 60 Hz frames) starts playing the solution.
 constexpr float kShowMeAfter = 40;
 constexpr int kVirtualKeys = 16;

@@ -14,7 +14,7 @@ namespace {
 // Directions in facing order (Rules::kDirX, kDirY); virtual keys 0..3 are the same.
 using Rules::kDirX;
 using Rules::kDirY;
-constexpr float kHeld = 0.4f;
+constexpr float kHeld = MyGame::kInputHeld;
 // A direction held this long (in 60 Hz frames) walks on from cell to cell; a tap, however the
 // frames fall, is released sooner and so gives one step. A step takes 13 to 14 frames, so a held
 // key walks on without a pause.

@@ -5,7 +5,7 @@
 #include "MyGame.h"
 
 namespace {
-constexpr float kHeld = 0.4f;
+constexpr float kHeld = MyGame::kInputHeld;
 // A redo held this long (in 60 Hz frames) goes on redoing, one push a step.
 constexpr float kRedoOnAfter = 20;
 }  // namespace
