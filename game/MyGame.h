@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "PlayPace.h"
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
 #include "moves.h"
+#include "save_format.h"
 #include "search_worker.h"
 #include "shared_cells.h"
 
@@ -22,7 +24,7 @@ public:
   static constexpr int kGameNumber = ScoreProtocol::kGameNumber;
   static constexpr int kSettings = 200;
   static constexpr int kKeyLatches = 200;
-  static constexpr int kFocusedTickMs = 16;
+  static constexpr int kFocusedTickMs = PlayPace::kUpdateMs;
   static constexpr int kUnfocusedTickMs = 150;
 
   int Settings[kSettings] = {};
@@ -479,10 +481,21 @@ public:
 
   void SaveBit();
   void DrawSaveIndicator(int c);
+  // Set by the loader when a save file that could not be tied to the current user could not be
+  // copied aside either: the saver then leaves it as it is.
+  int HoldSaveFile = 0;
+
   void Load();
   void LoadSettingsFile();
-  // Returns 1 when a progress group failed its checksum.
-  int LoadSaveFile();
+  // What reading the save file found.
+  struct SaveFileCheck {
+    bool Read = false;    // the file was there and opened
+    bool Failed = false;  // a progress group failed its checksum
+    // The user whose identity the checksums were worked out with.
+    SaveFormat::Identity Writer;
+  };
+  SaveFileCheck LoadSaveFile();
+  void KeepUntiedSaveFile(const char* reason);
   // "Save_576_Plintor_2.sav": the game number and the title made safe for a file name.
   string SaveFileName() const;
   // Makes a new user identity from the date, the time and a random number.

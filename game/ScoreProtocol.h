@@ -22,6 +22,7 @@ inline constexpr int kRanksShown = 5;
 inline constexpr int kScoreTables = 1;
 // The name field: the player's twelve name characters, or "No Name" padded to twelve.
 inline constexpr int kNameLength = 12;
+inline constexpr const char kNoName[] = "No Name     ";
 // The most progress the game awards: four points for each level of the 11 x 11 spiral grid.
 inline constexpr int kGridLevels = 121;
 inline constexpr int kPointsPerLevel = 4;

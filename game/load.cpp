@@ -1,6 +1,8 @@
 // Loading the settings file and the save file at start-up, over the defaults that launch has
 // already set. Whatever a file does not supply keeps its default; a progress group whose
-// checksum fails clears the scoreboard but never the settings or the key bindings.
+// checksum fails clears the scoreboard but never the settings or the key bindings. A settings
+// file lost or damaged gets its user back from the save file, and a save file the game cannot
+// tie to the current user is copied aside before anything writes over it.
 #include <cstdio>
 #include <cstring>
 
@@ -42,17 +44,21 @@ void MyGame::LoadSettingsFile() {
   CloseFile();
 }
 
-// Reads the save file; returns 1 when a group checksum failed.
-int MyGame::LoadSaveFile() {
-  if (!ReadFile(SaveFileName())) return 0;
+// Reads the save file. Its checksums are worked out with the identity it was written for, its
+// own copy of it when that copy holds, so they do not depend on the settings file.
+MyGame::SaveFileCheck MyGame::LoadSaveFile() {
+  SaveFileCheck check;
+  if (!ReadFile(SaveFileName())) return check;
+  check.Read = true;
   // A short file reads as no-value past its end: those entries keep what they had.
   for (int id = kSettingsInFile; id < kSettings; id++) {
     const int v = ReadInt();
     if (v > kNoValue) Settings[id] = v;
   }
   ReadInt();  // the block checksum, which is not verified
-  const Coefficients k = CoefficientsFor(Settings[kUserDate], Settings[kUserTime], GameNum);
-  int failed = 0;
+  check.Writer = SavedIdentity(Settings);
+  if (check.Writer.Empty()) check.Writer = IdentityAt(Settings, kUserDate);
+  const Coefficients k = CoefficientsFor(check.Writer.Date, check.Writer.Time, GameNum);
   int groups = 0;
   int running = 0;
   FileSeek(kProgressAt);
@@ -62,8 +68,8 @@ int MyGame::LoadSaveFile() {
     running = FoldGroup(running, k, GameNum, i, v);
     if (!EndsGroup(i)) continue;
     const int stored = ReadInt();
-    if (stored != running && stored != kNoValue && !failed) {
-      failed = 1;
+    if (stored != running && stored != kNoValue && !check.Failed) {
+      check.Failed = true;
       Debuglog("Checksum Error");
     }
     FileSeek(kFirstGroupAt + kGroupBytes * groups);
@@ -71,12 +77,27 @@ int MyGame::LoadSaveFile() {
     running = 0;
   }
   ReadInt();  // the final checksum, which is not verified
-  return failed;
+  return check;
+}
+
+// A save file that cannot be tied to the current user (its checksums failed, or it was written
+// for another user) is about to be written over by the start-up save: a dated copy of it is kept
+// first, and if none can be made the file is not written over in this run.
+void MyGame::KeepUntiedSaveFile(const char* reason) {
+  const string copy = KeepDatedCopy(SaveFileName());
+  HoldSaveFile = copy.empty();
+  if (HoldSaveFile) {
+    Debuglog(fstr("'%s' %s and no copy of it could be kept: it is not written over",
+                  SaveFileName().c_str(), reason));
+  } else {
+    Debuglog(fstr("'%s' %s: kept as '%s'", SaveFileName().c_str(), reason, copy.c_str()));
+  }
 }
 
 void MyGame::Load() {
   NameCheckDone = 0;
   NameFromTitle = 1;
+  HoldSaveFile = 0;
   Debuglog("Load Settings");
   LoadSettingsFile();
   const int& date = Settings[kUserDate];
@@ -87,13 +108,30 @@ void MyGame::Load() {
     Settings[kUserDate] = Settings[kUserTime] = Settings[kUserRand] = 0;
   }
   Debuglog("Load Scores");
-  const int checksumFailed = LoadSaveFile();
+  const SaveFileCheck save = LoadSaveFile();
   CloseFile();
+  // A lost or damaged settings file costs the settings, never the user: the save file keeps
+  // its own copy of the identity.
+  const Identity saved = save.Read ? SavedIdentity(Settings) : Identity{};
+  if (IdentityAt(Settings, kUserDate).Empty() && !saved.Empty()) {
+    Settings[kUserDate] = saved.Date;
+    Settings[kUserTime] = saved.Time;
+    Settings[kUserRand] = saved.Rand;
+    Settings[kUserCheck] = SettingsUserCheck(date, time, rand);
+    Debuglog("User ID taken from the save file");
+  }
   if (date == 0 && time == 0 && rand == 0) {
     Debuglog("Reset User");
     NewUser();
   }
-  if (checksumFailed) {
+  if (save.Read && save.Failed) {
+    KeepUntiedSaveFile("failed its checksums");
+  } else if (save.Read && save.Writer != IdentityAt(Settings, kUserDate)) {
+    // Sound progress of another user (a settings file from another profile): it is played on
+    // under the settings file's user, and the file as it was is kept.
+    KeepUntiedSaveFile("was written for another user ID");
+  }
+  if (save.Failed) {
     Debuglog("Clearing Scoreboard");
     for (int id = kSettingsInFile; id < kSettings; id++) Settings[id] = 0;
     memset(ProgressTable, 0, sizeof ProgressTable);

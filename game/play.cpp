@@ -22,8 +22,7 @@ constexpr float kWalkOnAfter = 12;
 // Holding undo this long restarts the stage.
 constexpr float kRestartHold = 30;
 
-// A step covers one cell in about 13 frames at any update rate; blocks settle a little faster.
-constexpr float kStepCells = 0.075f;
+constexpr float kStepCells = PlayPace::kStepCells;
 constexpr float kBlockSettle = 1.2f;
 
 constexpr float kWalkPhaseStep = 0.1f;

@@ -92,7 +92,8 @@ void MyGame::SaveBit() {
   } else if (step == kCloseSettings) {
     CloseFile();
   } else if (step == kOpenSave) {
-    WriteFile(SaveFileName(), kSaveFileBytes);
+    // Left closed, every write of this save does nothing.
+    if (!HoldSaveFile) WriteFile(SaveFileName(), kSaveFileBytes);
   } else if (step == kWriteSaveSettings) {
     SaveChecksum = 0;
     for (int id = kSettingsInFile; id < kSettings; id++) {

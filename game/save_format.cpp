@@ -39,4 +39,14 @@ int SaveUserCheck(int userDate, int userTime, int userRand) {
   return userRand % 17021 + userDate % 53496 + userTime % 37171;
 }
 
+Identity IdentityAt(const int* settings, int first) {
+  return {settings[first], settings[first + 1], settings[first + 2]};
+}
+
+Identity SavedIdentity(const int* settings) {
+  const Identity copy = IdentityAt(settings, kSavedUserDate);
+  if (settings[kSavedUserCheck] != SaveUserCheck(copy.Date, copy.Time, copy.Rand)) return {};
+  return copy;
+}
+
 }  // namespace SaveFormat

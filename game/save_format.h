@@ -57,4 +57,18 @@ inline bool EndsGroup(int index) { return index % kGroupSpan == 1; }
 int SettingsUserCheck(int userDate, int userTime, int userRand);
 int SaveUserCheck(int userDate, int userTime, int userRand);
 
+// A user identity: the date, the time and the random number it was made from.
+struct Identity {
+  int Date = 0, Time = 0, Rand = 0;
+  bool Empty() const { return Date == 0 && Time == 0 && Rand == 0; }
+  bool operator==(const Identity& o) const {
+    return Date == o.Date && Time == o.Time && Rand == o.Rand;
+  }
+  bool operator!=(const Identity& o) const { return !(*this == o); }
+};
+// The identity in the three settings ids from `first` (24, or 124 for the save file's copy).
+Identity IdentityAt(const int* settings, int first);
+// The save file's copy (ids 124..127), when its check value holds; empty otherwise.
+Identity SavedIdentity(const int* settings);
+
 }  // namespace SaveFormat

@@ -13,7 +13,7 @@
 
 string MyGame::ScoreHost = PLINTOR_SCORE_HOST;
 
-static constexpr const char kNoName[] = "No Name     ";
+static constexpr const char* kNoName = ScoreProtocol::kNoName;
 static constexpr const char kUnnamed[] = "Enter Your Name";
 // A reply this short or shorter carries nothing.
 static constexpr size_t kShortestReply = 10;

@@ -378,6 +378,10 @@ public:
   static void CloseFile();
   // The folder that keeps the settings, save and screenshot files.
   string SaveFolder();
+  // Copies the file `name` (from where ReadFile reads it) into the save folder as
+  // "<name>.<date>_<time>", flushed to the disk, so it survives being written over. Returns the
+  // copy's name, or an empty text when no copy could be made.
+  string KeepDatedCopy(const string& name);
 
   // ===== Online requests (TOLVCore_http.cpp) =====
   // Starts a GET to "/" + path + the escaped data, carried on by URLStep. 0 when the back-off

@@ -1,7 +1,10 @@
 // The game-facing file layer: one binary file at a time, named relative to the save folder,
 // with every call forwarding to the platform layer. The calls do nothing while no file is open,
 // and reads then give 0 or an empty text.
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "TOLVCore.h"
 #include "TOLVSys.h"
@@ -15,8 +18,10 @@ static void ReportFailedCommits() {
 }
 
 string TOLVCore::SaveFolder() {
-  if (ASys.SaveFolder_Sys(BaseDir)) {
-    Debuglog(fstr("'%s' cannot be written to: saves and screenshots go to '%s'", BaseDir,
+  const int fallback = ASys.SaveFolder_Sys(BaseDir);
+  if (fallback) {
+    const char* why = fallback == 2 ? "is an installed copy" : "cannot be written to";
+    Debuglog(fstr("'%s' %s: saves and screenshots go to '%s'", BaseDir, why,
                   ASys.SaveFolderPath.c_str()));
   }
   return ASys.SaveFolderPath;
@@ -53,6 +58,23 @@ int TOLVCore::FileBusy(const string& name, int wait) {
   const int busy = ASys.FileBusy_Sys(path.c_str(), wait);
   ReportFailedCommits();
   return busy;
+}
+
+// Two copies in the same second get a number after the time.
+static constexpr int kCopyNamesPerSecond = 100;
+
+string TOLVCore::KeepDatedCopy(const string& name) {
+  const string from = ASys.ReadPath_Sys(BaseDir, name);
+  ASys.FileBusy_Sys(from.c_str(), 1);
+  const string stamp = name + "." + DateTime_fileb();
+  for (int n = 1; n <= kCopyNamesPerSecond; n++) {
+    const string copy = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+    const string to = SavePath(*this, copy);
+    if (ASys.CopyFile_Sys(from.c_str(), to.c_str())) return copy;
+    // Only a name already taken is worth another try.
+    if (access(to.c_str(), F_OK) != 0) break;
+  }
+  return "";
 }
 
 void TOLVCore::CloseFile() {

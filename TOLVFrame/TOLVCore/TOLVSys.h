@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,9 +244,21 @@ public:
 
   // Opens a temporary beside the file `path` finally names (through any symbolic links) that
   // starts as the first `keepBytes` bytes of the old file, with its mode. A file that no one
-  // may write to is left alone: 0.
+  // may write to is left alone: 0. So is anything but a regular file at the end of the links
+  // (a folder, a pipe, a device, a loop of links), which is also named in the log.
   int WriteFile_Sys(const char* path, long keepBytes);
+  // Opens a regular file for reading, never waiting on it; anything else is refused (and named
+  // in the log, all but a missing file).
   int ReadFile_Sys(const char* path);
+  // Opens a regular file for reading without ever waiting on it. nullptr for anything else;
+  // `refusal` then says why, unless the file is simply missing or unreadable.
+  static std::FILE* OpenRegular(const char* path, std::string* refusal);
+  // Copies the regular file `from` to the new file `to`, which must not exist yet, and flushes
+  // the copy to the disk. 1 on success; 0 leaves no copy.
+  static int CopyFile_Sys(const char* from, const char* to);
+  // Logs "Refused '<path>': <reason>", once per file and reason in a run.
+  void RefuseFile(const std::string& path, const std::string& reason);
+  std::set<std::string> RefusedFiles;  // path and reason of each file named so far
   // Closes the open file; a written one goes to the commit worker. 0 when it already failed.
   int CloseFile_Sys();
   void DropFile_Sys();
@@ -259,7 +272,14 @@ public:
   void ReadLine_Sys(char* line, int capacity);
   int FilePos_Sys();
   void FileSeek_Sys(int pos);
+  // The executable's folder when it can be written to and is not an installed copy's (which
+  // belongs to the system, even where root may write to it); otherwise the user's data folder.
+  // Returns 1 when it fell back from a folder it cannot write to, 2 from an installed copy's,
+  // so the caller can say so once.
   int SaveFolder_Sys(const char* baseDir);
+  // True for the folder an install puts the executable in (`installedFolder`, relative to the
+  // install prefix, such as "libexec/plintor2"); an empty `installedFolder` matches nothing.
+  static bool InstalledFolder(const std::string& baseDir, const std::string& installedFolder);
   // Where to read `name` from: the save folder, or beside the executable while a fallback save
   // folder has no such file yet.
   std::string ReadPath_Sys(const char* baseDir, const std::string& name);

@@ -1,5 +1,7 @@
 // The platform side of the file layer: one binary file open at a time, little-endian ints,
-// and the choice of the folder that keeps saves and screenshots.
+// and the choice of the folder that keeps saves and screenshots. Only regular files are read or
+// written: a directory, a named pipe or a device in a file's place (or at the end of its links)
+// is refused with one log line, never opened in a way that could block, read or write it.
 // Writes never touch the real file: they go to a temporary file beside it, which replaces the
 // real one (flushed to the disk, then renamed, by the commit worker) only after the writer has
 // closed it. A crash, a kill or a power cut in the middle of a save therefore leaves the
@@ -34,6 +36,18 @@ constexpr mode_t kNewFileMode = 0666;
 // The write buffer of the bulk calls; a fixed block so the layer works before start-up too.
 unsigned char OutBuf[TOLVSys::kOutBufSize];
 
+// Why a file that exists is no file to read or write, or nullptr for a regular file.
+const char* NotRegular(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return nullptr;
+  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
+  if (S_ISFIFO(info.st_mode)) return "a named pipe, not a file";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a file";
+  if (S_ISSOCK(info.st_mode)) return "a socket, not a file";
+  return "not a regular file";
+}
+
+constexpr const char kLinkLoop[] = "a loop of symbolic links";
+
 bool FileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -47,7 +61,7 @@ bool ReadOnly(const std::string& path, const struct stat& info) {
 
 // Copies at most `limit` bytes (all when negative) from the start of `from` into `to`.
 bool CopyHead(const std::string& from, int to, long limit) {
-  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return false;
   char chunk[kCopyChunk];
   bool ok = true;
@@ -109,15 +123,27 @@ int TOLVSys::WriteFile_Sys(const char* path, long keepBytes) {
   TreatFileSizeLimitAsWriteError();
   // Through a link, the file is replaced where it lives and the link stays a link.
   const std::string target = FinalTarget(path);
-  if (target.empty()) return 0;
+  if (target.empty()) {
+    RefuseFile(path, kLinkLoop);
+    return 0;
+  }
   // The last close's temporary may still be on its way over the target: the old file, its mode
   // and its bytes are those it brings.
   FileBusy_Sys(target.c_str(), 1);
-  const std::string temp = target + kTempSuffix;
+  // A link is followed only to a regular file or to where none exists yet: a temporary renamed
+  // over a device or a pipe would replace it, which a game run as root could do to /dev.
   struct stat old {};
-  const bool exists = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && NotRegular(old)) {
+    RefuseFile(path, NotRegular(old));
+    return 0;
+  }
   if (exists && ReadOnly(target, old)) return 0;
-  const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+  const std::string temp = target + kTempSuffix;
+  // A temporary left by a crash goes; whatever else sits under its name (a link to a device,
+  // say) makes the open fail rather than be written through.
+  std::remove(temp.c_str());
+  const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return 0;
   // Starting from the old file's head keeps the update-in-place meaning (bytes not written stay
   // as they were) without copying more than the file should hold.
@@ -141,8 +167,12 @@ int TOLVSys::ReadFile_Sys(const char* path) {
   DropFile_Sys();
   // A file read back right after it was written is read as written.
   FileBusy_Sys(path, 1);
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return 0;
+  std::string refusal;
+  FILE* file = OpenRegular(path, &refusal);
+  if (!file) {
+    if (!refusal.empty()) RefuseFile(path, refusal);
+    return 0;
+  }
   OpenFile = file;
   FileWriting = 0;
   return 1;
@@ -245,6 +275,48 @@ void TOLVSys::FileSeek_Sys(int pos) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Opening for reading, copies and refusals
+// ---------------------------------------------------------------------------------------------
+
+FILE* TOLVSys::OpenRegular(const char* path, std::string* refusal) {
+  // Without O_NONBLOCK, opening a named pipe waits for a writer that never comes; a regular
+  // file reads the same either way.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) *refusal = kLinkLoop;
+    return nullptr;
+  }
+  struct stat info {};
+  const char* why = fstat(fd, &info) == 0 ? NotRegular(info) : "cannot be examined";
+  FILE* file = why ? nullptr : fdopen(fd, "rb");
+  if (!file) {
+    if (why) *refusal = why;
+    close(fd);
+  }
+  return file;
+}
+
+int TOLVSys::CopyFile_Sys(const char* from, const char* to) {
+  struct stat info {};
+  if (stat(from, &info) != 0 || NotRegular(info)) return 0;
+  // Never over an existing file: a copy kept aside must not replace another one.
+  const int fd = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & kModeBits);
+  if (fd < 0) return 0;
+  const bool ok = CopyHead(from, fd, TOLVSys::kKeepWholeFile) && fsync(fd) == 0;
+  if (close(fd) != 0 || !ok) {
+    std::remove(to);
+    return 0;
+  }
+  return 1;
+}
+
+// Each file is named once per run, however often the game tries it again.
+void TOLVSys::RefuseFile(const std::string& path, const std::string& reason) {
+  if (!RefusedFiles.insert(path + "\n" + reason).second) return;
+  TOLVCore::Debuglog(TOLVCore::fstr("Refused '%s': %s", path.c_str(), reason.c_str()));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Where saves and screenshots go
 // ---------------------------------------------------------------------------------------------
 
@@ -255,12 +327,27 @@ std::string TOLVSys::ReadPath_Sys(const char* baseDir, const std::string& name) 
   return beside;
 }
 
-// The executable's folder when it can be written to; otherwise the user's data folder.
-// Returns 1 when it had to fall back, so the caller can say so once.
+// Where an install puts the executable, relative to the install prefix: given by the build.
+#ifdef PLINTOR_INSTALLED_FOLDER
+constexpr const char kInstalledFolder[] = PLINTOR_INSTALLED_FOLDER;
+#else
+constexpr const char kInstalledFolder[] = "";
+#endif
+
+bool TOLVSys::InstalledFolder(const std::string& baseDir, const std::string& installedFolder) {
+  if (installedFolder.empty()) return false;
+  const std::string ending = "/" + installedFolder;
+  std::string folder = baseDir;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder.size() >= ending.size() &&
+         folder.compare(folder.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 int TOLVSys::SaveFolder_Sys(const char* baseDir) {
   if (SaveFolderBase == baseDir && !SaveFolderPath.empty()) return 0;
   SaveFolderBase = baseDir;
-  if (access(baseDir, W_OK) == 0) {
+  const bool installed = InstalledFolder(baseDir, kInstalledFolder);
+  if (!installed && access(baseDir, W_OK) == 0) {
     SaveFolderPath = baseDir;
     return 0;
   }
@@ -278,5 +365,5 @@ int TOLVSys::SaveFolder_Sys(const char* baseDir) {
     return 0;
   }
   SaveFolderPath = folder;
-  return 1;
+  return installed ? 2 : 1;
 }

@@ -1,10 +1,16 @@
 // The image loader: a PNG file becomes the square RGBA texture of one slot, either as a single
 // picture or cut into a sprite sheet of equal square frames. All pixel work (colour keys, the
 // transparent 4-pixel border inside every sheet cell, the edge fill) is done here, once, so the
-// renderer only uploads a prepared array. A file that cannot fill its frames is refused whole.
+// renderer only uploads a prepared array. A file that cannot fill its frames is refused whole,
+// and so is one whose header declares more pixels a side than a texture may have: that is read
+// from the header before anything is decoded, so a small file cannot claim gigabytes.
 #include <lodepng.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "TOLVCore.h"
@@ -16,6 +22,45 @@ static constexpr int kMinTextureSide = 64;
 static constexpr int kMaxRoundedSide = 2048;
 
 using Pixels = std::vector<unsigned char>;
+
+// The PNG signature and the IHDR chunk that must follow it, which holds the size.
+static constexpr size_t kHeaderBytes = 33;
+// The largest picture the engine takes, stored without compression at 16 bits a channel, with
+// a mebibyte to spare for its other chunks: the decoder reads a whole file into memory.
+static constexpr long kMaxPictureFileBytes =
+    long(TOLVSys::kMaxTextureSide) * (TOLVSys::kMaxTextureSide * 8 + 1) + (1L << 20);
+
+// Logs the design's line for a picture that does not load, and one naming the file and why.
+static void RefusePicture(const char* path, const std::string& reason) {
+  TOLVCore::Debuglog("OMGERRORZ");
+  ASys.RefuseFile(path, reason);
+}
+
+// Why the file cannot be a picture the engine takes, judged from its header alone, or "" when
+// it may be decoded. Opened without waiting, so a named pipe in a picture's place is refused.
+static std::string HeaderRefusal(const char* path) {
+  std::string refusal;
+  FILE* file = TOLVSys::OpenRegular(path, &refusal);
+  if (!file) return refusal.empty() ? strerror(errno) : refusal;
+  unsigned char header[kHeaderBytes] = {};
+  const size_t got = fread(header, 1, sizeof header, file);
+  struct stat info {};
+  const bool sized = fstat(fileno(file), &info) == 0;
+  fclose(file);
+  if (got == 0) return "an empty file";
+  if (!sized || info.st_size > kMaxPictureFileBytes) {
+    return "larger than any picture the engine takes";
+  }
+  unsigned w = 0, h = 0;
+  lodepng::State state;
+  const unsigned error = lodepng_inspect(&w, &h, &state, header, got);
+  if (error) return lodepng_error_text(error);
+  if (w > unsigned(TOLVSys::kMaxTextureSide) || h > unsigned(TOLVSys::kMaxTextureSide)) {
+    return TOLVCore::fstr("declares %ux%u pixels, more than %i a side", w, h,
+                          TOLVSys::kMaxTextureSide);
+  }
+  return "";
+}
 
 // Magenta and cyan mark transparent pixels in the artwork.
 static bool IsKeyed(const unsigned char* p) {
@@ -147,17 +192,26 @@ void TOLVSys::GetPNG(int slot, const char* path, unsigned frameSize) {
     return;
   }
   MarkImageEmpty(slot);
+  const std::string refusal = HeaderRefusal(path);
+  if (!refusal.empty()) {
+    RefusePicture(path, refusal);
+    return;
+  }
   Pixels png;
   unsigned w = 0, h = 0;
   const int fs = int(frameSize);
-  if (lodepng::decode(png, w, h, path) != 0 || fs <= 0 || fs > kMaxTextureSide) {
-    TOLVCore::Debuglog("OMGERRORZ");
+  if (fs <= 0 || fs > kMaxTextureSide) {
+    RefusePicture(path, TOLVCore::fstr("no frame size of 1 to %i pixels", kMaxTextureSide));
+    return;
+  }
+  if (const unsigned error = lodepng::decode(png, w, h, path)) {
+    RefusePicture(path, lodepng_error_text(error));
     return;
   }
   if (w <= frameSize) {
     // A picture that does not cover its whole frame would be read past its end.
     if (w < frameSize || h < frameSize) {
-      TOLVCore::Debuglog("OMGERRORZ");
+      RefusePicture(path, TOLVCore::fstr("%ux%u pixels do not fill a frame of %i", w, h, fs));
       return;
     }
     LoadPicture(*this, slot, png, w, fs);
@@ -170,7 +224,8 @@ void TOLVSys::GetPNG(int slot, const char* path, unsigned frameSize) {
   const int rowsNeeded = perRow > 0 ? (cols * rows + perRow - 1) / perRow : 0;
   // Every frame must land in a whole cell of the texture, and the texture must be drawable.
   if (rows == 0 || rowsNeeded * cell > side || side > kMaxTextureSide) {
-    TOLVCore::Debuglog("OMGERRORZ");
+    RefusePicture(path, TOLVCore::fstr("a %ux%u sheet of %i-pixel frames does not fit a texture",
+                                       w, h, fs));
     return;
   }
   LoadSheet(*this, slot, png, w, cols, rows, fs, side);

@@ -77,7 +77,8 @@ void TOLVSys::ReadDevicesFromGlfw(DeviceState& d) {
   glfwGetCursorPos(window, &d.CursorX, &d.CursorY);
   glfwGetWindowSize(window, &d.WindowW, &d.WindowH);
   d.Focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) != 0;
-  d.CloseRequested = glfwWindowShouldClose(window) != 0;
+  // A window destroyed from outside can only be left, the way its close button leaves it.
+  d.CloseRequested = glfwWindowShouldClose(window) != 0 || WindowLostX11();
   // The monitor is asked about only while Q (the window presets' key) is down: each question is
   // a round trip to the X server, which a busy server makes cost a good part of a frame.
   GLFWmonitor* monitor = d.Keys[kKeyQ] ? glfwGetPrimaryMonitor() : nullptr;

@@ -3,6 +3,9 @@
 // at most one buffer that OpenAL has finished with, so decoding cost is spread over the frames.
 // Buffers are queued in ring order and finish in that order, so the free ones always start at
 // MusicBufferTo. A new stream or a stop closes the previous file and decoder.
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "TOLVCore.h"
@@ -92,21 +95,21 @@ void TOLVSys::PlayMusic_Ogg_Sys(const char* path, int loop) {
   if (!AudioEnabled) return;
   StopMusicSys();
   MusicLoop = loop;
-  MusicFile = fopen(path, "rb");
-  if (!OggFile.Open(MusicFile)) {
-    CloseMusicFile();
-    TOLVCore::Debuglog("Error Opening Ogg");
-    return;
-  }
-  MusicRate = OggFile.Rate;
+  std::string why;
+  MusicFile = OpenRegular(path, &why);
+  if (!MusicFile && why.empty()) why = strerror(errno);
+  if (MusicFile && !OggFile.Open(MusicFile)) why = OggFile.Refusal;
   const int channels = OggFile.Channels;
   MusicFormat = channels == 1 ? AL_FORMAT_MONO16 : (channels == 2 ? AL_FORMAT_STEREO16 : 0);
   // The voice plays mono and stereo only; more channels would fail every upload.
-  if (MusicFormat == 0) {
+  if (why.empty() && MusicFormat == 0) why = std::to_string(channels) + " channels";
+  if (!why.empty()) {
     CloseMusicFile();
     TOLVCore::Debuglog("Error Opening Ogg");
+    RefuseFile(path, why);
     return;
   }
+  MusicRate = OggFile.Rate;
   MusicPitchValue = 1;
   MusicVolumeValue = 1;
   MusicPanValue = 0;
@@ -143,14 +146,24 @@ void TOLVSys::PlayMusic_Wav_Sys(const char* path, int loop) {
   if (!AudioEnabled) return;
   StopMusicSys();
   MusicLoop = loop;
-  MusicFile = fopen(path, "rb");
+  std::string why;
+  MusicFile = OpenRegular(path, &why);
+  if (!MusicFile && why.empty()) why = strerror(errno);
   WavFormat format;
   long chunkEnd = 0;
-  const long size = MusicFile && ReadWavFormat(MusicFile, format) ? NextWavData(MusicFile, chunkEnd) : -1;
+  const long size = MusicFile && ReadWavFormat(MusicFile, format, &why)
+                        ? NextWavData(MusicFile, chunkEnd, &why)
+                        : -1;
   // Only PCM the voice can play is streamed; anything else would come out as noise.
+  if (size == 0) why = "an empty data chunk";
+  if (size > 0 && WavALFormat(format) == 0) {
+    why = std::to_string(format.Channels) + " channels of " +
+          std::to_string(8 * format.BytesPerSample) + " bits, which the music voice cannot play";
+  }
   if (size <= 0 || WavALFormat(format) == 0) {
     CloseMusicFile();
     TOLVCore::Debuglog(TOLVCore::fstr("Error Opening Wave - %s", path));
+    RefuseFile(path, why);
     return;
   }
   MusicFormat = WavALFormat(format);

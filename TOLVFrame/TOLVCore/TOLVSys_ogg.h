@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -27,6 +28,8 @@ public:
 
   int Channels = 0;
   int Rate = 0;
+  // Why the last Open refused its file.
+  std::string Refusal;
 
 private:
   OggVorbis_File File = {};

@@ -22,3 +22,9 @@ extern ALuint ALsource[kVoices];
 extern ALuint MusicBuffer[kMusicBuffers];
 extern ALuint ALbuffer[TOLVSys::kEffectSlots];  // one OpenAL buffer per effect slot
 extern unsigned char WhiteBlock[256];
+
+// Watches X errors about `watched` (the window just made): an error that says it no longer
+// exists marks it lost instead of ending the process (TOLVSys_x11.cpp).
+void WatchWindowX11(GLFWwindow* watched);
+// 1 once the watched window has been destroyed from outside.
+int WindowLostX11();

@@ -340,7 +340,8 @@ static void SetBlendMode(int mode) {
 }
 
 void TOLVSys::RenderSys(float overscan) {
-  if (!window) return;
+  // Nothing can be shown in a window destroyed from outside; the game is on its way out.
+  if (!window || WindowLostX11()) return;
   RenderMode = DrawSet[kSmoothing] == 1 ? GL_LINEAR : GL_NEAREST;
   FrameMs = TOLVCore::PaceMills();
   glfwGetFramebufferSize(window, &FramebufferW, &FramebufferH);

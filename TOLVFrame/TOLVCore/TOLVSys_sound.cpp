@@ -1,6 +1,9 @@
 // Sound effects: PCM WAV files loaded whole into numbered OpenAL buffers and played on a ring of
 // 31 voices, so a new effect never waits: it takes the next voice and cuts off what it played.
 // Without an audio device files are still read and checked, but nothing is kept or heard.
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "TOLVCore.h"
@@ -62,22 +65,29 @@ static void PostData(TOLVSys& sys, int slot, const WavFormat& format, std::vecto
 void TOLVSys::GetWAV(int slot, const char* path) {
   if (slot < 0 || slot >= kEffectSlots) return;
   if (AudioEnabled) RenewBuffer(*this, slot);
-  FILE* f = fopen(path, "rb");
+  std::string why;
+  FILE* f = OpenRegular(path, &why);
   if (!f) {
     TOLVCore::Debuglog("Error Opening Wave");
+    RefuseFile(path, why.empty() ? strerror(errno) : why);
     return;
   }
   WavFormat format;
-  if (ReadWavFormat(f, format)) {
+  int posted = 0;
+  if (ReadWavFormat(f, format, &why)) {
     long chunkEnd = 0;
-    for (long size = NextWavData(f, chunkEnd); size >= 0; size = NextWavData(f, chunkEnd)) {
+    for (long size = NextWavData(f, chunkEnd, &why); size >= 0;
+         size = NextWavData(f, chunkEnd, &why)) {
       std::vector<char> data(size_t(size), 0);
       data.resize(fread(data.data(), 1, data.size(), f));
       PostData(*this, slot, format, data);
+      posted += 1;
       fseek(f, chunkEnd, SEEK_SET);
     }
   }
   fclose(f);
+  // A file that gave no sound at all says why, once.
+  if (posted == 0) RefuseFile(path, why);
 }
 
 void TOLVSys::PlayWAV(int slot, float pitch, float vol, float pan, int loop) {

@@ -30,19 +30,35 @@ void skipBytes(FILE* f, long n) {
 // Chunks of odd size carry one pad byte.
 static long Padded(long size) { return size + (size & 1); }
 
-int ReadWavFormat(FILE* f, WavFormat& format) {
-  if (readTag(f) != "RIFF") return 0;
+// Sets the reason a file is refused, for callers that want one.
+static int Refuse(std::string* why, const std::string& reason) {
+  if (why) *why = reason;
+  return 0;
+}
+
+int ReadWavFormat(FILE* f, WavFormat& format, std::string* why) {
+  if (readTag(f) != "RIFF") return Refuse(why, "not a RIFF file");
   readInt(f);
-  if (readTag(f) != "WAVE" || readTag(f) != "fmt ") return 0;
+  if (readTag(f) != "WAVE" || readTag(f) != "fmt ") {
+    return Refuse(why, "no WAVE format chunk at its start");
+  }
   const int size = readInt(f);
-  if (size < kBaseFormatBytes) return 0;
-  if (readShort(f) != kPcmFormat) return 0;
+  if (size < kBaseFormatBytes) return Refuse(why, "a format chunk too short to hold a format");
+  const int code = readShort(f);
+  if (code != kPcmFormat) {
+    return Refuse(why, "not PCM (format " + std::to_string(code & 0xFFFF) + ")");
+  }
   const int channels = readShort(f);
   const int rate = readInt(f);
   readInt(f);    // byte rate
   readShort(f);  // block align
   const int bits = readShort(f);
-  if (channels <= 0 || rate <= 0 || bits < 8) return 0;
+  if (channels <= 0 || rate <= 0 || bits < 8) {
+    // Read as the unsigned numbers the file holds: 65,535 channels, not -1.
+    return Refuse(why, std::to_string(channels & 0xFFFF) + " channels at " +
+                           std::to_string(unsigned(rate)) + " Hz and " +
+                           std::to_string(bits & 0xFFFF) + " bits a sample");
+  }
   format.Channels = channels;
   format.Rate = rate;
   format.BytesPerSample = bits / 8;
@@ -50,7 +66,7 @@ int ReadWavFormat(FILE* f, WavFormat& format) {
   return 1;
 }
 
-long NextWavData(FILE* f, long& chunkEnd) {
+long NextWavData(FILE* f, long& chunkEnd, std::string* why) {
   const long here = ftell(f);
   fseek(f, 0, SEEK_END);
   const long fileEnd = ftell(f);
@@ -58,12 +74,23 @@ long NextWavData(FILE* f, long& chunkEnd) {
   for (;;) {
     const std::string tag = readTag(f);
     const int size = readInt(f);
-    if (tag.empty() || size == kMissingValue || size < 0) return -1;
+    if (tag.empty() || size == kMissingValue) {
+      Refuse(why, "no data chunk");
+      return -1;
+    }
+    // Sizes of 2 GiB and more come out negative.
+    if (size < 0) {
+      Refuse(why, "a '" + tag + "' chunk declaring " + std::to_string(unsigned(size)) + " bytes");
+      return -1;
+    }
     const long start = ftell(f);
     chunkEnd = start + Padded(size);
     if (tag == "data") return size < fileEnd - start ? size : fileEnd - start;
     fseek(f, chunkEnd, SEEK_SET);
-    if (chunkEnd >= fileEnd) return -1;
+    if (chunkEnd >= fileEnd) {
+      Refuse(why, "no data chunk");
+      return -1;
+    }
   }
 }
 

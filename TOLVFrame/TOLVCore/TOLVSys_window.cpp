@@ -93,6 +93,7 @@ void TOLVSys::SetScreen(int w, int h) {
     TOLVCore::Debuglog("ERRORRZ");
     return;
   }
+  WatchWindowX11(window);
   glfwMakeContextCurrent(window);
   glViewport(0, 0, w, h);
   glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);

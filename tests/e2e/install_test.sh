@@ -1,8 +1,9 @@
 # Installed like a desktop game: `cmake --install` into a scratch prefix lays out the game, its
 # data, menu entry, icons and AppStream entry; the game started through the `plintor2` link on the
 # PATH, from another folder, by a player who cannot write to the install, finds its data, reaches
-# the title and keeps its files in ~/.local/share/plintor2. The .deb built by CPack carries the
-# same files and the libraries the game links as dependencies.
+# the title and keeps its files in ~/.local/share/plintor2; so does root, who could write into the
+# install. The .deb built by CPack carries the same files and the libraries the game links as
+# dependencies.
 . "$(dirname "$0")/lib.sh"
 
 BUILD=$(cd "$(dirname "$GAME")" && pwd)
@@ -78,6 +79,25 @@ SAVES=$PLAYER_HOME/.local/share/plintor2
   fail "a save was written outside $SAVES"
 grep -q "OMGERRORZ\|Error Opening" "$LOG" &&
   fail "an asset failed to load from the installed data folder"
+
+# ---- Run by root, who could write into the install, it still keeps its files out of it ----
+if [ "$(id -u)" = 0 ]; then
+  ROOT_HOME=$WORK/root-home
+  mkdir -p "$ROOT_HOME"
+  LOG=$WORK/root-log.txt
+  (cd "$ROOT_HOME" && exec env -u XDG_DATA_HOME HOME="$ROOT_HOME" ALSOFT_DRIVERS=null \
+    "$PREFIX/bin/plintor2") >"$LOG" 2>"${LOG%.txt}-err.txt" &
+  PID=$!
+  wait_for_log "$LOG" "Sending Highscores" 30 || fail "root's game never reached the title"
+  ID=$(find_window "Plintor 2") || fail "no window for root's game"
+  quit_with_f4 "$ID" "$PID"
+  [ "$STATUS" = 0 ] || fail "exit status $STATUS after F4 (root)"
+  grep -q "is an installed copy: saves and screenshots go to '$ROOT_HOME/.local/share/plintor2'" \
+    "$LOG" || fail "root's game did not say where its saves go"
+  [ "$(stat -c %s "$ROOT_HOME/.local/share/plintor2/Save_576_Plintor_2.sav" 2>/dev/null)" = 90788 ] ||
+    fail "root's game wrote no whole save file in its data folder"
+  [ -z "$(find "$PREFIX" -name '*.sav*')" ] || fail "root's game wrote into the install"
+fi
 
 # ---- The .deb ----
 cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK/deb" >"$WORK/cpack.txt" 2>&1 ||

@@ -1,6 +1,8 @@
 // The settings file and the save file as the loader finds them on disk: the input's first 4,496
 // bytes are Settings.sav and the rest, if any, the save file. After loading, every ranged value
 // must be in its range; saving and loading again must give back exactly the state loaded.
+#include <dirent.h>
+
 #include <cstring>
 #include <vector>
 
@@ -58,6 +60,21 @@ static void SaveAll(MyGame& game) {
   }
 }
 
+// A save file the loader cannot tie to its user is copied aside as "<name>.<date>_<time>"; most
+// inputs are such files, and their copies would fill the folder (and, past a hundred a second,
+// leave the loader unable to keep one, so that it holds the save file back).
+static void RemoveKeptCopies(const std::string& saveFile) {
+  const std::string folder = Scratch().Path;
+  const std::string prefix = saveFile.substr(folder.size() + 1) + ".";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+      remove((folder + "/" + entry->d_name).c_str());
+  }
+  closedir(dir);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   MyGame& game = ThisGame;
   snprintf(game.BaseDir, sizeof game.BaseDir, "%s", Scratch().Path.c_str());
@@ -79,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   LaunchDefaults(game);
   game.Load();
+  RemoveKeptCopies(saveFile);
   CheckRanges(game);
   const GameState loaded = Snapshot(game);
   SaveAll(game);

@@ -4,9 +4,11 @@
 // fuzz build replays them under AddressSanitizer with an allocation limit (fuzz_ogg_music).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -66,6 +68,14 @@ protected:
     return testing::internal::GetCapturedStdout();
   }
 
+  // Starts the file already in the audio folder as `name`; returns what the engine logged.
+  std::string PlayInPlace(const std::string& name) {
+    testing::internal::CaptureStdout();
+    Core.PlayMusic(name);
+    Core.MusicHandler();
+    return testing::internal::GetCapturedStdout();
+  }
+
   TempFolder Dir;
   TOLVCore Core;
 };
@@ -82,6 +92,77 @@ TEST_F(CraftedMusic, EveryCraftedTrackIsRefusedAndTheNextTrackPlays) {
     EXPECT_EQ(ASys.MusicMode, 2) << "a sound track after " << track << " does not stream";
     Core.StopMusic();
   }
+}
+
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, starting from 0.
+uint32_t OggCrc(const std::string& page) {
+  uint32_t crc = 0;
+  for (const char c : page) {
+    crc ^= uint32_t(uint8_t(c)) << 24;
+    for (int bit = 0; bit < 8; bit++) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// The seed track with its identification header's sample rate replaced, and its first page's
+// checksum made right again, so only the rate is wrong.
+std::string WithSampleRate(uint32_t rate) {
+  std::string track = ReadWholeFile(kFuzzDir + "/corpus/ogg_music/Alive-start.ogg");
+  constexpr size_t kCrcAt = 22, kSegmentsAt = 26, kRateInPacket = 12;
+  const size_t segments = uint8_t(track[kSegmentsAt]);
+  size_t pageEnd = kSegmentsAt + 1 + segments;
+  for (size_t i = 0; i < segments; i++) pageEnd += uint8_t(track[kSegmentsAt + 1 + i]);
+  const size_t packet = track.find("\x01vorbis");
+  for (int b = 0; b < 4; b++) track[packet + kRateInPacket + b] = char(rate >> (8 * b));
+  track.replace(kCrcAt, 4, 4, '\0');
+  const uint32_t crc = OggCrc(track.substr(0, pageEnd));
+  for (int b = 0; b < 4; b++) track[kCrcAt + b] = char(crc >> (8 * b));
+  return track;
+}
+
+// A track whose rate OpenAL cannot take is refused when it starts, named once with the reason,
+// instead of failing every buffer ("Buffer Error" 60 times a second); so is music that is no
+// music, or a named pipe in its place.
+TEST_F(CraftedMusic, UnplayableTracksAreRefusedByNameOnce) {
+  WriteWholeFile(Dir / "rate.ogg", WithSampleRate(0xFFFFFFFFu));
+  WriteWholeFile(Dir / "text.ogg", "no music here");
+  WriteWholeFile(Dir / "text.wav", "no music here");
+  // A PCM format chunk of 65,535 channels, with every other number 0.
+  using namespace std::string_literals;
+  WriteWholeFile(Dir / "channels.wav", "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\xFF\xFF"s +
+                                           std::string(12, '\0') + "data\0\0\0\0"s);
+  ASSERT_EQ(mkfifo((Dir / "Data/576/audio/pipe.ogg").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    const char* opening;  // the design's line
+    const char* reason;
+  } cases[] = {
+      {"rate.ogg", "Error Opening Ogg", "a sample rate of 4294967295 Hz"},
+      {"text.ogg", "Error Opening Ogg", "not Ogg Vorbis"},
+      {"pipe.ogg", "Error Opening Ogg", "a named pipe, not a file"},
+      {"text.wav", "Error Opening Wave - ", "not a RIFF file"},
+      {"channels.wav", "Error Opening Wave - ", "65535 channels at 0 Hz and 0 bits a sample"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Dir / ("Data/576/audio/" + std::string(c.name));
+    for (const int time : {1, 2}) {
+      alarm(10);  // waiting on the pipe ends the test here
+      const std::string log =
+          FileExists(Dir / c.name) ? Play(Dir / c.name, c.name) : PlayInPlace(c.name);
+      alarm(0);
+      for (int frame = 0; frame < 60; frame++) Core.MusicHandler();
+      EXPECT_NE(log.find(c.opening), std::string::npos) << c.name << log;
+      const std::string line = "> Refused '" + path + "': " + c.reason + "\n";
+      EXPECT_EQ(log.find(line) != std::string::npos, time == 1) << c.name << log;
+      EXPECT_EQ(log.find("Buffer Error"), std::string::npos) << c.name << log;
+      EXPECT_EQ(ASys.MusicMode, 0) << c.name;
+    }
+  }
+  // The same track at a rate it can have plays.
+  WriteWholeFile(Dir / "fine.ogg", WithSampleRate(44100));
+  Play(Dir / "fine.ogg", "fine.ogg");
+  EXPECT_EQ(ASys.MusicMode, 2);
+  Core.StopMusic();
 }
 
 // In a child process whose address space may grow only a little, a decoder that believed the

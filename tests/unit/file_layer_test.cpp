@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 
 #include "TOLVCore.h"
@@ -48,6 +50,11 @@ protected:
   TempFolder Dir;
   TOLVCore Core;
 };
+
+// The log without the number each engine line starts with.
+std::string Unnumbered(const std::string& log) {
+  return std::regex_replace(log, std::regex("(^|\n) *[0-9]+> "), "$1> ");
+}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -320,6 +327,118 @@ TEST_F(FileLayer, FailedOpensSayWhichKind) {
   TOLVCore::CloseFile();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error Reading File\nError Writing File\n");
 }
+
+// Only regular files are written, at the end of any links: a temporary renamed over a device or
+// a pipe would replace it (as root, even in /dev), and one left by a crash is never written
+// through.
+TEST_F(FileLayer, OnlyARegularFileOrANewOneIsWrittenAndOthersAreNamedOnce) {
+  ASSERT_EQ(mkfifo((Dir / "pipe").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((Dir / "folder").c_str(), 0755), 0);
+  const struct {
+    const char* name;
+    const char* linkTo;  // what the link holds, or nullptr for the thing itself
+    const char* refusal;
+  } cases[] = {
+      {"device.bin", "/dev/null", "a device, not a file"},
+      {"pipe", nullptr, "a named pipe, not a file"},
+      {"to-pipe.bin", "pipe", "a named pipe, not a file"},
+      {"folder", nullptr, "a folder, not a file"},
+      {"loop.bin", "loop.bin", "a loop of symbolic links"},
+      {"dangling.bin", "made-now.bin", nullptr},
+  };
+  for (const auto& c : cases) {
+    if (c.linkTo) {
+      ASSERT_EQ(symlink(c.linkTo, (Dir / c.name).c_str()), 0) << c.name;
+    }
+    const std::string first = Unnumbered(WriteThrough(c.name, "new"));
+    const std::string again = Unnumbered(WriteThrough(c.name, "new"));
+    if (c.refusal) {
+      EXPECT_EQ(first, "> Refused '" + (Dir / c.name) + "': " + c.refusal +
+                           "\nError Writing File\n")
+          << c.name;
+      EXPECT_EQ(again, "Error Writing File\n") << c.name;
+    } else {
+      EXPECT_EQ(first + again, "") << c.name;
+      EXPECT_EQ(ReadWholeFile(Dir / c.linkTo), "new") << c.name;
+    }
+  }
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_FALSE(FileExists("/dev/null.tmp"));
+
+  // A link left under the temporary's name is replaced, not followed.
+  WriteWholeFile(Dir / "other.bin", "other");
+  ASSERT_EQ(symlink("other.bin", (Dir / "data.bin.tmp").c_str()), 0);
+  EXPECT_EQ(WriteThrough("data.bin", "new"), "");
+  EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), "new");
+  EXPECT_EQ(ReadWholeFile(Dir / "other.bin"), "other");
+}
+
+// Reading never waits on a pipe nor reads a device or a folder: each is refused at once.
+TEST_F(FileLayer, OnlyARegularFileIsReadAndOthersAreNamedOnce) {
+  ASSERT_EQ(mkfifo((Dir / "pipe").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((Dir / "folder").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", (Dir / "zero.bin").c_str()), 0);
+  ASSERT_EQ(symlink("loop.bin", (Dir / "loop.bin").c_str()), 0);
+  const struct {
+    const char* name;
+    const char* refusal;
+  } cases[] = {
+      {"pipe", "a named pipe, not a file"},
+      {"folder", "a folder, not a file"},
+      {"zero.bin", "a device, not a file"},
+      {"loop.bin", "a loop of symbolic links"},
+      {"missing.bin", nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const bool firstTime : {true, false}) {
+      testing::internal::CaptureStdout();
+      alarm(10);  // a read that waits on the pipe ends the test here
+      EXPECT_EQ(Core.ReadFile(c.name), 0) << c.name;
+      alarm(0);
+      const std::string refused =
+          c.refusal && firstTime ? "> Refused '" + (Dir / c.name) + "': " + c.refusal + "\n" : "";
+      EXPECT_EQ(Unnumbered(testing::internal::GetCapturedStdout()), refused + "Error Reading File\n")
+          << c.name;
+    }
+  }
+}
+
+// An installed copy's folder belongs to the system, so its saves go to the player's data folder
+// even where the game could write beside itself (as root).
+TEST(InstalledCopy, IsTheInstallFolderAtTheEndOfTheProgramsFolder) {
+  const struct {
+    const char* baseDir;
+    const char* installed;
+    bool match;
+  } cases[] = {
+      {"/usr/libexec/plintor2", "libexec/plintor2", true},
+      {"/home/me/prefix/libexec/plintor2/", "libexec/plintor2", true},
+      {"/home/me/build", "libexec/plintor2", false},
+      {"/home/me/notlibexec/plintor2", "libexec/plintor2", false},
+      {"/usr/libexec/plintor2", "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TOLVSys::InstalledFolder(c.baseDir, c.installed), c.match) << c.baseDir;
+}
+
+#ifdef PLINTOR_INSTALLED_FOLDER
+TEST_F(FileLayer, AnInstalledCopySavesInTheDataFolderAndSaysSo) {
+  const std::string installed = Dir / ("prefix/" PLINTOR_INSTALLED_FOLDER);
+  ASSERT_EQ(system(("mkdir -p '" + installed + "'").c_str()), 0);
+  snprintf(Core.BaseDir, sizeof Core.BaseDir, "%s", installed.c_str());
+  const ScopedVariable dataHome("XDG_DATA_HOME", (Dir / "data").c_str());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Core.SaveFolder(), Dir / "data/plintor2");
+  EXPECT_EQ(Unnumbered(testing::internal::GetCapturedStdout()),
+            "> '" + installed + "' is an installed copy: saves and screenshots go to '" +
+                (Dir / "data/plintor2") + "'\n");
+  EXPECT_EQ(WriteThrough("Settings.sav", "new"), "");
+  EXPECT_EQ(ReadWholeFile(Dir / "data/plintor2/Settings.sav"), "new");
+  EXPECT_FALSE(FileExists(installed + "/Settings.sav"));
+}
+#endif
 
 // Saves go to the user's data folder when the executable's folder cannot take them.
 class SaveFolderFallback : public FileLayer {

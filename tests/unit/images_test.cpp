@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "draw_fixtures.h"
 
 namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 constexpr Rgba kRed = {255, 0, 0, 255};
 constexpr Rgba kYellow = {255, 255, 0, 255};
@@ -129,38 +138,80 @@ TEST_F(ImageLoading, EdgeFillAveragesOnlyOpaqueNeighbours) {
   EXPECT_EQ(TexturePixel(5, 3, 6), (Rgba{100, 50, 0, 0}));
 }
 
-TEST_F(ImageLoading, UnusableFilesAreRefusedAndLeaveTheSlotEmpty) {
+// A PNG file of one pixel whose header claims `w` x `h`: all a decoder needs to try to allocate
+// w x h x 4 bytes. The header's checksum is made right, so only its size gives it away.
+std::string PictureBomb(unsigned w, unsigned h) {
+  unsigned char* png = nullptr;
+  size_t size = 0;
+  const unsigned char pixel[4] = {255, 0, 0, 255};
+  lodepng_encode32(&png, &size, pixel, 1, 1);
+  std::string bytes(reinterpret_cast<char*>(png), size);
+  free(png);
+  constexpr size_t kWidthAt = 16, kHeightAt = 20, kTypeAt = 12, kCrcAt = 29;
+  for (int b = 0; b < 4; b++) {
+    bytes[kWidthAt + b] = char(w >> (24 - 8 * b));
+    bytes[kHeightAt + b] = char(h >> (24 - 8 * b));
+  }
+  const unsigned crc =
+      lodepng_crc32(reinterpret_cast<const unsigned char*>(bytes.data()) + kTypeAt, 17);
+  for (int b = 0; b < 4; b++) bytes[kCrcAt + b] = char(crc >> (24 - 8 * b));
+  return bytes;
+}
+
+// Each refusal says "OMGERRORZ" and, in one more line, which file and why; the slot stays empty
+// and drawing it does nothing.
+TEST_F(ImageLoading, UnusableFilesAreRefusedByNameAndLeaveTheSlotEmpty) {
   WriteSolidPng(DataPath("narrow.png"), 16, 16, kRed);
   WriteSolidPng(DataPath("short.png"), 32, 16, kRed);
   WriteSolidPng(DataPath("tall.png"), 64, 320, kRed);
   WriteSolidPng(DataPath("flat.png"), 64, 16, kRed);
+  WriteSolidPng(DataPath("dot.png"), 1, 1, kRed);
   std::filesystem::create_directories(DataPath(""));
-  FILE* junk = fopen(DataPath("junk.png").c_str(), "wb");
-  ASSERT_NE(junk, nullptr);
-  fputs("not a picture", junk);
-  fclose(junk);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    FILE* f = fopen(DataPath(name).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  };
+  write("junk.png", "not a picture");
+  write("empty.png", "");
+  write("bomb.png", PictureBomb(65535, 65535));
+  write("wide.png", PictureBomb(16384, 16));
+  const std::string whole = ReadBytes(DataPath("tall.png"));
+  write("truncated.png", whole.substr(0, whole.size() / 2));
+  ASSERT_EQ(mkfifo(DataPath("pipe.png").c_str(), 0644), 0);
   struct Case {
     const char* name;
     int fs;
-    const char* why;
+    const char* reason;  // the reason logged, or a part of it
   };
   const Case cases[] = {
-      {"missing", 32, "no file"},
-      {"junk", 32, "not a PNG"},
-      {"narrow", 32, "narrower than its frame"},
-      {"short", 32, "a single picture shorter than its frame"},
-      {"tall", 32, "20 frames do not fit a 128-pixel texture"},
-      {"flat", 32, "a sheet with no whole row of frames"},
-      {"narrow", 0, "no frame size"},
+      {"missing", 32, "No such file"},
+      {"junk", 32, "PNG file is smaller than a PNG header"},
+      {"empty", 32, "an empty file"},
+      {"truncated", 32, "chunk broken off at end of file"},
+      {"dot", 32, "1x1 pixels do not fill a frame of 32"},
+      {"narrow", 32, "16x16 pixels do not fill a frame of 32"},
+      {"short", 32, "32x16 pixels do not fill a frame of 32"},
+      {"tall", 32, "a 64x320 sheet of 32-pixel frames does not fit a texture"},
+      {"flat", 32, "a 64x16 sheet of 32-pixel frames does not fit a texture"},
+      {"narrow", 0, "no frame size of 1 to 4096 pixels"},
+      {"bomb", 32, "declares 65535x65535 pixels, more than 4096 a side"},
+      {"wide", 32, "declares 16384x16 pixels, more than 4096 a side"},
+      {"pipe", 32, "a named pipe, not a file"},
   };
   for (const Case& c : cases) {
     core.CreateBuffer(6, 16);
     const std::string log = Load(6, c.name, c.fs);
-    EXPECT_NE(log.find("OMGERRORZ"), std::string::npos) << c.why;
-    EXPECT_EQ(ASys.ImgFrames[6], -1) << c.why;
-    EXPECT_FALSE(ASys.ImageReady(6)) << c.why;
+    EXPECT_NE(log.find("> OMGERRORZ\n"), std::string::npos) << c.name << log;
+    const size_t named = log.find("> Refused '" + DataPath(c.name) + ".png': ");
+    ASSERT_NE(named, std::string::npos) << c.name << log;
+    EXPECT_NE(log.substr(named, log.find('\n', named) - named).find(c.reason), std::string::npos)
+        << c.name << log;
+    EXPECT_EQ(ASys.ImgFrames[6], -1) << c.name;
+    EXPECT_FALSE(ASys.ImageReady(6)) << c.name;
     core.DrawImg(6, 0, 0);
-    EXPECT_EQ(ASys.DrawTo, 0) << c.why;
+    EXPECT_EQ(ASys.DrawTo, 0) << c.name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -31,6 +32,8 @@ const std::string kSaveFile = "Save_576_Plintor_2.sav";
 constexpr int kSaveSteps = 60;
 // An identity whose date is not divisible by 5, so a lost identity changes the checksums.
 constexpr int kDate = 20240117, kTime = 93015, kRand = 4821337;
+// A start that takes longer than this is stuck (on a pipe, or reading a device).
+constexpr unsigned kSecondsToStart = 10;
 
 class SaveFiles : public ::testing::Test {
 protected:
@@ -53,6 +56,14 @@ protected:
     Game.FlushKeys();
     Game.SavePending = 0;
     Game.SaveChecksum = 0;
+  }
+
+  // The save file's copy of the identity, as every load leaves it before a save.
+  void SetSavedIdentity() {
+    Game.Settings[kSavedUserDate] = kDate;
+    Game.Settings[kSavedUserTime] = kTime;
+    Game.Settings[kSavedUserRand] = kRand;
+    Game.Settings[kSavedUserCheck] = SaveUserCheck(kDate, kTime, kRand);
   }
 
   void SetIdentity() {
@@ -210,6 +221,13 @@ TEST_F(SaveFiles, AChangedProgressByteClearsTheScoreboardButNotTheSettings) {
   const std::string log = LoadFresh();
   EXPECT_TRUE(Has(log, "> Checksum Error\n")) << log;
   EXPECT_TRUE(Has(log, "> Clearing Scoreboard\n")) << log;
+  // The start-up save will write over it: the file as it was is kept aside first.
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(log, kept,
+                                std::regex("> '" + kSaveFile + "' failed its checksums: kept as '(" +
+                                           kSaveFile + "\\.[0-9_-]+)'\n")))
+      << log;
+  EXPECT_EQ(ReadWholeFile(Dir / kept[1].str()), bytes);
   const Snapshot loaded = Take();
   EXPECT_EQ(std::vector<int>(loaded.settings.begin(), loaded.settings.begin() + 100),
             std::vector<int>(saved.settings.begin(), saved.settings.begin() + 100));
@@ -227,23 +245,116 @@ TEST_F(SaveFiles, AChangedProgressByteClearsTheScoreboardButNotTheSettings) {
   }
 }
 
-TEST_F(SaveFiles, ADeletedSettingsFileMakesANewUser) {
-  FillState(4);
+// Whatever has become of Settings.sav, the user and the progress come back from the save file,
+// the start neither waits nor reads a device, and the next save writes the progress again. What
+// stands in the settings file's place is left as it is, and named once in the log.
+TEST_F(SaveFiles, AnOddSettingsFileKeepsTheUserAndTheProgress) {
+  const std::string settings = Dir / "Settings.sav";
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+    const char* refusal;  // the reason logged for it, if it is refused
+  } cases[] = {
+      {"missing", [&] { remove(settings.c_str()); }, nullptr},
+      {"empty", [&] { WriteWholeFile(settings, ""); }, nullptr},
+      {"a folder", [&] { remove(settings.c_str()), mkdir(settings.c_str(), 0755); },
+       "a folder, not a file"},
+      {"a loop of links", [&] { remove(settings.c_str()), symlink("Settings.sav", settings.c_str()); },
+       "a loop of symbolic links"},
+      {"a link to a device", [&] { remove(settings.c_str()), symlink("/dev/zero", settings.c_str()); },
+       "a device, not a file"},
+      {"a named pipe", [&] { remove(settings.c_str()), mkfifo(settings.c_str(), 0644); },
+       "a named pipe, not a file"},
+      {"an identity failing its check",
+       [&] {
+         std::string bytes = ReadWholeFile(settings);
+         bytes[4 * kUserCheck] ^= 1;
+         WriteWholeFile(settings, bytes);
+       },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    // The last case's odd file goes (a folder is left empty), so the save makes a file again.
+    remove(settings.c_str());
+    FillState(8);
+    SetSavedIdentity();
+    const Snapshot saved = Take();
+    SaveAll();
+    c.make();
+    struct stat before {};
+    lstat(settings.c_str(), &before);
+
+    // A load that blocks on the pipe or reads the device for good ends the test here.
+    alarm(kSecondsToStart);
+    const std::string log = LoadFresh();
+    alarm(0);
+    EXPECT_TRUE(Has(log, "> User ID taken from the save file\n")) << c.kind << log;
+    EXPECT_FALSE(Has(log, "Reset User")) << c.kind << log;
+    EXPECT_FALSE(Has(log, "Checksum Error")) << c.kind << log;
+    EXPECT_EQ(Has(log, "> Refused '" + settings + "': "), c.refusal != nullptr) << c.kind << log;
+    if (c.refusal) {
+      EXPECT_TRUE(Has(log, std::string("': ") + c.refusal + "\n")) << c.kind << log;
+    }
+    EXPECT_EQ(Game.UserIdText(), TOLVCore::Strip(TOLVCore::SixDigitString(kDate, kTime, kRand)))
+        << c.kind;
+    EXPECT_EQ(Take().progress, saved.progress) << c.kind;
+
+    testing::internal::CaptureStdout();
+    SaveAll();
+    const std::string saving = testing::internal::GetCapturedStdout();
+    struct stat after {};
+    lstat(settings.c_str(), &after);
+    if (c.refusal) {
+      EXPECT_EQ(after.st_mode, before.st_mode) << c.kind;
+      EXPECT_EQ(after.st_ino, before.st_ino) << c.kind;
+      EXPECT_FALSE(FileExists(settings + ".tmp")) << c.kind;
+      // Named when it was read; not again however often it is written.
+      EXPECT_FALSE(Has(saving, "Refused")) << c.kind << saving;
+    }
+    alarm(kSecondsToStart);
+    LoadFresh();
+    alarm(0);
+    EXPECT_EQ(Take().progress, saved.progress) << c.kind;
+    EXPECT_EQ(Game.UserIdText(), TOLVCore::Strip(TOLVCore::SixDigitString(kDate, kTime, kRand)))
+        << c.kind;
+  }
+}
+
+// A settings file from another profile: its user stays, the progress of the save file (sound
+// under the user it was written for) is played on, and the file as it was is kept aside.
+TEST_F(SaveFiles, ASaveFileOfAnotherUserIsKeptAsideAndItsProgressPlayedOn) {
+  FillState(9);
+  SetSavedIdentity();
+  const Snapshot saved = Take();
   SaveAll();
-  ASSERT_EQ(remove((Dir / "Settings.sav").c_str()), 0);
+  const std::string original = ReadWholeFile(Dir / kSaveFile);
+  // Another profile's settings file, with an identity of its own.
+  Defaults();
+  Game.Settings[kUserDate] = 20230301;
+  Game.Settings[kUserTime] = 101010;
+  Game.Settings[kUserRand] = 1234567;
+  Game.Settings[kUserCheck] = SettingsUserCheck(20230301, 101010, 1234567);
+  const std::string other = TOLVCore::Strip(TOLVCore::SixDigitString(20230301, 101010, 1234567));
+  SaveAll();
+  WriteWholeFile(Dir / kSaveFile, original);
+
   const std::string log = LoadFresh();
-  EXPECT_TRUE(Has(log, "Error Reading File\n")) << log;
-  EXPECT_TRUE(Has(log, "> Reset User\n")) << log;
-  EXPECT_NE(Game.Settings[kUserDate], kDate);
-  EXPECT_EQ(Game.Settings[kSavedUserDate], Game.Settings[kUserDate]);
-  // The progress was written under the lost identity, so its checksums no longer hold.
-  EXPECT_TRUE(Has(log, "> Checksum Error\n")) << log;
-  // The next save writes the new identity to both files.
+  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_EQ(Game.UserIdText(), other);
+  EXPECT_EQ(Take().progress, saved.progress);
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(
+      log, kept, std::regex("> '" + kSaveFile + "' was written for another user ID: kept as '(" +
+                            kSaveFile + "\\.[0-9_-]+)'\n")))
+      << log;
+  EXPECT_EQ(ReadWholeFile(Dir / kept[1].str()), original);
+
+  // Saved under the settings file's user, it is that user's progress from now on.
   SaveAll();
-  const int newDate = Game.Settings[kUserDate];
   const std::string next = LoadFresh();
-  EXPECT_FALSE(Has(next, "Reset User")) << next;
-  EXPECT_EQ(Game.Settings[kUserDate], newDate);
+  EXPECT_FALSE(Has(next, "kept as")) << next;
+  EXPECT_EQ(Game.UserIdText(), other);
+  EXPECT_EQ(Take().progress, saved.progress);
 }
 
 TEST_F(SaveFiles, AnIdentityFailingItsCheckIsReplaced) {

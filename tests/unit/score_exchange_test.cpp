@@ -23,6 +23,7 @@
 #include "TOLVSys.h"
 #include "loopback_client.h"
 #include "save_format.h"
+#include "score_store_seed.h"
 #include "screen_driver.h"
 #include "temp_folder.h"
 
@@ -299,6 +300,9 @@ protected:
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const std::string database = Dir / "scores.sqlite";
+    // The players of these tests have played for a day, so their progress is plausible.
+    ASSERT_TRUE(RememberFirstContacts(database, {UserIdOf(20240117, 93015, 4821337),
+                                                 UserIdOf(20250101, 120000, 1234567)}));
     Server = ForkBoundedChild();
     if (Server == 0) {
       dup2(out[1], STDOUT_FILENO);
@@ -356,11 +360,14 @@ TEST_F(RealServer, AnExchangeFillsTheOnlineTable) {
   EXPECT_EQ(Game.OnlineScore[21], 37);
 }
 
+// The first name a player enters replaces "No Name" at once; the best progress stays.
 TEST_F(RealServer, APlayerKeepsTheBestProgressAndTheLatestName) {
-  SetName("ANNA");
-  Game.StagesCleared() = 40;
+  SetName("");
+  Game.StagesCleared() = 12;
   Send(Port);
   SetName("HANNA");
+  Game.StagesCleared() = 40;
+  Send(Port);
   Game.StagesCleared() = 12;
   Send(Port);
   EXPECT_EQ(Name(20), "HANNA       ");
@@ -372,7 +379,7 @@ TEST_F(RealServer, APlayerKeepsTheBestProgressAndTheLatestName) {
 TEST_F(RealServer, ASendAskedForDuringAnExchangeFollowsIt) {
   MyGame::ScoreHost = "127.0.0.1";
   NETWORK_PORT = Port;
-  SetName("ANNA");
+  SetName("");
   Game.StagesCleared() = 7;
   testing::internal::CaptureStdout();
   Game.SendScores(0);

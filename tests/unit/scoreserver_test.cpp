@@ -1,26 +1,42 @@
 // The score server under hostile and unlucky conditions, on the loopback interface: slow and
-// silent clients, more clients than it keeps, records the game could never send, and a kill -9
-// the moment after a score was confirmed.
+// silent clients, more clients than it keeps, records the game could never send, claims faster
+// than play, scripts making identities, a full disk, no descriptor to spare, and a kill -9 the
+// moment after a score was confirmed. The claim rules are also judged directly, at chosen times.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "MyGame.h"
+#include "PlayPace.h"
 #include "ScoreProtocol.h"
+#include "TOLVSys.h"
 #include "WebWire.h"
+#include "address_limits.h"
+#include "claim_rules.h"
+#include "identity.h"
 #include "loopback_client.h"
+#include "play_bound.h"
 #include "save_format.h"
+#include "score_page.h"
+#include "score_store_seed.h"
 #include "temp_folder.h"
 
 #ifdef PLINTOR_SCORE_SERVER
@@ -35,6 +51,17 @@ constexpr int kPatienceMs = 10000;
 
 const std::string kOk = "HTTP/1.1 200 OK";
 const std::string kBad = "HTTP/1.1 400 Bad Request";
+const std::string kServerError = "HTTP/1.1 500 Internal Server Error";
+
+// The players who have contacted the servers of these tests, as (date, time, rand).
+struct Player {
+  int Date, Time, Rand;
+  const char* Name;
+  std::string Id() const { return UserIdOf(Date, Time, Rand); }
+};
+const Player kAnna = {20240117, 93015, 4821337, "ANNA"};
+const Player kAda = {20250101, 120000, 1234567, "ADA"};
+const Player kBea = {20250102, 120000, 1234567, "BEA"};
 
 std::string StatusLine(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
 
@@ -82,18 +109,33 @@ protected:
   }
   void TearDown() override { Stop(SIGKILL); }
 
-  void Start(std::vector<std::string> flags = {}) {
+  std::string Database() const { return Dir / "scores.sqlite"; }
+
+  // These players have played for a day already, so any progress of theirs is plausible.
+  void Backdate(const std::vector<Player>& players) {
+    std::vector<std::string> ids;
+    for (const Player& p : players) ids.push_back(p.Id());
+    ASSERT_TRUE(RememberFirstContacts(Database(), ids));
+  }
+
+  // `descriptors`: the server's limit on open files (0: as the test's).
+  void Start(std::vector<std::string> flags = {}, rlim_t descriptors = 0) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     std::vector<std::string> args = {PLINTOR_SCORE_SERVER, "-p", "0", "-b", "127.0.0.1",
-                                     "-d", Dir / "scores.sqlite"};
+                                     "-d", Database()};
     args.insert(args.end(), flags.begin(), flags.end());
     Server = fork();
     if (Server == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       alarm(60);
+      if (descriptors > 0) {
+        const rlimit files = {descriptors, descriptors};
+        setrlimit(RLIMIT_NOFILE, &files);
+      }
       dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
+      // Nothing of the test's own is left open in the server, so a descriptor limit is its own.
+      closefrom(STDERR_FILENO + 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -120,6 +162,7 @@ protected:
     Server = -1;
   }
 
+  void SetPlayer(const Player& p) { SetPlayer(p.Date, p.Time, p.Rand, p.Name); }
   void SetPlayer(int date, int time, int rand, const std::string& name) {
     Game.Settings[SaveFormat::kUserDate] = date;
     Game.Settings[SaveFormat::kUserTime] = time;
@@ -154,6 +197,7 @@ protected:
 
 TEST_F(ScoreServer, SilentAndTricklingClientsNeitherDelayAGoodRequestNorOutliveTheirDeadline) {
   const int deadlineSeconds = 4;
+  Backdate({kAnna});
   Start({"-t", std::to_string(deadlineSeconds)});
   const std::string partial = "GET /Scores.php?Game=0576&Score=abc";
   std::vector<int> silent, trickling;
@@ -166,7 +210,7 @@ TEST_F(ScoreServer, SilentAndTricklingClientsNeitherDelayAGoodRequestNorOutliveT
   const auto opened = Clock::now();
   for (int fd : trickling) send(fd, partial.data(), 1, MSG_NOSIGNAL);
 
-  SetPlayer(20240117, 93015, 4821337, "ANNA");
+  SetPlayer(kAnna);
   const std::string reply = Submit(37);
   EXPECT_EQ(StatusLine(reply), kOk);
   EXPECT_NE(reply.find("ANNA        {37{"), std::string::npos) << reply;
@@ -192,6 +236,7 @@ TEST_F(ScoreServer, SilentAndTricklingClientsNeitherDelayAGoodRequestNorOutliveT
 }
 
 TEST_F(ScoreServer, PastTheBoundTheLongestIdleClientGoesFirst) {
+  Backdate({kAnna});
   Start({"-c", "4", "-t", "60"});
   std::vector<int> clients;
   for (int i = 0; i < 4; i++) {
@@ -204,7 +249,7 @@ TEST_F(ScoreServer, PastTheBoundTheLongestIdleClientGoesFirst) {
   send(clients[0], "G", 1, MSG_NOSIGNAL);
   usleep(500000);
 
-  SetPlayer(20240117, 93015, 4821337, "ANNA");
+  SetPlayer(kAnna);
   EXPECT_EQ(StatusLine(Submit(12)), kOk);
   EXPECT_EQ(StatusLine(ReadToEnd(clients[1])), "HTTP/1.1 503 Service Unavailable");
   for (int i : {0, 2, 3}) EXPECT_FALSE(ServerSpoke(clients[i])) << i;
@@ -227,6 +272,7 @@ TEST_F(ScoreServer, TheBoundIsTheProgressOfEveryLevelOnTheGridSolved) {
 }
 
 TEST_F(ScoreServer, ForgedRecordsAreRefusedLikeAnyBadRequestAndStoreNothing) {
+  Backdate({kBea});
   Start();
   SetPlayer(20240117, 93015, 4821337, "EVE");
   const std::string id = Game.UserIdText();
@@ -262,9 +308,9 @@ TEST_F(ScoreServer, ForgedRecordsAreRefusedLikeAnyBadRequestAndStoreNothing) {
     EXPECT_EQ(reply.find(WebWire::kDataMarker), std::string::npos) << f.what;
   }
   // The edges of what the game sends are taken, and nothing forged got in.
-  SetPlayer(20250101, 120000, 1234567, "ADA");
+  SetPlayer(kAda);
   EXPECT_EQ(StatusLine(Submit(0)), kOk);
-  SetPlayer(20250102, 120000, 1234567, "BEA");
+  SetPlayer(kBea);
   const std::string reply = Submit(ScoreProtocol::kMostProgress);
   EXPECT_EQ(StatusLine(reply), kOk);
   EXPECT_NE(reply.find("OnlineScores{2{BEA         {" + most + "{1{1{ADA         {0{0{2{"),
@@ -282,6 +328,9 @@ TEST_F(ScoreServer, AConfirmedScoreSurvivesAKillTheMomentAfter) {
     const char* name;
     int progress;
   } players[] = {{20240101, "ANNA", 40}, {20240202, "BO", 90}, {20240303, "CY", 7}};
+  std::vector<Player> known = {{20240404, 100000, 5555, "DEE"}};
+  for (const auto& p : players) known.push_back({p.date, 100000, 5555, p.name});
+  Backdate(known);
   for (const auto& p : players) {
     Start();
     SetPlayer(p.date, 100000, 5555, p.name);
@@ -296,6 +345,475 @@ TEST_F(ScoreServer, AConfirmedScoreSurvivesAKillTheMomentAfter) {
                        "CY          {7{1{3{DEE         {1{1{4{"),
             std::string::npos)
       << reply;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identities a game can make
+// ---------------------------------------------------------------------------------------------
+
+// The code drops its spaces, so some near misses (a day too far ahead, say) read as another
+// plausible identity and pass; the cases here have no such reading.
+TEST(GameIdentity, OnlyIdentitiesAGameCanHaveMadeByNowAreTaken) {
+  // 2026-12-13 12:00 UTC.
+  const long long now = 1797163200;
+  const struct {
+    const char* what;
+    std::string id;
+    bool made;
+  } cases[] = {
+      {"made a year ago", UserIdOf(20251213, 93015, 4821337), true},
+      {"made today, late at night far to the east", UserIdOf(20261214, 80000, 1000), true},
+      {"made at midnight, the smallest random part", UserIdOf(20240101, 0, 1000), true},
+      {"the largest random part", UserIdOf(20240229, 235959, 9999999), true},
+      {"one letter", "A", false},
+      {"empty", "", false},
+      {"dated 2099", UserIdOf(20990101, 120000, 1234567), false},
+      {"dated a year ahead", UserIdOf(20271213, 120000, 1234567), false},
+      {"dated before the game", UserIdOf(19900101, 120000, 1234567), false},
+      {"the 30th of February", UserIdOf(20250230, 120000, 1234567), false},
+      {"a time of 25 o'clock", UserIdOf(20240117, 250000, 1234567), false},
+      {"a random part past the draw's", UserIdOf(20240117, 93015, 10000999), false},
+      {"dated a week ahead", UserIdOf(20261220, 120000, 1234567), false},
+      {"small letters", "abcdefghij", false},
+      {"too long", UserIdOf(20240117, 93015, 4821337) + "AAAAAAA", false},
+  };
+  for (const auto& c : cases) {
+    IdentityStamp stamp;
+    EXPECT_EQ(IsGameIdentity(c.id, now, stamp), c.made) << c.what << ": " << c.id;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress only as fast as play
+// ---------------------------------------------------------------------------------------------
+
+TEST(PlayBound, EachStageCostsTheShortestGridCertificateWalkedAtTheGamesPace) {
+  PlayBound bound;
+  const int gridStages = ScoreProtocol::kGridLevels * 4;
+  // The shortest certificate of a stage off the grid does not count, nor a line of other letters.
+  ASSERT_TRUE(bound.Read("0 UUUUUUUUUU\n1 RRRRR\n2 XYZ\n" + std::to_string(gridStages) + " R\n"));
+  EXPECT_EQ(bound.ShortestSteps, 5);
+  EXPECT_EQ(PlayBound::StepMs(), 13 * 16) << "a step of the game lasts 13 updates of 16 ms";
+  EXPECT_FALSE(bound.Read("")) << "no certificates, no bound";
+  EXPECT_TRUE(bound.Read(BuiltInCertificates()));
+}
+
+// Judging claims at chosen times: what is remembered, what is stored.
+TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
+  const long long now = 1797163200;
+  ClaimRules rules;
+  ASSERT_TRUE(rules.Bound.Read(BuiltInCertificates()));
+  // The seconds ten stages' walks take; an eleventh takes a stage's walk more than the second
+  // given back for the whole-second stamps.
+  const long long tenStages = (10 * rules.Bound.StageMs() + 999) / 1000;
+  ASSERT_GT(rules.Bound.StageMs(), 2000);
+  const std::string id = UserIdOf(20261201, 101010, 2345678);
+  const auto known = [&](long long seenAgo, int progress, const char* name, long long renamedAgo) {
+    KnownPlayer k;
+    k.Contacted = true;
+    k.FirstSeen = now - seenAgo;
+    k.Listed = progress >= 0;
+    k.Progress = progress < 0 ? 0 : progress;
+    k.Name = name;
+    k.Renamed = now - renamedAgo;
+    return k;
+  };
+  const KnownPlayer fresh;
+  KnownPlayer removed = known(kLongAgoSeconds, 40, "EVE         ", kLongAgoSeconds);
+  removed.Removed = true;
+  const struct {
+    const char* what;
+    std::string id;
+    KnownPlayer before;
+    int progress;
+    const char* name;
+    bool remember, accept;
+  } cases[] = {
+      {"a new player at the first title frame", id, fresh, 0, "No Name     ", true, true},
+      {"a new identity claiming every stage", id, fresh, ScoreProtocol::kMostProgress,
+       "EVE         ", true, false},
+      {"a new identity claiming one stage at once", id, fresh, 1, "EVE         ", true, false},
+      {"an identity no game makes", "A", fresh, 0, "EVE         ", false, false},
+      {"ten stages in the time of ten", id, known(tenStages, 0, "ANNA        ", 0), 10,
+       "ANNA        ", false, true},
+      {"eleven stages in the time of ten", id, known(tenStages, 0, "ANNA        ", 0), 11,
+       "ANNA        ", false, false},
+      {"less than the best is taken and changes nothing",
+       id, known(60, 40, "ANNA        ", 60), 30, "ANNA        ", false, true},
+      {"a removed player", id, removed, 40, "EVE         ", false, false},
+      {"a first name at once", id, known(5, 0, "No Name     ", 5), 0, "ANNA        ", false, true},
+      {"a second name a minute later", id, known(600, 8, "ANNA        ", 60), 8, "HANNA       ",
+       false, false},
+      {"a new name an hour later", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600), 8,
+       "HANNA       ", false, true},
+      {"a new name with less progress", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600), 2,
+       "MALLORY     ", false, false},
+  };
+  for (const auto& c : cases) {
+    AddressLimits limits{AddressLimitSettings()};
+    Submission submission;
+    submission.Record.UserId = c.id;
+    submission.Record.Name = c.name;
+    submission.Record.Tables = {{c.progress, c.progress > 0 ? 1 : 0}};
+    submission.Address = "192.0.2.1";
+    const Judgement verdict = JudgeClaim(submission, c.before, now, rules, limits);
+    EXPECT_EQ(verdict.Remember, c.remember) << c.what;
+    EXPECT_EQ(verdict.Accept, c.accept) << c.what;
+  }
+}
+
+// Level 1 played through the game's own play turn at full speed from the moment of the first
+// contact, every stage by its certificate without a wasted step, and the claim sent the moment
+// the level is done: the server must take it.
+TEST(ClaimRules, AFlawlessLevelOneAtFullSpeedIsNeverRefused) {
+  MyGame& game = ThisGame;
+  std::map<int, std::string> certificates;
+  std::istringstream lines(BuiltInCertificates());
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int stage = -1;
+    std::string steps;
+    if (fields >> stage >> steps) certificates[stage] = steps;
+  }
+  TempFolder dir;
+  snprintf(game.BaseDir, sizeof game.BaseDir, "%s", dir.Path.c_str());
+  game.GameNum = MyGame::kGameNumber;
+  ASys.ReadDevices = [](TOLVSys::DeviceState&) {};
+  ASys.Devices = {};
+  ASys.Devices.Focused = 1;
+  ASys.Devices.WindowW = 800;
+  ASys.Devices.WindowH = 600;
+  constexpr int kDirKeys[4] = {265, 262, 264, 263};  // up, right, down, left
+  for (int d = 0; d < 4; d++) game.SetKey(d, kDirKeys[d]);
+  game.ScreenW = 800;
+  game.ScreenH = 600;
+  memset(game.ProgressTable, 0, sizeof game.ProgressTable);
+  game.CurrentLevel = 1;
+  game.GameMode = 11;
+  game.LoadGame();
+  ASSERT_EQ(game.GameMode, 10);
+  game.LockKeys();
+
+  long long updates = 0;
+  int stage = game.StageIndex;
+  size_t next = 0;
+  const std::string letters = "URDL";
+  while (game.Record(1).Progress < MyGame::kLevelComplete && updates < 100000) {
+    if (game.StageIndex != stage) {
+      stage = game.StageIndex;
+      next = 0;
+    }
+    const std::string& steps = certificates[stage];
+    memset(ASys.Devices.Keys, 0, sizeof ASys.Devices.Keys);
+    if (next < steps.size()) ASys.Devices.Keys[kDirKeys[letters.find(steps[next])]] = 1;
+    const float x = game.PlayerX, y = game.PlayerY;
+    const bool resting = game.PlayerAtRest();
+    game.FrameScale = MyGame::FrameScaleFor(PlayPace::kUpdateMs);
+    game.AnyPointerDown = game.mdall();
+    game.PollInput(0);
+    ASys.DrawTo = 0;
+    game.DoGame();
+    updates++;
+    // A step began: from rest, or in the update that ended the one before.
+    const bool moved = game.PlayerX != x || game.PlayerY != y;
+    if (!game.PlayerAtRest() && (resting || moved)) next++;
+  }
+  ASSERT_EQ(game.Record(1).Progress, MyGame::kLevelComplete) << "level 1 was not finished";
+  ClaimRules rules;
+  ASSERT_TRUE(rules.Bound.Read(BuiltInCertificates()));
+  const long long playedMs = updates * PlayPace::kUpdateMs;
+  std::cout << "[ figures  ] level 1 played in " << playedMs << " ms; the bound asks "
+            << 4 * rules.Bound.StageMs() << " ms\n";
+  // The server stamps in whole seconds: the claim may look up to a second younger.
+  EXPECT_TRUE(rules.Bound.Allows(4, playedMs / 1000)) << playedMs << " ms";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Limits per address
+// ---------------------------------------------------------------------------------------------
+
+TEST(AddressLimits, WindowsSlideAndEachAddressHasItsOwn) {
+  AddressLimitSettings settings;
+  settings.RequestsPerWindow = 3;
+  settings.RequestWindowSeconds = 60;
+  settings.NewIdentitiesPerWindow = 2;
+  settings.NewIdentityWindowSeconds = 3600;
+  AddressLimits limits(settings);
+  const std::string home = "192.0.2.1", away = "192.0.2.2";
+  EXPECT_TRUE(limits.TakeRequest(home, 0));
+  EXPECT_TRUE(limits.TakeRequest(home, 10));
+  EXPECT_TRUE(limits.TakeRequest(home, 20));
+  EXPECT_FALSE(limits.TakeRequest(home, 30)) << "a fourth within a minute";
+  EXPECT_TRUE(limits.TakeRequest(away, 30)) << "another address";
+  EXPECT_TRUE(limits.TakeRequest(home, 61)) << "the first has left the window";
+  EXPECT_FALSE(limits.TakeRequest(home, 62));
+
+  EXPECT_TRUE(limits.TakeNewIdentity(home, 20241201120000, 0));
+  EXPECT_FALSE(limits.TakeNewIdentity(home, 20241201120000, 1)) << "made in the same second";
+  EXPECT_TRUE(limits.TakeNewIdentity(home, 20241201120001, 2));
+  EXPECT_FALSE(limits.TakeNewIdentity(home, 20241201120002, 3)) << "a third within the hour";
+  EXPECT_TRUE(limits.TakeNewIdentity(away, 20241201120002, 3));
+  EXPECT_TRUE(limits.TakeNewIdentity(home, 20241201120002, 3601));
+}
+
+TEST_F(ScoreServer, ATakeOverByNewIdentitiesIsRefusedAndTheTableStaysAsItWas) {
+  Backdate({kAnna});
+  Start();
+  SetPlayer(kAnna);
+  const std::string before = Submit(37);
+  ASSERT_EQ(StatusLine(before), kOk);
+  // A new identity claiming every stage, then twenty more from the same address at once.
+  for (int i = 0; i <= 20; i++) {
+    SetPlayer(20250301, 120000 + i, 1234567 + i, "EVE" + std::to_string(i));
+    const std::string reply = Submit(ScoreProtocol::kMostProgress);
+    EXPECT_EQ(StatusLine(reply), kBad) << i;
+    EXPECT_EQ(reply.find(WebWire::kDataMarker), std::string::npos) << i;
+  }
+  // Identities made in the same second by one address, and one no game makes.
+  SetPlayer(20250302, 120000, 1111111, "MAL");
+  const std::string first = StatusLine(Submit(0));
+  SetPlayer(20250302, 120000, 2222222, "MAL");
+  EXPECT_EQ(StatusLine(Submit(0)), kBad) << "made the same second (the first: " << first << ")";
+  SetPlayer(20990101, 120000, 1234567, "MAL");
+  EXPECT_EQ(StatusLine(Submit(0)), kBad) << "dated 2099";
+  SetPlayer(kAnna);
+  EXPECT_EQ(Submit(37), before) << "the five best are as they were";
+}
+
+TEST_F(ScoreServer, TooManyRequestsFromOneAddressGetTheRefusal) {
+  Backdate({kAnna});
+  Start({"-r", "3"});
+  SetPlayer(kAnna);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(StatusLine(Submit(5)), kOk) << i;
+  EXPECT_EQ(StatusLine(Submit(6)), kBad);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kBad) << "the page counts too";
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kOk)
+      << "a load balancer's health check does not";
+}
+
+TEST_F(ScoreServer, BehindALoadBalancerTheLimitsFollowTheForwardedAddress) {
+  Start({"-f", "-r", "2"});
+  const auto page = [this](const std::string& forwarded) {
+    return StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n" + forwarded + "\r\n\r\n"));
+  };
+  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kOk);
+  EXPECT_EQ(page("x-forwarded-for: 10.1.1.1, 198.51.100.7"), kOk) << "the last entry counts";
+  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kBad);
+  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.8"), kOk) << "another client";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operator's tools
+// ---------------------------------------------------------------------------------------------
+
+// Runs the server program's operator command on the test's database; returns what it printed.
+std::string Operate(const std::string& database, const std::vector<std::string>& command,
+                    int& status) {
+  std::string line = std::string(PLINTOR_SCORE_SERVER) + " -d '" + database + "'";
+  for (const std::string& word : command) line += " '" + word + "'";
+  FILE* out = popen((line + " 2>&1").c_str(), "r");
+  std::string text;
+  char chunk[4096];
+  size_t got = 0;
+  while (out && (got = fread(chunk, 1, sizeof chunk, out)) > 0) text.append(chunk, got);
+  status = out ? pclose(out) : -1;
+  return text;
+}
+
+TEST_F(ScoreServer, TheOperatorFindsTheFastestRiserRemovesAndRestoresThemAndEachActionIsLogged) {
+  const Player cheat = {20250401, 120000, 7654321, "CHEAT"};
+  Backdate({kAnna, kAda});
+  {
+    // The cheat went from first contact to 300 stages in ten minutes, past a laxer server.
+    std::string error;
+    const std::unique_ptr<ScoreStore> store = OpenSqliteStore(Database(), error);
+    ASSERT_TRUE(store) << error;
+    const long long now = std::time(nullptr);
+    ASSERT_TRUE(RememberFirstContacts(*store, {cheat.Id()}, now - 600));
+    ASSERT_TRUE(StoreAsIs(*store, {cheat.Id(), "CHEAT       ", 0, {{300, 1}}}, now));
+  }
+  Start();
+  SetPlayer(kAnna);
+  ASSERT_EQ(StatusLine(Submit(40)), kOk);
+  SetPlayer(kAda);
+  ASSERT_EQ(StatusLine(Submit(20)), kOk);
+
+  int status = -1;
+  const std::string risers = Operate(Database(), {"--risers"}, status);
+  EXPECT_EQ(status, 0);
+  const size_t top = risers.find('\n') + 1;
+  EXPECT_EQ(risers.compare(top, cheat.Id().size(), cheat.Id()), 0) << risers;
+
+  Operate(Database(), {"--remove", cheat.Id()}, status);
+  EXPECT_EQ(status, 0);
+  Operate(Database(), {"--remove", cheat.Id()}, status);
+  EXPECT_NE(status, 0) << "already removed";
+  SetPlayer(kAda);
+  EXPECT_NE(Submit(20).find("OnlineScores{2{ANNA        {40{1{1{ADA         {20{1{2{{0{"),
+            std::string::npos);
+  SetPlayer(cheat);
+  EXPECT_EQ(StatusLine(Submit(300)), kBad) << "a removed player's records are refused";
+
+  Operate(Database(), {"--restore", cheat.Id()}, status);
+  EXPECT_EQ(status, 0);
+  SetPlayer(kAda);
+  EXPECT_NE(Submit(20).find("OnlineScores{3{CHEAT       {300{"), std::string::npos);
+  const std::string actions = Operate(Database(), {"--actions"}, status);
+  EXPECT_NE(actions.find(" remove " + cheat.Id() + "\n"), std::string::npos) << actions;
+  EXPECT_NE(actions.find(" restore " + cheat.Id() + "\n"), std::string::npos) << actions;
+  EXPECT_LT(actions.find(" remove "), actions.find(" restore ")) << actions;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The page, the health check and the running count
+// ---------------------------------------------------------------------------------------------
+
+TEST(ScorePage, NamesAreEscapedAndASearchFindsNamesByTheirStartInAnyCase) {
+  TempFolder dir;
+  std::string error;
+  const std::unique_ptr<ScoreStore> store = OpenSqliteStore(dir / "page.sqlite", error);
+  ASSERT_TRUE(store) << error;
+  const long long now = std::time(nullptr);
+  const struct {
+    const char* name;
+    int progress;
+  } players[] = {{"<b>EVE</b>  ", 30}, {"Anna        ", 9}, {"ANNABEL     ", 17}, {"BO          ", 5}};
+  int n = 0;
+  for (const auto& p : players) {
+    ASSERT_TRUE(StoreAsIs(*store, {UserIdOf(20250101, 120000 + n++, 1234567), p.name, 0,
+                                   {{p.progress, 1}}}, now));
+  }
+  EXPECT_EQ(store->PlayerCount(), 4);
+  const std::string page = ScorePage(*store, "", now);
+  EXPECT_EQ(page.find("<b>EVE"), std::string::npos);
+  EXPECT_NE(page.find("&lt;b&gt;EVE&lt;/b&gt;"), std::string::npos) << page;
+  EXPECT_NE(page.find(">7 levels, 2 stages<"), std::string::npos) << "30 stages";
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+
+  const std::string found = ScorePage(*store, SearchFromQuery("name=anna"), now);
+  EXPECT_NE(found.find("<td class=\"rank\">2</td><td class=\"name\">ANNABEL</td>"),
+            std::string::npos) << found;
+  EXPECT_NE(found.find("<td class=\"rank\">3</td><td class=\"name\">Anna</td>"), std::string::npos);
+  EXPECT_EQ(found.find("BO"), std::string::npos);
+  EXPECT_EQ(SearchFromQuery("name=%3Cb%3E+an%22na"), "b anna") << "only name characters";
+}
+
+TEST_F(ScoreServer, ThePageAndTheHealthCheckAnswer) {
+  Start();
+  const std::string page = Exchange(Port, "GET /scores?name=x HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(StatusLine(page), kOk);
+  EXPECT_NE(page.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kOk);
+  const std::string health = Exchange(Port, "GET /health HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(StatusLine(health), kOk);
+  EXPECT_EQ(health.substr(health.size() - 4), "ok\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// No descriptor to spare, a full disk
+// ---------------------------------------------------------------------------------------------
+
+long long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; i++) {
+    if (i == 14) user = std::stoll(field);
+    if (i == 15) system = std::stoll(field);
+  }
+  return user + system;
+}
+
+TEST_F(ScoreServer, WithNoDescriptorToSpareTheLoopRestsAndStopsOnSigterm) {
+  Start({}, 8);
+  const int client = ConnectToLoopback(Port);
+  ASSERT_GE(client, 0);
+  const long long before = CpuTicks(Server);
+  usleep(1000000);
+  const long long spent = CpuTicks(Server) - before;
+  EXPECT_LT(spent, sysconf(_SC_CLK_TCK) / 5) << "a second of waiting took " << spent << " ticks";
+  kill(Server, SIGTERM);
+  const auto asked = Clock::now();
+  int status = 0;
+  while (waitpid(Server, &status, WNOHANG) == 0 && Clock::now() - asked < std::chrono::seconds(5))
+    usleep(10000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped by SIGTERM";
+  if (WIFEXITED(status)) Server = -1;
+  close(client);
+}
+
+// A small file system of its own; needs the right to mount one (CI runs as root).
+class FullDisk : public ScoreServer {
+protected:
+  void SetUp() override {
+    ScoreServer::SetUp();
+    Disk = Dir / "disk";
+    mkdir(Disk.c_str(), 0700);
+    if (mount("tmpfs", Disk.c_str(), "tmpfs", 0, "size=4m") != 0) {
+      GTEST_SKIP() << "cannot mount a small file system here: " << strerror(errno);
+    }
+    Mounted = true;
+  }
+  void TearDown() override {
+    ScoreServer::TearDown();
+    if (Mounted) umount(Disk.c_str());
+  }
+  // Fills the disk to its last byte with a file.
+  void Fill() {
+    FILE* f = fopen((Disk + "/filler").c_str(), "wb");
+    const std::string block(4096, 'x');
+    while (f && fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {
+    }
+    if (f) fclose(f);
+  }
+  void Free() { unlink((Disk + "/filler").c_str()); }
+  std::string Disk;
+  bool Mounted = false;
+};
+
+TEST_F(FullDisk, AFreshDatabaseOnAFullDiskIsRefusedSayingSo) {
+  Fill();
+  const std::string command = std::string(PLINTOR_SCORE_SERVER) + " -p 0 -b 127.0.0.1 -d " +
+                              Disk + "/scores.sqlite -n 1 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  char text[1024] = "";
+  const size_t got = out ? fread(text, 1, sizeof text - 1, out) : 0;
+  text[got] = '\0';
+  const int status = out ? pclose(out) : -1;
+  EXPECT_NE(status, 0);
+  EXPECT_NE(std::string(text).find("the disk is full"), std::string::npos) << text;
+}
+
+TEST_F(FullDisk, AServerOnADiskThatFilledUpServesAgainOnceThereIsRoom) {
+  // Every record a new player, so the table keeps growing.
+  std::vector<Player> players;
+  for (int i = 0; i < 600; i++) players.push_back({20250101, 100000 + i, 1234567, "P"});
+  {
+    std::vector<std::string> ids;
+    for (const Player& p : players) ids.push_back(p.Id());
+    ASSERT_TRUE(RememberFirstContacts(Disk + "/scores.sqlite", ids));
+  }
+  int fed = 0;
+  const auto feed = [&](int count) {
+    std::string last;
+    for (int i = 0; i < count; i++, fed++) {
+      SetPlayer(players[size_t(fed) % players.size()]);
+      last = StatusLine(Submit(1 + fed));
+    }
+    return last;
+  };
+  // The fixture's database flag comes first; the later one wins.
+  Start({"-d", Disk + "/scores.sqlite"});
+  ASSERT_EQ(feed(5), kOk);
+  Fill();
+  std::string reply;
+  while (fed < int(players.size()) - 30 && reply != kServerError) reply = feed(1);
+  ASSERT_EQ(reply, kServerError) << "the disk never filled up";
+  Free();
+  EXPECT_EQ(feed(1), kOk) << "room again";
+  EXPECT_EQ(feed(20), kOk);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Sound effects and the music controls on OpenAL Soft's null device (real voices and buffers, no
 // sound card): the WAV loader on small files the tests write, the voice ring and the clamps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +156,50 @@ TEST_F(SoundTest, FilesTheVoiceCannotPlayLoadNothing) {
   core.LoadSFX(22, "absent");
   const std::string missing = testing::internal::GetCapturedStdout();
   EXPECT_NE(missing.find("Error Opening Wave"), std::string::npos) << missing;
+}
+
+// A file that gives no sound says so in one line naming it and the reason, once however often it
+// is loaded; a named pipe in its place is refused without waiting for a writer.
+TEST_F(SoundTest, RefusedFilesAreNamedOnceWithTheReason) {
+  WavSpec noChannels;
+  noChannels.channels = 65535;
+  noChannels.rate = 0;
+  std::string huge = BuildWav(WavSpec{});
+  // The data chunk's size, the last 4 bytes before the samples, claims 4 GiB.
+  huge.replace(huge.find("data") + 4, 4, "\xFF\xFF\xFF\xFF");
+  WriteFile(audioDir + "/huge.wav", huge);
+  WriteFile(audioDir + "/channels.wav", BuildWav(noChannels));
+  WriteFile(audioDir + "/text.wav", "just some text, no sound");
+  WriteFile(audioDir + "/nodata.wav", BuildWav(WavSpec{}).substr(0, 36));
+  ASSERT_EQ(mkfifo((audioDir + "/pipe.wav").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"huge.wav", "a 'data' chunk declaring 4294967295 bytes"},
+      {"channels.wav", "65535 channels at 0 Hz and 16 bits a sample"},
+      {"text.wav", "not a RIFF file"},
+      {"nodata.wav", "no data chunk"},
+      {"pipe.wav", "a named pipe, not a file"},
+      {"absent.wav", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = "> Refused '" + audioDir + "/" + c.name + "': " + c.reason + "\n";
+    for (const int time : {1, 2}) {
+      testing::internal::CaptureStdout();
+      alarm(10);  // waiting on the pipe ends the test here
+      core.LoadSFX(30, c.name);
+      alarm(0);
+      const std::string log = testing::internal::GetCapturedStdout();
+      const size_t named = log.find(line);
+      EXPECT_EQ(named != std::string::npos, time == 1) << c.name << " " << time << log;
+      EXPECT_EQ(log.find("Refused", named == std::string::npos ? 0 : named + line.size()),
+                std::string::npos)
+          << c.name << log;
+      EXPECT_EQ(log.find("Load 0 bytes"), std::string::npos) << c.name << log;
+    }
+    EXPECT_EQ(ASys.SFXData[30][0], 0) << c.name;
+  }
 }
 
 TEST_F(SoundTest, NamesResolveInsideTheAudioFolder) {

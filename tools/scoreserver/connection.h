@@ -12,6 +12,7 @@ struct Connection {
     Lingering,  // the reply is sent; what the client still sends is read and dropped
   };
   int Fd = -1;
+  std::string Peer;  // the address the connection came from
   long long AcceptedMs = 0;
   long long LastActiveMs = 0;
   Stage Now = Stage::Reading;

@@ -1,6 +1,6 @@
 // plintor2-scoreserver: the online score table of Plintor 2 as a small HTTP/1.1 server.
-// The command line, the listening socket and the stop signals; the event loop serves the
-// clients (score_server.cpp) and the store keeps the scores (score_store.cpp).
+// The command line, the operator's commands, the listening socket and the stop signals; the
+// event loop serves the clients (score_server.cpp) and the store keeps the scores.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -12,8 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 
+#include "identity.h"
+#include "play_bound.h"
 #include "score_server.h"
 #include "score_store.h"
 
@@ -25,6 +29,9 @@ constexpr const char kDefaultDatabase[] = "plintor2_scores.sqlite";
 constexpr long kMostDeadlineSeconds = 3600;
 constexpr long long kMillisecondsPerSecond = 1000;
 constexpr long kMostClients = 1000000;
+constexpr long kMostPerAddress = 1000000;
+constexpr int kRisersShown = 20;
+constexpr double kSecondsPerHour = 3600;
 // Descriptors kept for the listener, the event poll, the database and its journal files.
 constexpr rlim_t kReservedDescriptors = 16;
 
@@ -36,32 +43,50 @@ void PrintUsage(FILE* to) {
   const ServerLimits defaults;
   std::fprintf(
       to,
-      "Usage: plintor2-scoreserver [-p PORT] [-b ADDRESS] [-d DATABASE] [-t SECONDS] [-c COUNT]\n"
-      "                            [-n COUNT]\n"
+      "Usage: plintor2-scoreserver [-p PORT] [-b ADDRESS] [-d DATABASE | -P CONNECTION]\n"
+      "                            [-t SECONDS] [-c COUNT] [-n COUNT] [-r COUNT] [-i COUNT] [-f]\n"
+      "       plintor2-scoreserver [-d DATABASE | -P CONNECTION] --risers | --actions\n"
+      "       plintor2-scoreserver [-d DATABASE | -P CONNECTION] --remove|--restore USER_ID\n"
       "Serves the Plintor 2 online score table over HTTP/1.1:\n"
       "  GET /Scores.php?Game=0576&Score=<escaped, scrambled score record>\n"
       "stores each player's best progress and name, and answers with the framed table of\n"
-      "the five best players. Malformed, foreign or implausible requests get an error reply\n"
-      "and change nothing. Many clients are served at once.\n"
+      "the five best players. Malformed, foreign or implausible requests (progress faster\n"
+      "than play, identities no game makes) get an error reply and change nothing. Also\n"
+      "serves the table as a web page (GET / or /scores?name=PREFIX) and GET /health.\n"
       "  -p PORT      TCP port to listen on (default %d; ports below 1024 need root or\n"
       "               CAP_NET_BIND_SERVICE; 0 picks a free port)\n"
       "  -b ADDRESS   IPv4 address to listen on (default %s, every interface)\n"
       "  -d DATABASE  SQLite file of the scores, created when missing (default %s)\n"
+      "  -P CONNECTION  keep the scores in PostgreSQL instead, e.g. \"postgresql://scores@db/\n"
+      "               scores\" or \"host=db dbname=scores\"; any number of servers may share it\n"
       "  -t SECONDS   time a client has from connecting to the end of the exchange, its\n"
       "               reply included (default %lld)\n"
       "  -c COUNT     clients open at once; past it the one idle longest is closed\n"
       "               (default %zu, fewer if the descriptor limit is lower)\n"
       "  -n COUNT     stop after answering COUNT requests (default: until SIGINT or SIGTERM)\n"
+      "  -r COUNT     requests per client address a minute (default %d; 0: no limit)\n"
+      "  -i COUNT     new identities per client address a day (default %d; 0: no limit)\n"
+      "  -f           behind a load balancer: the client address is the last entry of the\n"
+      "               X-Forwarded-For header it sets\n"
+      "  --risers     list the players who rose fastest (progress per hour since their first\n"
+      "               contact), to find cheats\n"
+      "  --remove USER_ID, --restore USER_ID  take a player off the table (their records are\n"
+      "               refused from then on) or put them back; each action is logged\n"
+      "  --actions    list the operator's actions so far\n"
       "  -h           show this text\n"
       "Once listening it prints \"listening on ADDRESS:PORT\" on standard output.\n",
       kDefaultPort, kDefaultAddress, kDefaultDatabase, defaults.DeadlineMs / kMillisecondsPerSecond,
-      defaults.MaxConnections);
+      defaults.MaxConnections, defaults.PerAddress.RequestsPerWindow,
+      defaults.PerAddress.NewIdentitiesPerWindow);
 }
 
 struct Options {
   int Port = kDefaultPort;
   std::string Address = kDefaultAddress;
   std::string Database = kDefaultDatabase;
+  std::string Postgres;
+  std::string Command;  // an operator's command, run instead of serving
+  std::string CommandUser;
   long Count = 0;
   ServerLimits Limits;
 };
@@ -84,6 +109,10 @@ bool SetNumber(const std::string& flag, const char* value, Options& options) {
     options.Limits.DeadlineMs = number * kMillisecondsPerSecond;
   } else if (flag == "-c" && ReadWholeNumber(value, 1, kMostClients, number)) {
     options.Limits.MaxConnections = static_cast<size_t>(number);
+  } else if (flag == "-r" && ReadWholeNumber(value, 0, kMostPerAddress, number)) {
+    options.Limits.PerAddress.RequestsPerWindow = static_cast<int>(number);
+  } else if (flag == "-i" && ReadWholeNumber(value, 0, kMostPerAddress, number)) {
+    options.Limits.PerAddress.NewIdentitiesPerWindow = static_cast<int>(number);
   } else {
     std::fprintf(stderr, "plintor2-scoreserver: bad value '%s' for %s\n", value, flag.c_str());
     return false;
@@ -99,8 +128,17 @@ int ParseOptions(int argc, char** argv, Options& options) {
       PrintUsage(stdout);
       return -1;
     }
+    if (flag == "-f") {
+      options.Limits.TrustForwarded = true;
+      continue;
+    }
+    if (flag == "--risers" || flag == "--actions") {
+      options.Command = flag;
+      continue;
+    }
     const bool known = flag == "-p" || flag == "-b" || flag == "-d" || flag == "-t" ||
-                       flag == "-c" || flag == "-n";
+                       flag == "-c" || flag == "-n" || flag == "-r" || flag == "-i" ||
+                       flag == "-P" || flag == "--remove" || flag == "--restore";
     if (i + 1 >= argc || !known) {
       PrintUsage(stderr);
       return 2;
@@ -110,6 +148,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
       options.Address = value;
     } else if (flag == "-d") {
       options.Database = value;
+    } else if (flag == "-P") {
+      options.Postgres = value;
+    } else if (flag == "--remove" || flag == "--restore") {
+      options.Command = flag;
+      options.CommandUser = value;
     } else if (!SetNumber(flag, value, options)) {
       return 2;
     }
@@ -178,6 +221,47 @@ sigset_t CatchStopSignals() {
   return waitMask;
 }
 
+std::string Stamp(long long seconds) {
+  const time_t at = static_cast<time_t>(seconds);
+  tm parts{};
+  gmtime_r(&at, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return text;
+}
+
+// The operator's commands: each prints what it found or did; removing and restoring are also
+// logged with the data and on standard error, which the service's journal keeps.
+int RunCommand(const Options& options, ScoreStore& store) {
+  const long long now = std::time(nullptr);
+  if (options.Command == "--risers") {
+    std::printf("%-18s %-12s %8s %10s  %s\n", "USER_ID", "NAME", "PROGRESS", "PER_HOUR",
+                "FIRST_SEEN");
+    for (const RankedPlayer& p : store.FastestRisers(kRisersShown)) {
+      const long long took = p.Reached > p.FirstSeen ? p.Reached - p.FirstSeen : 1;
+      std::printf("%-18s %-12s %8d %10.1f  %s%s\n", p.UserId.c_str(), p.Name.c_str(), p.Progress,
+                  p.Progress * kSecondsPerHour / static_cast<double>(took), Stamp(p.FirstSeen).c_str(),
+                  p.Removed ? "  (removed)" : "");
+    }
+    return 0;
+  }
+  if (options.Command == "--actions") {
+    for (const OperatorAction& a : store.Actions()) {
+      std::printf("%s %s %s\n", Stamp(a.When).c_str(), a.What.c_str(), a.UserId.c_str());
+    }
+    return 0;
+  }
+  const bool remove = options.Command == "--remove";
+  if (!store.SetRemoved(options.CommandUser, remove, now)) {
+    std::fprintf(stderr, "plintor2-scoreserver: no listed player '%s' to %s\n",
+                 options.CommandUser.c_str(), remove ? "remove" : "restore");
+    return 1;
+  }
+  std::fprintf(stderr, "plintor2-scoreserver: %s %s at %s\n", remove ? "removed" : "restored",
+               options.CommandUser.c_str(), Stamp(now).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,20 +269,30 @@ int main(int argc, char** argv) {
   const int status = ParseOptions(argc, argv, options);
   if (status != 0) return status < 0 ? 0 : status;
 
-  ScoreStore store;
+  ClaimRules rules;
+  if (!rules.Bound.Read(BuiltInCertificates())) {
+    std::fprintf(stderr, "plintor2-scoreserver: built without stage certificates\n");
+    return 1;
+  }
   std::string error;
-  if (!store.Open(options.Database, error)) {
-    std::fprintf(stderr, "plintor2-scoreserver: cannot open '%s': %s\n", options.Database.c_str(),
+  const bool postgres = !options.Postgres.empty();
+  std::unique_ptr<ScoreStore> store = postgres ? OpenPostgresStore(options.Postgres, error)
+                                               : OpenSqliteStore(options.Database, error);
+  if (!store) {
+    std::fprintf(stderr, "plintor2-scoreserver: cannot open %s: %s\n",
+                 postgres ? "the PostgreSQL database" : ("'" + options.Database + "'").c_str(),
                  error.c_str());
     return 1;
   }
+  if (!options.Command.empty()) return RunCommand(options, *store);
+  PrepareIdentityReading();
   FitClientsToDescriptors(options.Limits);
   const sigset_t waitMask = CatchStopSignals();
   const int listener = OpenListener(options);
   if (listener < 0) return 1;
   bool served = false;
   {
-    ScoreServer server(listener, store, options.Limits);
+    ScoreServer server(listener, *store, options.Limits, rules);
     served = server.Run(StopRequested, options.Count, waitMask);
   }
   close(listener);

@@ -1,6 +1,7 @@
 // plintor2-scoreload: the load client of tools/scoreserver/load_test.py, compiled so that the
 // client is never the bottleneck. Keeps a number of requests in flight on loopback for a while,
-// one connection each, and prints how many were answered with success and how fast.
+// one connection each, and prints how many were answered with success and how fast. Given
+// several ports (several servers), it spreads the requests over them in turn.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
@@ -108,11 +109,17 @@ double Percentile(std::vector<double>& values, double fraction) {
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr,
-                 "Usage: plintor2-scoreload PORT IN_FLIGHT SECONDS < request targets, one a line\n"
+                 "Usage: plintor2-scoreload PORT[,PORT...] IN_FLIGHT SECONDS < request targets,\n"
+                 "       one a line\n"
                  "Prints: answered good failed seconds median_ms p99_ms slowest_ms\n");
     return 2;
   }
-  const int port = std::atoi(argv[1]);
+  std::vector<int> ports;
+  for (const char* p = argv[1]; *p != '\0';) {
+    ports.push_back(std::atoi(p));
+    while (*p != '\0' && *p != ',') p++;
+    if (*p == ',') p++;
+  }
   const int inFlight = std::max(1, std::atoi(argv[2]));
   const double seconds = std::atof(argv[3]);
   std::vector<std::string> targets;
@@ -124,7 +131,8 @@ int main(int argc, char** argv) {
   Totals totals;
   size_t next = 0;
   for (Exchange& exchange : exchanges) {
-    Begin(exchange, poll, port, targets[next++ % targets.size()], totals);
+    Begin(exchange, poll, ports[next % ports.size()], targets[next % targets.size()], totals);
+    next++;
   }
   const Clock::time_point start = Clock::now();
   const auto end = start + std::chrono::duration<double>(seconds);
@@ -134,7 +142,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n; i++) {
       Exchange& exchange = *static_cast<Exchange*>(events[i].data.ptr);
       if (Step(exchange, poll, totals)) {
-        Begin(exchange, poll, port, targets[next++ % targets.size()], totals);
+        Begin(exchange, poll, ports[next % ports.size()], targets[next % targets.size()], totals);
+        next++;
       }
     }
   }

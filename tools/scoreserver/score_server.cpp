@@ -4,10 +4,13 @@
 // the same turn are stored in one transaction, so one disk sync covers them all.
 #include "score_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 
@@ -18,6 +21,10 @@ namespace {
 constexpr int kEventsPerWait = 256;
 // Accepting in slices keeps a flood of new clients from starving the ones already open.
 constexpr int kAcceptsPerTurn = 64;
+// Out of descriptors with no client to drop, the listener rests this long before trying again.
+constexpr long long kListenerPauseMs = 250;
+// Header names are matched in lower case: HTTP leaves their case open.
+constexpr const char kForwardedHeader[] = "\r\nx-forwarded-for:";
 
 long long NowMs() {
   timespec now{};
@@ -35,8 +42,14 @@ void SendParting(Connection& connection, const char* status, const char* reason)
 
 }  // namespace
 
-ScoreServer::ScoreServer(int listener, ScoreStore& store, const ServerLimits& limits)
-    : Listener(listener), Store(store), Limits(limits), Poll(epoll_create1(EPOLL_CLOEXEC)) {
+ScoreServer::ScoreServer(int listener, ScoreStore& store, const ServerLimits& limits,
+                         const ClaimRules& rules)
+    : Listener(listener),
+      Store(store),
+      Limits(limits),
+      Rules(rules),
+      PerAddress(limits.PerAddress),
+      Poll(epoll_create1(EPOLL_CLOEXEC)) {
   epoll_event event{};
   event.events = EPOLLIN;
   event.data.ptr = nullptr;  // the listener; clients carry their connection
@@ -58,6 +71,7 @@ bool ScoreServer::Run(volatile std::sig_atomic_t& stop, long count, const sigset
     const int n = epoll_pwait(Poll, events, kEventsPerWait, WaitMs(NowMs()), &waitMask);
     if (n < 0 && errno != EINTR) return false;
     const long long now = NowMs();
+    ResumeListener(now);
     ready.clear();
     for (int i = 0; i < n; i++) {
       if (events[i].data.ptr == nullptr) {
@@ -75,12 +89,19 @@ bool ScoreServer::Run(volatile std::sig_atomic_t& stop, long count, const sigset
 
 void ScoreServer::AcceptClients(long long now) {
   for (int i = 0; i < kAcceptsPerTurn; i++) {
-    const int fd = accept4(Listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_in peer{};
+    socklen_t peerLength = sizeof peer;
+    const int fd = accept4(Listener, reinterpret_cast<sockaddr*>(&peer), &peerLength,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      // Out of descriptors: make room rather than leave the listener ready for ever.
-      if ((errno == EMFILE || errno == ENFILE) && OpenCount > 0) {
-        EvictIdlest();
-        continue;
+      // Out of descriptors: make room rather than leave the listener ready for ever; with
+      // nobody to drop, rest the listener so the loop still waits (and hears a stop signal).
+      if (errno == EMFILE || errno == ENFILE) {
+        if (OpenCount > 0) {
+          EvictIdlest();
+          continue;
+        }
+        PauseListener(now);
       }
       return;
     }
@@ -88,6 +109,9 @@ void ScoreServer::AcceptClients(long long now) {
     Open.emplace_back();
     Connection& connection = Open.back();
     connection.Fd = fd;
+    char text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    connection.Peer = text;
     connection.AcceptedMs = now;
     connection.LastActiveMs = now;
     OpenCount++;
@@ -138,26 +162,75 @@ void ScoreServer::OnEvent(Connection& connection, long long now, std::vector<Con
   }
 }
 
+void ScoreServer::PauseListener(long long now) {
+  if (ListenerPausedUntil != 0) return;
+  epoll_ctl(Poll, EPOLL_CTL_DEL, Listener, nullptr);
+  ListenerPausedUntil = now + kListenerPauseMs;
+}
+
+void ScoreServer::ResumeListener(long long now) {
+  if (ListenerPausedUntil == 0 || now < ListenerPausedUntil) return;
+  ListenerPausedUntil = 0;
+  epoll_event event{};
+  event.events = EPOLLIN;
+  event.data.ptr = nullptr;
+  epoll_ctl(Poll, EPOLL_CTL_ADD, Listener, &event);
+}
+
+// The peer, or behind a trusted load balancer the client it names last.
+std::string ScoreServer::ClientAddress(const Connection& connection) const {
+  if (!Limits.TrustForwarded) return connection.Peer;
+  std::string lower = connection.Head;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t header = lower.find(kForwardedHeader);
+  if (header == std::string::npos) return connection.Peer;
+  const size_t from = header + sizeof kForwardedHeader - 1;
+  const size_t end = connection.Head.find("\r\n", from);
+  std::string value = connection.Head.substr(from, end - from);
+  const size_t comma = value.rfind(',');
+  if (comma != std::string::npos) value = value.substr(comma + 1);
+  const size_t first = value.find_first_not_of(' ');
+  const size_t last = value.find_last_not_of(' ');
+  return first == std::string::npos ? connection.Peer : value.substr(first, last - first + 1);
+}
+
 void ScoreServer::AnswerReady(const std::vector<Connection*>& ready, long long now) {
+  const long long seconds = std::time(nullptr);
   std::vector<Connection*> storing;
-  std::vector<ScoreRecord> records;
+  std::vector<Submission> submissions;
   for (Connection* connection : ready) {
     if (connection->Closed) continue;
     ScoreRequest request = ReadScoreRequest(connection->Head);
-    if (!request.Good) {
+    const std::string address = ClientAddress(*connection);
+    const bool counted = request.What == ScoreRequest::Kind::Health ||
+                         PerAddress.TakeRequest(address, seconds);
+    if (!counted) {
+      StartReply(*connection, BadRequestResponse("too many requests"), now);
+    } else if (request.What == ScoreRequest::Kind::Score) {
+      storing.push_back(connection);
+      submissions.push_back({std::move(request.Record), address, false});
+    } else if (request.What == ScoreRequest::Kind::Page) {
+      StartReply(*connection, ScorePageResponse(Store, request.Search, seconds), now);
+    } else if (request.What == ScoreRequest::Kind::Health) {
+      StartReply(*connection, HealthResponse(Store), now);
+    } else {
       StartReply(*connection, request.Refusal, now);
-      continue;
     }
-    storing.push_back(connection);
-    records.push_back(std::move(request.Record));
   }
   if (storing.empty()) return;
+  const Judge judge = [this, seconds](const Submission& submission, const KnownPlayer& known) {
+    return JudgeClaim(submission, known, seconds, Rules, PerAddress);
+  };
   // Nobody hears of success before the records are on disk.
-  const std::string reply =
-      Store.SubmitAll(records, std::time(nullptr))
-          ? ScoreTableResponse(Store)
-          : ErrorResponse("500 Internal Server Error", "the score could not be stored");
-  for (Connection* connection : storing) StartReply(*connection, reply, now);
+  const bool stored = Store.SubmitAll(submissions, seconds, judge);
+  const std::string table = stored ? ScoreTableResponse(Store) : std::string();
+  for (size_t i = 0; i < storing.size(); i++) {
+    const std::string reply =
+        !stored ? ErrorResponse("500 Internal Server Error", "the score could not be stored")
+        : submissions[i].Accepted ? table
+                                  : BadRequestResponse("claim refused");
+    StartReply(*storing[i], reply, now);
+  }
 }
 
 void ScoreServer::StartReply(Connection& connection, const std::string& reply, long long now) {
@@ -214,12 +287,15 @@ void ScoreServer::Watch(Connection& connection, int operation, unsigned events) 
   epoll_ctl(Poll, operation, connection.Fd, &event);
 }
 
-// Until the next deadline; the list is in deadline order.
+// Until the next deadline or the listener's return; the list is in deadline order.
 int ScoreServer::WaitMs(long long now) const {
+  long long next = ListenerPausedUntil != 0 ? ListenerPausedUntil : -1;
   for (const Connection& connection : Open) {
     if (connection.Closed) continue;
-    const long long left = connection.AcceptedMs + Limits.DeadlineMs - now;
-    return left > 0 ? static_cast<int>(left) : 0;
+    const long long deadline = connection.AcceptedMs + Limits.DeadlineMs;
+    if (next < 0 || deadline < next) next = deadline;
+    break;
   }
-  return -1;
+  if (next < 0) return -1;
+  return next > now ? static_cast<int>(next - now) : 0;
 }

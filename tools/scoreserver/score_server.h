@@ -7,6 +7,8 @@
 #include <list>
 #include <vector>
 
+#include "address_limits.h"
+#include "claim_rules.h"
 #include "connection.h"
 #include "score_store.h"
 
@@ -14,11 +16,16 @@ struct ServerLimits {
   long long DeadlineMs = 5000;  // from accept to the reply's end, for the whole exchange
   size_t MaxConnections = 1000;
   size_t MaxHead = 8192;
+  // Behind a load balancer every client comes from its address; it names the client in the
+  // last X-Forwarded-For entry, which is believed only when this is set.
+  bool TrustForwarded = false;
+  AddressLimitSettings PerAddress;
 };
 
 class ScoreServer {
 public:
-  ScoreServer(int listener, ScoreStore& store, const ServerLimits& limits);
+  ScoreServer(int listener, ScoreStore& store, const ServerLimits& limits,
+              const ClaimRules& rules);
   ~ScoreServer();
   ScoreServer(const ScoreServer&) = delete;
   ScoreServer& operator=(const ScoreServer&) = delete;
@@ -30,6 +37,9 @@ public:
 
 private:
   void AcceptClients(long long now);
+  void PauseListener(long long now);
+  void ResumeListener(long long now);
+  std::string ClientAddress(const Connection& connection) const;
   void EvictIdlest();
   void OnEvent(Connection& connection, long long now, std::vector<Connection*>& ready);
   void AnswerReady(const std::vector<Connection*>& ready, long long now);
@@ -44,7 +54,12 @@ private:
   const int Listener;
   ScoreStore& Store;
   const ServerLimits Limits;
+  const ClaimRules Rules;
+  AddressLimits PerAddress;
   const int Poll;
+  // With no descriptor to spare, the listener is left out of the wait until this time, so a
+  // pending client it cannot take does not wake the loop again at once.
+  long long ListenerPausedUntil = 0;
   // In order of accept, which is also the order of their deadlines.
   std::list<Connection> Open;
   size_t OpenCount = 0;

@@ -6,15 +6,21 @@
 
 #include "ScoreProtocol.h"
 #include "WebWire.h"
+#include "score_page.h"
 
 namespace {
 
 constexpr const char kScorePath[] = "/Scores.php";
+constexpr const char kHealthPath[] = "/health";
+constexpr const char kPagePaths[][8] = {"/", "/scores"};
+constexpr const char kPlainText[] = "text/plain; charset=us-ascii";
+constexpr const char kHtml[] = "text/html; charset=utf-8";
 
-std::string Response(const char* status, const std::string& body) {
-  std::string head = std::string("HTTP/1.1 ") + status +
-                     "\r\nContent-Type: text/plain; charset=us-ascii\r\nContent-Length: " +
-                     std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+std::string Response(const char* status, const std::string& body,
+                     const char* type = kPlainText) {
+  std::string head = std::string("HTTP/1.1 ") + status + "\r\nContent-Type: " + type +
+                     "\r\nContent-Length: " + std::to_string(body.size()) +
+                     "\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
   return head + body;
 }
 
@@ -88,8 +94,20 @@ ScoreRequest ReadScoreRequest(const std::string& requestHead) {
 
   const size_t question = target.find('?');
   const std::string path = target.substr(0, question);
-  if (path != kScorePath) return Refuse("404 Not Found", "no such page");
   const std::string query = question == std::string::npos ? "" : target.substr(question + 1);
+  if (path == kHealthPath) {
+    ScoreRequest health;
+    health.What = ScoreRequest::Kind::Health;
+    return health;
+  }
+  for (const char* page : kPagePaths) {
+    if (path != page) continue;
+    ScoreRequest request;
+    request.What = ScoreRequest::Kind::Page;
+    request.Search = SearchFromQuery(query);
+    return request;
+  }
+  if (path != kScorePath) return Refuse("404 Not Found", "no such page");
 
   std::string game;
   char expectedGame[16];
@@ -108,10 +126,19 @@ ScoreRequest ReadScoreRequest(const std::string& requestHead) {
   ScoreRequest request;
   std::string error;
   if (!ParseScoreRecord(plain, request.Record, error)) return BadRequest(error);
-  request.Good = true;
+  request.What = ScoreRequest::Kind::Score;
   return request;
 }
 
 std::string ScoreTableResponse(ScoreStore& store) {
   return Response("200 OK", ScoreTableBody(store));
+}
+
+std::string ScorePageResponse(ScoreStore& store, const std::string& search, long long now) {
+  return Response("200 OK", ScorePage(store, search, now), kHtml);
+}
+
+std::string HealthResponse(ScoreStore& store) {
+  return store.Healthy() ? Response("200 OK", "ok\r\n")
+                         : ErrorResponse("503 Service Unavailable", "the store does not answer");
 }

@@ -6,19 +6,27 @@
 #include "score_record.h"
 #include "score_store.h"
 
-// A request head read: either a good record to store, or the error reply it gets instead.
+// A request head read: a score record to judge and store, the web page, the health check, or
+// the error reply it gets instead.
 struct ScoreRequest {
-  bool Good = false;
+  enum class Kind { Refused, Score, Page, Health };
+  Kind What = Kind::Refused;
   ScoreRecord Record;
+  std::string Search;
   std::string Refusal;
 };
 
-// Checks "GET /Scores.php?Game=0576&Score=<escaped scrambled record>" piece by piece; anything
+// Checks "GET /Scores.php?Game=0576&Score=<escaped scrambled record>" piece by piece; also
+// serves "GET /" and "/scores" (the page, with "?name=" to search) and "GET /health". Anything
 // else is refused and changes nothing.
 ScoreRequest ReadScoreRequest(const std::string& requestHead);
 
 // The success reply: the framed table of the best players.
 std::string ScoreTableResponse(ScoreStore& store);
+std::string ScorePageResponse(ScoreStore& store, const std::string& search, long long now);
+// "200 OK" while the store answers, "503 Service Unavailable" when it does not, so a load
+// balancer sends clients elsewhere.
+std::string HealthResponse(ScoreStore& store);
 
 // An error reply with this HTTP status and reason, such as "400 Bad Request".
 std::string ErrorResponse(const char* status, const std::string& reason);

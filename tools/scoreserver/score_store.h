@@ -1,44 +1,109 @@
-// The score server's memory: each player's best progress and latest name in an SQLite file,
-// written so that a stored score survives the server being killed the moment after.
+// The score server's memory, behind one interface with two backends: an SQLite file (the
+// default, nothing to set up) and PostgreSQL (several servers sharing one table). Each player
+// has one row keyed by the user ID the game makes once; the first contact of every identity is
+// remembered apart from the table, so a refused claim leaves the table as it was.
 #pragma once
 
-#include <sqlite3.h>
-
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "score_record.h"
 
 struct RankedPlayer {
+  std::string UserId;
   std::string Name;
   int Progress = 0;
   int Second = 0;
+  long long LastSeen = 0;   // Unix seconds
+  long long FirstSeen = 0;  // Unix seconds
+  long long Reached = 0;    // Unix seconds, when the progress was first claimed
+  long long Rank = 0;
+  bool Removed = false;
 };
+
+// What the store knows of an identity before a record of it is judged.
+struct KnownPlayer {
+  bool Contacted = false;  // the identity has been seen before
+  long long FirstSeen = 0;
+  bool Listed = false;     // it has a row in the table
+  int Progress = 0;
+  std::string Name;
+  long long Renamed = 0;
+  bool Removed = false;
+};
+
+// The verdict on one record: whether to remember the identity's first contact, and whether
+// to store the record.
+struct Judgement {
+  bool Remember = false;
+  bool Accept = false;
+};
+
+// One record to store, from one client address; `Accepted` is filled in.
+struct Submission {
+  ScoreRecord Record;
+  std::string Address;
+  bool Accepted = false;
+};
+
+using Judge = std::function<Judgement(const Submission&, const KnownPlayer&)>;
+
+// An operator's action, kept with the data.
+struct OperatorAction {
+  long long When = 0;
+  std::string What;
+  std::string UserId;
+};
+
+// Changes to the number of shown players at each progress, by progress.
+using ProgressShifts = std::map<int, long long>;
+
+// The shift a stored record makes: a new player joins their progress; a player who rose leaves
+// the old one for the new.
+inline void CountShift(const KnownPlayer& known, int progress, ProgressShifts& shifts) {
+  if (known.Removed) return;
+  if (!known.Listed) {
+    shifts[progress]++;
+  } else if (progress > known.Progress) {
+    shifts[known.Progress]--;
+    shifts[progress]++;
+  }
+}
+
+// Appends the next player of the table with their rank: players with equal progress share one.
+inline void RankInTurn(const std::vector<RankedPlayer>& before, RankedPlayer& player) {
+  const bool tied = !before.empty() && before.back().Progress == player.Progress;
+  player.Rank = tied ? before.back().Rank : static_cast<long long>(before.size()) + 1;
+}
 
 class ScoreStore {
 public:
-  ScoreStore() = default;
-  ~ScoreStore();
-  ScoreStore(const ScoreStore&) = delete;
-  ScoreStore& operator=(const ScoreStore&) = delete;
-
-  // Opens or creates the database file; false (with the reason in `error`) on failure.
-  bool Open(const std::string& path, std::string& error);
-  // Stores the records in one transaction that is on disk when this returns true: each keeps
-  // its progress if it beats the player's best, and always its name.
-  bool SubmitAll(const std::vector<ScoreRecord>& records, long long when);
-  // The best players, best first; ties go to whoever got there first.
-  std::vector<RankedPlayer> Top(int count);
-  int PlayerCount();
-
-private:
-  bool Execute(const char* sql, std::string& error);
-  bool Prepare(const char* sql, sqlite3_stmt*& statement, std::string& error);
-  bool UseWriteAheadLog(std::string& error);
-  bool Submit(const ScoreRecord& record, long long when);
-
-  sqlite3* Db = nullptr;
-  sqlite3_stmt* Upsert = nullptr;
-  sqlite3_stmt* Best = nullptr;
-  sqlite3_stmt* Count = nullptr;
+  virtual ~ScoreStore() = default;
+  // Judges and stores the submissions in one transaction that is on disk when this returns
+  // true; false when the store failed, and then nothing of them is kept.
+  virtual bool SubmitAll(std::vector<Submission>& submissions, long long now,
+                         const Judge& judge) = 0;
+  // The best players shown, best first; ties go to whoever got there first.
+  virtual std::vector<RankedPlayer> Top(int count) = 0;
+  // Shown players whose name starts with `prefix` in any case, best first, each with their
+  // rank: one more than the players with more progress, read from the counts per progress.
+  virtual std::vector<RankedPlayer> FindByName(const std::string& prefix, int count) = 0;
+  // Players shown in the table, from the running counts per progress, never counted per reply.
+  virtual long long PlayerCount() = 0;
+  // True when the store answers.
+  virtual bool Healthy() = 0;
+  // Shown players by how fast they rose: progress over the seconds since their first contact.
+  virtual std::vector<RankedPlayer> FastestRisers(int count) = 0;
+  // Hides a player from the table and refuses their records, or undoes that; false when the
+  // player is unknown or already so. The action is logged with the data.
+  virtual bool SetRemoved(const std::string& userId, bool removed, long long now) = 0;
+  virtual std::vector<OperatorAction> Actions() = 0;
 };
+
+// Opens an SQLite file, or a PostgreSQL database by its connection string ("postgresql://..."
+// or "host=... dbname=..."), creating the tables when missing. Null with the reason in `error`.
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error);
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& connection, std::string& error);

@@ -1,0 +1,40 @@
+// The claim rules. A refused claim changes nothing but the first contact of a new identity,
+// which is remembered so that a player who played offline is listed once time covers them.
+#include "claim_rules.h"
+
+#include "ScoreProtocol.h"
+#include "identity.h"
+
+namespace {
+
+constexpr long long kStampSecondsPart = 1000000;
+
+bool NameChangeAllowed(const ScoreRecord& record, const KnownPlayer& known, long long now,
+                       const ClaimRules& rules) {
+  if (!known.Listed || record.Name == known.Name || known.Name == ScoreProtocol::kNoName) {
+    return true;
+  }
+  return record.Tables.front().Progress >= known.Progress &&
+         now - known.Renamed >= rules.RenameGapSeconds;
+}
+
+}  // namespace
+
+Judgement JudgeClaim(const Submission& submission, const KnownPlayer& known, long long now,
+                     const ClaimRules& rules, AddressLimits& limits) {
+  const ScoreRecord& record = submission.Record;
+  Judgement verdict;
+  if (!known.Contacted) {
+    IdentityStamp stamp;
+    if (!IsGameIdentity(record.UserId, now, stamp)) return verdict;
+    const long long made = stamp.Date * kStampSecondsPart + stamp.Time;
+    if (!limits.TakeNewIdentity(submission.Address, made, now)) return verdict;
+    verdict.Remember = true;
+  }
+  if (known.Removed) return verdict;
+  const long long firstSeen = known.Contacted ? known.FirstSeen : now;
+  const int progress = record.Tables.front().Progress;
+  if (progress > known.Progress && !rules.Bound.Allows(progress, now - firstSeen)) return verdict;
+  verdict.Accept = NameChangeAllowed(record, known, now, rules);
+  return verdict;
+}
