@@ -42,6 +42,11 @@ public:
   // does not pile up; one more than an interval late, or stale (more than an interval ahead), is
   // re-based on `now`, with no catch-up bursts.
   static int NextDeadline(int deadline, int now, int interval);
+  // The same, with up to `catchUpMs` of lateness made up by the next deadlines coming sooner.
+  static int NextDeadline(int deadline, int now, int interval, int catchUpMs);
+  // While loading, a late step is made up by the next ones, so a slow step or a busy machine
+  // does not stretch the loading screen beyond its steps of one interval each.
+  static constexpr int kLoaderCatchUpMs = 1000;
   // Due once reached, or when it lies more than an interval ahead (it cannot on the monotonic
   // clock, so the deadline is stale and waiting for it would stall the game).
   static bool Due(int deadline, int now, int interval);
@@ -146,6 +151,8 @@ public:
   int LoadStep(int step);
   void Loader();
   void LoadingScreen();
+  // Pacing-clock time of the first loader step, for the log line that says how long loading took.
+  int LoadStartMs = 0;
 
   // ===== Puzzle: level data, board, push rule and undo (level_data.cpp, board.cpp, undo.cpp) =====
   // The board store keeps rows of 50 cells whatever the board's width, four floats per cell.
@@ -169,7 +176,8 @@ public:
   float BoardW = kStageBoardW, BoardH = kStageBoardH;
   int CellFloats = kCellFloats;
   float Board[kBoardFloats] = {};
-  float UndoBoard[kUndoSlots][kBoardFloats] = {};
+  // No initialiser: the one instance is static and so starts zeroed (see ASys's draw list).
+  float UndoBoard[kUndoSlots][kBoardFloats];
   float UndoPlayerX[kUndoSlots] = {}, UndoPlayerY[kUndoSlots] = {};
   float BackR = 0, BackG = 0, BackB = 0;
   float TileSheet = 11, TileVariant = 0;

@@ -59,8 +59,12 @@ void MyGame::FinishSaving() {
 static int Lateness(int deadline, int now) { return int32_t(uint32_t(now) - uint32_t(deadline)); }
 
 int MyGame::NextDeadline(int deadline, int now, int interval) {
+  return NextDeadline(deadline, now, interval, interval);
+}
+
+int MyGame::NextDeadline(int deadline, int now, int interval, int catchUpMs) {
   const int late = Lateness(deadline, now);
-  const int next = late > interval || late < -interval ? now : deadline;
+  const int next = late > catchUpMs || late < -interval ? now : deadline;
   return int32_t(uint32_t(next) + uint32_t(interval));
 }
 
@@ -77,7 +81,9 @@ void MyGame::KeepAlive() {
   const bool running = Active == 1 || LoadTo >= 1;
   const int interval = running ? kFocusedTickMs : kUnfocusedTickMs;
   if (Due(NextUpdate, PaceMills(), interval)) {
-    NextUpdate = NextDeadline(NextUpdate, PaceMills(), interval);
+    // Counted from the first step: the time the engine took to start is not made up.
+    const int catchUp = LoadTo > 1 ? kLoaderCatchUpMs : interval;
+    NextUpdate = NextDeadline(NextUpdate, PaceMills(), interval, catchUp);
     if (running) {
       Update();
       if (Paused == 0) MusicHandler();
@@ -85,7 +91,10 @@ void MyGame::KeepAlive() {
       PollInput(Settings[SettingId::kInvertY]);
     }
   }
-  if (Due(NextRender, PaceMills(), interval)) {
+  // A loader behind its steps draws again once it has caught up: drawing the steps it makes up
+  // would only slow the catching up.
+  const bool catchingUp = LoadTo > 1 && Due(NextUpdate, PaceMills(), interval);
+  if (!catchingUp && Due(NextRender, PaceMills(), interval)) {
     NextRender = NextDeadline(NextRender, PaceMills(), interval);
     Render();
   }

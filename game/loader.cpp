@@ -57,8 +57,13 @@ int MyGame::LoadStep(int step) {
 
 void MyGame::Loader() {
   const int performed = LoadTo;
+  if (performed == 1) LoadStartMs = PaceMills();
   const int didSomething = LoadStep(performed);
   LoadTo += 1;
   LoadingScreen();
-  if (performed >= kFirstStepThatEnds && !didSomething) LoadTo = 0;
+  if (performed >= kFirstStepThatEnds && !didSomething) {
+    LoadTo = 0;
+    // From the start of the first step to the end of the last.
+    Debuglog(fstr("Loading took %i ms", PaceMills() - LoadStartMs));
+  }
 }

@@ -4,7 +4,11 @@
 #include "stage_figures.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
+
+#include "moves.h"
+#include "solution_steps.h"
 
 namespace Rules {
 
@@ -31,12 +35,16 @@ std::vector<uint8_t> FloodFrom(int from, Passable passable) {
   return seen;
 }
 
+// The player's region: every cell reachable from the start through anything but wall.
+std::vector<uint8_t> RegionCells(const Stage& stage) {
+  return FloodFrom(stage.Player, [&](int c) { return OnBoardCell(c) && !stage.Wall[c]; });
+}
+
 }  // namespace
 
 RoomFigures MeasureRoom(const Stage& stage) {
   RoomFigures f;
-  const std::vector<uint8_t> region =
-      FloodFrom(stage.Player, [&](int c) { return OnBoardCell(c) && !stage.Wall[c]; });
+  const std::vector<uint8_t> region = RegionCells(stage);
   // Walls joined to the board's edge; the padding around the board is wall too.
   const std::vector<uint8_t> outer =
       FloodFrom(0, [&](int c) { return !OnBoardCell(c) || stage.Wall[c]; });
@@ -64,6 +72,135 @@ RoomFigures MeasureRoom(const Stage& stage) {
   f.Rows = bottom - top + 1;
   f.Fill = f.Cells > 0 ? double(f.Cells) / double(f.Columns * f.Rows) : 0;
   return f;
+}
+
+namespace {
+
+// One step of a replay: where the player now stands and, for a push, the blocks before and after
+// it (both empty for a walking step).
+struct PlayedStep {
+  int Player = 0;
+  int Dir = 0;
+  std::vector<int> Before, After;
+};
+
+// Replays steps by the rules of play, calling onStep for each. False when a step is blocked or
+// falls; `played` holds the stage where the replay stopped.
+template <typename OnStep>
+bool Play(const Stage& stage, const std::string& steps, Stage& played, OnStep onStep) {
+  played = stage;
+  const std::string letters(kStepLetters, 4);
+  for (const char c : steps) {
+    const size_t dir = letters.find(c);
+    if (dir == std::string::npos) return false;
+    PlayedStep step;
+    step.Dir = int(dir);
+    const std::vector<int> before = played.Blocks;
+    const StepResult result = Step(played, int(dir));
+    if (result == StepResult::Blocked || result == StepResult::Fell) return false;
+    step.Player = played.Player;
+    if (result != StepResult::Walked) {
+      step.Before = before;
+      step.After = played.Blocks;
+    }
+    onStep(step);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TouchedCells(const Stage& stage, const std::string& steps) {
+  std::vector<uint8_t> touched(kPadCells, 0);
+  touched[stage.Player] = 1;
+  for (const int b : stage.Blocks) touched[b] = 1;
+  Stage played;
+  Play(stage, steps, played, [&](const PlayedStep& s) {
+    touched[s.Player] = 1;
+    for (const int b : s.After) touched[b] = 1;
+  });
+  return touched;
+}
+
+SolutionFigures MeasureSolution(const Stage& stage, const std::string& steps) {
+  SolutionFigures f;
+  if (stage.Blocks.size() != kBlockCount || stage.Targets.size() != kBlockCount) return f;
+  for (const int b : stage.Blocks) f.StartOnTarget += stage.Target[b];
+  std::vector<uint8_t> moves(kBlockCount, 0);
+  int walk = 0, run = 0, lastDir = -1;
+  Stage played;
+  const bool replays = Play(stage, steps, played, [&](const PlayedStep& s) {
+    ++f.Steps;
+    if (s.After.empty()) {
+      ++walk;
+      return;
+    }
+    ++f.Pushes;
+    f.LongestWalk = std::max(f.LongestWalk, walk);
+    walk = 0;
+    run = s.Dir == lastDir ? run + 1 : 1;
+    lastDir = s.Dir;
+    f.LongestRun = std::max(f.LongestRun, run);
+    bool heldByBlock = false;
+    for (size_t b = 0; b < s.Before.size(); ++b) {
+      if (s.After[b] != s.Before[b]) {
+        moves[b] = 1;
+        continue;
+      }
+      const int ahead = s.Before[b] + kDirStep[s.Dir];
+      heldByBlock |= std::find(s.Before.begin(), s.Before.end(), ahead) != s.Before.end();
+    }
+    f.BlockHolds += heldByBlock ? 1 : 0;
+  });
+  for (const uint8_t m : moves) f.IdleBlocks += m ? 0 : 1;
+  f.Replays = replays && Solved(played);
+  // Only cells of the player's region count: a block walled in elsewhere is not the room's use.
+  const std::vector<uint8_t> touched = TouchedCells(stage, steps);
+  const std::vector<uint8_t> region = RegionCells(stage);
+  for (int cell = 0; cell < kPadCells; ++cell) f.Touched += touched[cell] & region[cell];
+  const RoomFigures room = MeasureRoom(stage);
+  f.TouchedShare = room.Cells > 0 ? double(f.Touched) / room.Cells : 0;
+  return f;
+}
+
+int LeastPushesWithoutPlayer(const Stage& stage, int maxPushes) {
+  if (stage.Blocks.size() != kBlockCount || stage.Targets.size() != kBlockCount) return -1;
+  // A push moves a block one cell at most, so a block still needs at least its distance to the
+  // nearest target (over any cell but wall): arrangements that cannot make it in the pushes left
+  // are not searched, which keeps the answer and spares most of the search.
+  std::vector<int> far(kPadCells, maxPushes + 1);
+  std::vector<int> queue(stage.Targets.begin(), stage.Targets.end());
+  for (const int t : queue) far[t] = 0;
+  for (size_t at = 0; at < queue.size(); ++at) {
+    for (int d = 0; d < 4; ++d) {
+      const int next = queue[at] + kDirStep[d];
+      if (stage.Wall[next] || far[next] <= far[queue[at]] + 1) continue;
+      far[next] = far[queue[at]] + 1;
+      queue.push_back(next);
+    }
+  }
+  const auto needed = [&](const std::vector<int>& blocks) {
+    int most = 0;
+    for (const int b : blocks) most = std::max(most, far[b]);
+    return most;
+  };
+  const uint64_t goal = BlocksKey(stage.Targets);
+  std::vector<std::vector<int>> level{stage.Blocks};
+  std::unordered_set<uint64_t> seen{BlocksKey(stage.Blocks)};
+  for (int depth = 0; depth <= maxPushes; ++depth) {
+    std::vector<std::vector<int>> next;
+    for (const std::vector<int>& blocks : level) {
+      if (BlocksKey(blocks) == goal) return depth;
+      if (depth == maxPushes) continue;
+      for (int dir = 0; dir < 4; ++dir) {
+        std::vector<int> moved = MoveBlocks(stage, blocks, dir);
+        if (moved == blocks || depth + 1 + needed(moved) > maxPushes) continue;
+        if (seen.insert(BlocksKey(moved)).second) next.push_back(moved);
+      }
+    }
+    level.swap(next);
+  }
+  return -1;
 }
 
 std::string MirrorKey(const Stage& stage) {

@@ -59,6 +59,7 @@ int TOLVCore::Terminate() {
   ASys.Close();
   const int s = Mills() / 1000;
   printf("Runtime : %d:%02d\n", s / 60, s % 60);
+  printf("Frames  : %ld drawn, %ld unchanged and left on screen\n", ASys.FramesDrawn, ASys.FramesKept);
   printf("Farewell happy gamer\n");
   printf("-=-=-=-=-=-=-=-=-\n\n");
   fflush(stdout);

@@ -16,7 +16,9 @@ public:
   static constexpr int kRecordSlots = 30;
   static constexpr int kDrawRecords = 16666;
   static constexpr int kDrawSetSlots = 51;  // slots are numbered 1..50
-  double Draw[kDrawRecords][kRecordSlots] = {};
+  // No initialiser: ASys is static and so starts zeroed, and a constructor that zeroed it again
+  // would make all 4 MB private memory of the process before a record is drawn.
+  double Draw[kDrawRecords][kRecordSlots];
   int DrawTo = 0;
   float DrawSet[kDrawSetSlots] = {};
   int CurBlend = 0;
@@ -63,6 +65,16 @@ public:
   // renderer instead re-specifies texture 0 at every change of texture, which the render
   // benchmark measures against.
   int RespecifyTextures = 0;
+  // A render that would present the very frame on screen (same list, same pictures, same
+  // window size and settings) draws nothing and leaves the frame there. Set to 1, every render
+  // draws and presents, which the benchmarks measure.
+  int DrawUnchangedFrames = 0;
+  // Set by a hand-over that changed the list, and when the window may have lost its contents
+  // (a new window, an expose); a drawn frame clears both.
+  int ListChanged = 1;
+  int WindowStale = 1;
+  // Renders that drew and presented a frame, and renders that left an unchanged frame on screen.
+  long FramesDrawn = 0, FramesKept = 0;
   void RenderSys(float overscan);
   void RenderBuffer();
   void RenderRect(const double* rec);
@@ -104,6 +116,12 @@ public:
   // bumps ImgVersion and so ends it. Opaque pictures are drawn without blending.
   unsigned OpaqueVersion[kImageSlots] = {};
   int ImageOpaque(int slot) const;
+  // 1 while a picture's pixels are kept only in its GPU texture: once uploaded, a slot of 0..99
+  // gives its own copy back, as the driver keeps one. Whatever reads or paints a slot's pixels
+  // first takes them back from the texture (PixelsBack); a window about to go takes all back.
+  int PixelsOnGpu[kImageSlots] = {};
+  void PixelsBack(int slot);
+  void AllPixelsBack();
   void GetPNG(int slot, const char* path, unsigned frameSize);
   // 1 when the slot holds a drawable square texture with the pixels its size promises.
   int ImageReady(int slot) const;

@@ -17,8 +17,9 @@ static constexpr int kMinScreenCopySide = 64;
 
 static unsigned char Byte(int v) { return (unsigned char)(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
-static int Usable(const TOLVSys& sys, int slot) {
+static int Usable(TOLVSys& sys, int slot) {
   if (slot < 0 || slot >= TOLVSys::kImageSlots || sys.iSize[slot] <= 0) return 0;
+  sys.PixelsBack(slot);
   const size_t side = size_t(sys.iSize[slot]);
   return sys.Image[slot].size() >= side * side * 4;
 }
@@ -40,6 +41,7 @@ void TOLVSys::Buffer_Create(int slot, int size) {
     return;
   }
   Image[slot].assign(size_t(size) * size * 4, 0);
+  PixelsOnGpu[slot] = 0;
   ImgFrames[slot] = 1;
   iFramesW[slot] = size;
   iFramesWz[slot] = 1.0f;

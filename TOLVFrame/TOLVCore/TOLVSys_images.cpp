@@ -102,8 +102,48 @@ static void FillEdges(Pixels& tex, int side) {
   }
 }
 
+// Decodes a PNG file to 8-bit RGBA. The common 8-bit formats are widened here, from lodepng's
+// output in the file's own format: its general conversion takes most of the time of a large
+// paletted picture such as the title logo.
+static unsigned DecodeRgba(const char* path, Pixels& rgba, unsigned& w, unsigned& h) {
+  Pixels file, raw;
+  lodepng::State state;
+  state.decoder.color_convert = 0;
+  unsigned error = lodepng::load_file(file, path);
+  if (error == 0) error = lodepng::decode(raw, w, h, state, file);
+  if (error != 0) return error;
+  const LodePNGColorMode& mode = state.info_png.color;
+  const size_t pixels = size_t(w) * h;
+  if (mode.bitdepth != 8 || (mode.colortype != LCT_PALETTE && mode.colortype != LCT_RGB &&
+                             mode.colortype != LCT_RGBA)) {
+    rgba.resize(pixels * 4);
+    LodePNGColorMode wanted = lodepng_color_mode_make(LCT_RGBA, 8);
+    return lodepng_convert(rgba.data(), raw.data(), &wanted, &mode, w, h);
+  }
+  if (mode.colortype == LCT_RGBA) {
+    rgba.swap(raw);
+    return 0;
+  }
+  rgba.resize(pixels * 4);
+  if (mode.colortype == LCT_RGB) {
+    for (size_t i = 0; i < pixels; ++i) {
+      std::copy(&raw[i * 3], &raw[i * 3] + 3, &rgba[i * 4]);
+      rgba[i * 4 + 3] = 255;
+    }
+    return 0;
+  }
+  // An index past the palette's end is black, as lodepng has it.
+  unsigned char palette[256][4] = {};
+  for (size_t i = 0; i < 256; ++i) palette[i][3] = 255;
+  for (size_t i = 0; i < mode.palettesize && i < 256; ++i)
+    std::copy(&mode.palette[i * 4], &mode.palette[i * 4] + 4, palette[i]);
+  for (size_t i = 0; i < pixels; ++i) std::copy(palette[raw[i]], palette[raw[i]] + 4, &rgba[i * 4]);
+  return 0;
+}
+
 int TOLVSys::ImageReady(int slot) const {
   if (slot < 0 || slot >= kImageSlots || ImgFrames[slot] < 0 || iSize[slot] <= 0) return 0;
+  if (PixelsOnGpu[slot]) return 1;
   const size_t bytes = size_t(iSize[slot]) * size_t(iSize[slot]) * 4;
   return Image[slot].size() >= bytes;
 }
@@ -129,12 +169,14 @@ const unsigned char* TOLVSys::BlurPixels(int slot) {
 void TOLVSys::MarkImageEmpty(int slot) {
   ImgFrames[slot] = -1;
   iSize[slot] = 0;
+  PixelsOnGpu[slot] = 0;
   ImgVersion[slot] += 1;
 }
 
 // Fills the slot's tables for a texture of `side` pixels cut into cells of `cell` pixels.
 static void SetSlotTables(TOLVSys& sys, int slot, int frames, int side, int cell, int frameSize) {
   sys.Image[slot].assign(size_t(side) * side * 4, 0);
+  sys.PixelsOnGpu[slot] = 0;
   sys.ImgFrames[slot] = frames;
   sys.iFramesW[slot] = side / cell;
   sys.iFramesWz[slot] = float(cell) / float(side);
@@ -204,7 +246,7 @@ void TOLVSys::GetPNG(int slot, const char* path, unsigned frameSize) {
     RefusePicture(path, TOLVCore::fstr("no frame size of 1 to %i pixels", kMaxTextureSide));
     return;
   }
-  if (const unsigned error = lodepng::decode(png, w, h, path)) {
+  if (const unsigned error = DecodeRgba(path, png, w, h)) {
     RefusePicture(path, lodepng_error_text(error));
     return;
   }

@@ -6,6 +6,9 @@
 // for plain shapes, an image slot's texture for images. Every slot keeps its own GPU texture,
 // uploaded again only when the slot's pixels change, so switching between sheets costs a bind
 // rather than an upload. The filter is chosen per frame by the smoothing slot of the draw state.
+#include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,6 +52,8 @@ struct SlotTexture {
   GLuint name = 0;
   unsigned version = 0;
   int side = 0;
+  // The rows of the slot's pixels the texture holds, from the top (see UsedRows).
+  int rows = 0;
   GLint filter = 0;
   int lastUsedMs = 0;  // pacing-clock time of the last render that drew with it
 };
@@ -61,8 +66,46 @@ static int FrameMs = 0;
 static constexpr int kIdleTextureMs = 5000;
 
 void TOLVSys::RenderBuffer() {
+  const size_t bytes = sizeof(Draw[0]) * size_t(DrawTo);
+  if (DrawTo == DrawToRT && memcmp(DrawR, Draw, bytes) == 0) return;
+  ListChanged = 1;
   DrawToRT = DrawTo;
-  memcpy(DrawR, Draw, sizeof(Draw[0]) * size_t(DrawTo));
+  memcpy(DrawR, Draw, bytes);
+}
+
+// ---------------------------------------------------------------- frames that change nothing
+
+// Everything besides the list that decides the picture a render presents. The pictures are
+// named by their versions, which every change of a slot's pixels bumps.
+struct FrameInputs {
+  int W = 0, H = 0;
+  float Overscan = 0;
+  float Clear[3] = {};
+  GLint Filter = 0;
+  int Wireframe = 0;
+  int Respecify = 0;
+  unsigned Versions[TOLVSys::kImageSlots] = {};
+};
+static FrameInputs Presented;
+
+static FrameInputs InputsNow(const TOLVSys& sys, float overscan) {
+  FrameInputs f;
+  f.W = sys.FramebufferW;
+  f.H = sys.FramebufferH;
+  f.Overscan = overscan;
+  for (int c = 0; c < 3; ++c) f.Clear[c] = sys.DrawSet[kClearNow + c];
+  f.Filter = RenderMode;
+  f.Wireframe = Wireframe;
+  f.Respecify = sys.RespecifyTextures;
+  memcpy(f.Versions, sys.ImgVersion, sizeof f.Versions);
+  return f;
+}
+
+static bool SameInputs(const FrameInputs& a, const FrameInputs& b) {
+  return a.W == b.W && a.H == b.H && a.Overscan == b.Overscan && a.Clear[0] == b.Clear[0] &&
+         a.Clear[1] == b.Clear[1] && a.Clear[2] == b.Clear[2] && a.Filter == b.Filter &&
+         a.Wireframe == b.Wireframe && a.Respecify == b.Respecify &&
+         memcmp(a.Versions, b.Versions, sizeof a.Versions) == 0;
 }
 
 // ---------------------------------------------------------------- textures and batches
@@ -84,8 +127,25 @@ static void SetFilter(GLint filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
-static void Upload(int side, const unsigned char* pixels) {
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+static void Upload(int side, int rows, const unsigned char* pixels) {
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+static bool RowEmpty(const unsigned char* p, int side, int y) {
+  const unsigned char* row = p + size_t(y) * size_t(side) * 4;
+  return std::all_of(row, row + size_t(side) * 4, [](unsigned char c) { return c == 0; });
+}
+
+// The rows a sheet's texture holds: from the top, a power of two that covers every row holding
+// anything (a sheet's last row of cells often leaves much of a square texture empty). Texture
+// coordinates so only change by a power of two, which keeps every pixel on the very texel it
+// sampled from the whole texture.
+static int UsedRows(const unsigned char* p, int side) {
+  int last = side - 1;
+  while (last > 0 && RowEmpty(p, side, last)) --last;
+  int rows = 1;
+  while (rows <= last && rows < side) rows *= 2;
+  return rows;
 }
 
 static const unsigned char* PixelsFor(TOLVSys& sys, int key, int& side) {
@@ -100,12 +160,17 @@ static const unsigned char* PixelsFor(TOLVSys& sys, int key, int& side) {
 
 // The benchmark's comparison path: texture 0 re-specified from the slot's pixels every time.
 static void RespecifyTexture(TOLVSys& sys, int key) {
+  if (key >= 0) sys.PixelsBack(key % kBlurKeyOffset);
   int side = 0;
   const unsigned char* pixels = PixelsFor(sys, key, side);
   glBindTexture(GL_TEXTURE_2D, 0);
   SetFilter(RenderMode);
-  Upload(side, pixels);
+  Upload(side, side, pixels);
 }
+
+// Set when a frame gave copies back: the allocator is then asked to return the free pages to the
+// system, as copies freed among live blocks would otherwise stay with the process.
+static bool CopiesGivenBack = false;
 
 static void BindSlotTexture(TOLVSys& sys, int key) {
   SlotTexture* t = &WhiteTexture;
@@ -122,9 +187,18 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
   if (fresh) glGenTextures(1, &t->name);
   glBindTexture(GL_TEXTURE_2D, t->name);
   if (fresh || t->version != version || t->side != side) {
-    Upload(side, pixels);
+    t->rows = side;
+    if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.ImgFrames[key] > 1)
+      t->rows = UsedRows(pixels, side);
+    Upload(side, t->rows, pixels);
     t->version = version;
     t->side = side;
+    // A picture's own copy is given back once the texture holds it (see PixelsOnGpu).
+    if (key >= 0 && key < TOLVSys::kLoadableSlots) {
+      std::vector<unsigned char>().swap(sys.Image[key]);
+      sys.PixelsOnGpu[key] = 1;
+      CopiesGivenBack = true;
+    }
   }
   if (fresh || t->filter != RenderMode) {
     SetFilter(RenderMode);
@@ -132,13 +206,36 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
   }
 }
 
-static void ReleaseIdleTextures() {
-  for (auto& kind : SlotTextures)
-    for (SlotTexture& t : kind)
-      if (t.name != 0 && FrameMs - t.lastUsedMs > kIdleTextureMs) {
+// The pacing-clock time of the last drawn frame: what it drew with stays in use while it stays on
+// screen.
+static int PresentedMs = 0;
+
+// A texture that holds a picture's only copy is kept.
+static void ReleaseIdleTextures(const TOLVSys& sys) {
+  for (int kind = 0; kind < 2; ++kind)
+    for (int slot = 0; slot < TOLVSys::kImageSlots; ++slot) {
+      SlotTexture& t = SlotTextures[kind][slot];
+      const bool onlyCopy = kind == 0 && sys.PixelsOnGpu[slot];
+      if (t.name != 0 && !onlyCopy && t.lastUsedMs != PresentedMs &&
+          FrameMs - t.lastUsedMs > kIdleTextureMs) {
         glDeleteTextures(1, &t.name);
         t = SlotTexture();
       }
+    }
+}
+
+void TOLVSys::PixelsBack(int slot) {
+  if (slot < 0 || slot >= kImageSlots || !PixelsOnGpu[slot]) return;
+  PixelsOnGpu[slot] = 0;
+  const SlotTexture& t = SlotTextures[0][slot];
+  Image[slot].assign(size_t(t.side) * size_t(t.side) * 4, 0);
+  if (t.name == 0 || !window) return;
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, Image[slot].data());
+}
+
+void TOLVSys::AllPixelsBack() {
+  for (int slot = 0; slot < kImageSlots; ++slot) PixelsBack(slot);
 }
 
 static GLubyte Channel(double v) { return GLubyte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); }
@@ -191,10 +288,11 @@ static void Count(TOLVSys& sys, int triangles, int polys) {
   sys.ObjCounter += 1;
 }
 
-// Rect and Image: a rotated box around the centre, bottom edge colour A, top edge colour B.
-static void EmitBox(const double* rec, double hw, double hh, const float tex[4][2]) {
+// Rect and Image: a rotated box around the centre, bottom edge colour A, top edge colour B; the
+// box spans y0 (its bottom edge) to y1 relative to the centre, -hh to hh for a whole one.
+static void EmitBox(const double* rec, double hw, double y0, double y1, const float tex[4][2]) {
   double cx[4] = {-hw, hw, hw, -hw};
-  double cy[4] = {-hh, -hh, hh, hh};
+  double cy[4] = {y0, y0, y1, y1};
   if (rec[kRotation] != 0) {
     const double r = rec[kRotation] * kRadiansPerDegree;
     const double c = std::cos(r), s = std::sin(r);
@@ -237,7 +335,7 @@ static void EmitRound(const double* rec, double startDegrees, bool flat) {
 void TOLVSys::RenderRect(const double* rec) {
   static constexpr float kTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   UseTexture(*this, kWhiteKey, DrawsOpaque(rec, true));
-  EmitBox(rec, rec[3] / 2, rec[4] / 2, kTex);
+  EmitBox(rec, rec[3] / 2, -rec[4] / 2, rec[4] / 2, kTex);
   Count(*this, 1, 2);
 }
 
@@ -287,15 +385,42 @@ static bool DrawableSlot(const TOLVSys& sys, int slot, bool screenCopyAllowed) {
   return inRange && sys.ImageReady(slot);
 }
 
+// The part of a frame cell (rows t0..t1 as fractions of the texture side) that the bound
+// texture holds, in the texture's own height; false when none of it. Only a sheet's empty last
+// cells can lie below the rows its texture holds.
+struct CellSpan {
+  float to = 1;          // how much of the cell from its top: 1 for all of it
+  float t0 = 0, t1 = 1;  // its rows in the texture
+};
+static bool SpanInTexture(const TOLVSys& sys, int key, float t0, float t1, CellSpan& span) {
+  span.t0 = t0;
+  span.t1 = t1;
+  if (key < 0 || key >= TOLVSys::kLoadableSlots || sys.RespecifyTextures) return true;
+  const SlotTexture& t = SlotTextures[0][key];
+  if (t.rows == t.side) return true;
+  const float scale = float(t.side) / float(t.rows);
+  const float bottom = std::min(t1, 1 / scale);
+  if (t0 >= bottom) return false;
+  span.to = (bottom - t0) / (t1 - t0);
+  span.t0 = t0 * scale;
+  span.t1 = bottom * scale;
+  return true;
+}
+
 static void RenderImageWith(TOLVSys& sys, const double* rec, int keyOffset) {
   const int slot = int(rec[kImageSlot]);
   if (!DrawableSlot(sys, slot, true)) return;
   float c[4];
   FrameCell(sys, slot, rec[kImageFrame], c);
-  // The texture's first row is the picture's top, which goes on the upper corners.
-  const float tex[4][2] = {{c[0], c[3]}, {c[2], c[3]}, {c[2], c[1]}, {c[0], c[1]}};
   UseTexture(sys, slot + keyOffset, keyOffset == 0 && DrawsOpaque(rec, sys.ImageOpaque(slot)));
-  EmitBox(rec, rec[3] * sys.ImgScale[slot], rec[4] * sys.ImgScale[slot], tex);
+  CellSpan span;
+  if (SpanInTexture(sys, slot + keyOffset, c[1], c[3], span)) {
+    // The texture's first row is the picture's top, which goes on the upper corners (+hh).
+    const float tex[4][2] = {{c[0], span.t1}, {c[2], span.t1}, {c[2], span.t0}, {c[0], span.t0}};
+    const double hh = rec[4] * sys.ImgScale[slot];
+    const double y0 = span.to == 1 ? -hh : hh - 2 * hh * span.to;
+    EmitBox(rec, rec[3] * sys.ImgScale[slot], y0, hh, tex);
+  }
   Count(sys, 1, 2);
 }
 
@@ -308,10 +433,22 @@ void TOLVSys::RenderQuadImage(const double* rec) {
   if (!DrawableSlot(*this, slot, false)) return;
   float c[4];
   FrameCell(*this, slot, rec[kImageFrame], c);
-  const float tex[4][2] = {{c[0], c[1]}, {c[2], c[1]}, {c[2], c[3]}, {c[0], c[3]}};
   const double* colour[4] = {rec + kColourA, rec + kColourA, rec + kColourB, rec + kColourB};
   UseTexture(*this, slot, DrawsOpaque(rec, ImageOpaque(slot)));
-  EmitCorners(rec, colour, tex);
+  CellSpan span;
+  if (SpanInTexture(*this, slot, c[1], c[3], span)) {
+    const float tex[4][2] = {{c[0], span.t0}, {c[2], span.t0}, {c[2], span.t1}, {c[0], span.t1}};
+    // Corners 1 and 2 hold the cell's top, 4 and 3 its bottom: the bottom ones move up to the
+    // span's end.
+    double corners[9] = {};
+    std::copy(rec, rec + 9, corners);
+    for (int side = 0; side < 2 && span.to != 1; ++side)
+      for (int axis = 0; axis < 2; ++axis) {
+        const double a = rec[1 + 2 * side + axis], b = rec[1 + 2 * (3 - side) + axis];
+        corners[1 + 2 * (3 - side) + axis] = a + (b - a) * span.to;
+      }
+    EmitCorners(corners, colour, tex);
+  }
   Count(*this, 1, 2);
 }
 
@@ -348,10 +485,28 @@ void TOLVSys::RenderSys(float overscan) {
   // A minimised window reports no height; keep the aspect finite.
   if (FramebufferH <= 0) FramebufferH = 1;
   Aspect = float(FramebufferW) / float(FramebufferH);
+  OverscanScaleX = 1 / (1 - overscan / 2);
+  OverscanScaleY = 1 / (1 - overscan / 2 * Aspect);
+  // The fade moves on at every render, drawn or not, so it takes the time it always took.
+  FadeClearColour(DrawSet);
+  const FrameInputs inputs = InputsNow(*this, overscan);
+  // A screenshot reads the frame back from the buffer it is drawn into, so it is always drawn.
+  const bool screenshot = Button[kScreenshotButton] == 1;
+  if (DrawUnchangedFrames == 0 && ListChanged == 0 && WindowStale == 0 && !screenshot &&
+      SameInputs(inputs, Presented)) {
+    FramesKept += 1;
+    ReleaseIdleTextures(*this);
+    glfwPollEvents();
+    return;
+  }
+  ListChanged = 0;
+  WindowStale = 0;
+  Presented = inputs;
+  PresentedMs = FrameMs;
+  FramesDrawn += 1;
   glViewport(0, 0, FramebufferW, FramebufferH);
   ForgetTexturesOfOldContext(*this);
   glPolygonMode(GL_FRONT_AND_BACK, Wireframe == 1 ? GL_LINE : GL_FILL);
-  FadeClearColour(DrawSet);
   glClearColor(DrawSet[kClearNow] / 255, DrawSet[kClearNow + 1] / 255,
                DrawSet[kClearNow + 2] / 255, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -368,8 +523,6 @@ void TOLVSys::RenderSys(float overscan) {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glScalef((2 - overscan) / ViewWidth, -((2 - Aspect * overscan) / ViewWidth) * Aspect, 1);
-  OverscanScaleX = 1 / (1 - overscan / 2);
-  OverscanScaleY = 1 / (1 - overscan / 2 * Aspect);
 
   TexUse = kNoTexture;
   TriCount = 0;
@@ -397,9 +550,11 @@ void TOLVSys::RenderSys(float overscan) {
   CloseBatch();
   TexUse = kNoTexture;
   glPopMatrix();
-  ReleaseIdleTextures();
+  ReleaseIdleTextures(*this);
+  if (CopiesGivenBack) malloc_trim(0);
+  CopiesGivenBack = false;
   // Saved before the swap, while the back buffer is certain to hold this frame.
-  if (Button[kScreenshotButton] == 1) Screenshot();
+  if (screenshot) Screenshot();
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
   glfwPollEvents();

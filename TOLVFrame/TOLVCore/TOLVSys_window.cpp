@@ -75,7 +75,10 @@ void TOLVSys::SetScreen(int w, int h) {
   // A fullscreen window is never iconified on losing focus: without a window manager nothing
   // could restore it, and GLFW reports errors for trying.
   glfwWindowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
-  if (window) glfwDestroyWindow(window);
+  if (window) {
+    AllPixelsBack();
+    glfwDestroyWindow(window);
+  }
   window = nullptr;
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
@@ -96,6 +99,9 @@ void TOLVSys::SetScreen(int w, int h) {
   WatchWindowX11(window);
   glfwMakeContextCurrent(window);
   glViewport(0, 0, w, h);
+  // A new window shows nothing yet, and an exposed one may have lost what it showed.
+  WindowStale = 1;
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { ASys.WindowStale = 1; });
   glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
   glfwSetInputMode(window, GLFW_STICKY_KEYS, GLFW_FALSE);
   glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, GLFW_FALSE);

@@ -80,6 +80,8 @@ bool StartEngine() {
   setenv("ALSOFT_DRIVERS", "null", 1);
   setenv("vblank_mode", "0", 1);
   if (!Engine.Begin(576, "Render bench")) return false;
+  // Every render draws, though the list stays the same: drawing is what is measured.
+  ASys.DrawUnchangedFrames = 1;
   std::string dir = (std::filesystem::temp_directory_path() / "plintor_bench_XXXXXX").string();
   if (!mkdtemp(dir.data())) return false;
   snprintf(Engine.BaseDir, sizeof Engine.BaseDir, "%s", dir.c_str());

@@ -1,6 +1,7 @@
-// The least-push proof of the stage set and the solver's raw speed. The stage-set test only
-// replays the certificates; this measures what proving them least costs: a breadth-first search
-// of every stage to its allowance, whose first solution must have the certificate's push count.
+// The least-push proof of the stage set, the search without the player, and the solver's raw
+// speed. The stage-set test replays the certificates; this measures what proving them least
+// costs: a breadth-first search of every stage to its allowance, whose first solution must have
+// the certificate's push count.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "layout.h"
 #include "moves.h"
 #include "search.h"
+#include "stage_figures.h"
 
 namespace {
 
@@ -72,6 +74,24 @@ void BM_ProveWholeTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ProveWholeTable)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The search with the player taken out, over every stage of the level grid: how long the
+// stage-set test's check that the player matters costs, and in how many stages it holds.
+void BM_SearchWithoutThePlayer(benchmark::State& state) {
+  const std::map<int, int> certified = CertificatePushes();
+  constexpr int kGridStages = 484;
+  int mattering = 0;
+  for (auto _ : state) {
+    mattering = 0;
+    for (int s = 0; s < kGridStages; ++s) {
+      const int least = certified.count(s) ? certified.at(s) : 0;
+      mattering += Rules::LeastPushesWithoutPlayer(Decoded(s), least - 1) >= 0 ? 1 : 0;
+    }
+  }
+  state.counters["stages"] = kGridStages;
+  state.counters["player_matters"] = mattering;
+}
+BENCHMARK(BM_SearchWithoutThePlayer)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A full search of one stage to a depth, every state kept: the solver's raw speed on stage 0's
 // open room and on the table's last (hardest) stage of the level grid.
 void BM_ExploreStage(benchmark::State& state) {
@@ -87,7 +107,7 @@ void BM_ExploreStage(benchmark::State& state) {
 BENCHMARK(BM_ExploreStage)
     ->Args({0, 12})
     ->Args({0, 16})
-    ->Args({483, 18})
+    ->Args({483, 14})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <unistd.h>
 #include <sys/syscall.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "MyGame.h"
 #include "TOLVSys.h"
@@ -35,12 +37,16 @@ double CpuSeconds(const std::string& statPath) {
 
 // Runs the loader and a few title frames, leaving the title's frame in the renderer's list.
 bool StartAtTitle() {
+  static bool started = false;
+  if (started) return true;
   const char* build = getenv("PLINTOR_BUILD");
   if (!getenv("DISPLAY") || !build) return false;
   setenv("ALSOFT_DRIVERS", "null", 1);
   MyGame& game = ThisGame;
   snprintf(game.BaseDir, sizeof game.BaseDir, "%s", build);
   if (!game.Begin(MyGame::kGameNumber, "Title loop bench")) return false;
+  // A bare loop draws every frame, as a game that keeps no track of what is on screen does.
+  ASys.DrawUnchangedFrames = 1;
   game.DebugMode = 0;
   game.ScoreSyncPending = -1;  // no score exchange
   game.LoadTo = 1;
@@ -49,7 +55,24 @@ bool StartAtTitle() {
     game.Update();
     game.Render();
   }
-  return game.LoadTo == 0;
+  started = game.LoadTo == 0;
+  return started;
+}
+
+// The share of intervals longer than 1.25 times their median: frames that came late.
+double LateShare(std::vector<double> intervals) {
+  if (intervals.empty()) return 0;
+  std::vector<double> sorted = intervals;
+  std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() / 2), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  const long late = std::count_if(intervals.begin(), intervals.end(), [&](double i) { return i > 1.25 * median; });
+  return double(late) / double(intervals.size());
+}
+
+double NowSeconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 void BM_BareTitleLoop(benchmark::State& state) {
@@ -67,8 +90,13 @@ void BM_BareTitleLoop(benchmark::State& state) {
     timespec start = {}, deadline = {};
     clock_gettime(CLOCK_MONOTONIC, &start);
     deadline = start;
+    std::vector<double> intervals;
+    double last = NowSeconds();
     for (int f = 0; f < frames; ++f) {
       ThisGame.Render();
+      const double now = NowSeconds();
+      intervals.push_back(now - last);
+      last = now;
       deadline.tv_nsec += kFrameNs;
       if (deadline.tv_nsec >= 1000000000L) {
         deadline.tv_nsec -= 1000000000L;
@@ -83,10 +111,51 @@ void BM_BareTitleLoop(benchmark::State& state) {
     state.counters["fps"] = frames / elapsed;
     state.counters["process_cpu_per_s"] = (CpuSeconds(process) - p0) / elapsed;
     state.counters["main_cpu_per_s"] = (CpuSeconds(mainThread) - t0) / elapsed;
+    state.counters["drawn_per_s"] = frames / elapsed;
+    state.counters["late_share"] = LateShare(intervals);
   }
 }
 
 BENCHMARK(BM_BareTitleLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The game's own loop at the title, in the same process after the bare loop: the intervals
+// between its updates, and whether it draws.
+void BM_GameTitleLoop(benchmark::State& state) {
+  if (!StartAtTitle()) {
+    state.SkipWithError("needs DISPLAY and PLINTOR_BUILD (the build folder with Data/576)");
+    return;
+  }
+  ASys.DrawUnchangedFrames = 0;
+  ThisGame.Active = 1;
+  const char* secondsText = getenv("PLINTOR_SECONDS");
+  const double seconds = secondsText ? atof(secondsText) : 10;
+  const std::string process = "/proc/self/stat";
+  const std::string mainThread = "/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/stat";
+  for (auto _ : state) {
+    const double p0 = CpuSeconds(process), t0 = CpuSeconds(mainThread), start = NowSeconds();
+    const long drawn = ASys.FramesDrawn;
+    std::vector<double> intervals;
+    double last = start;
+    int tick = ThisGame.ThisTick;
+    while (NowSeconds() - start < seconds) {
+      ThisGame.KeepAlive();
+      if (ThisGame.ThisTick == tick) continue;
+      tick = ThisGame.ThisTick;
+      const double now = NowSeconds();
+      intervals.push_back(now - last);
+      last = now;
+    }
+    const double elapsed = NowSeconds() - start;
+    state.SetIterationTime(elapsed);
+    state.counters["fps"] = double(intervals.size()) / elapsed;
+    state.counters["drawn_per_s"] = double(ASys.FramesDrawn - drawn) / elapsed;
+    state.counters["process_cpu_per_s"] = (CpuSeconds(process) - p0) / elapsed;
+    state.counters["main_cpu_per_s"] = (CpuSeconds(mainThread) - t0) / elapsed;
+    state.counters["late_share"] = LateShare(intervals);
+  }
+}
+
+BENCHMARK(BM_GameTitleLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

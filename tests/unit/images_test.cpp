@@ -281,3 +281,51 @@ TEST_F(ImageLoading, TheBlurCopyIsMadeOnlyWhenTheSlotIsFirstDrawnBlurred) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same 32 x 32 picture (a few colours, see-through ones where the format has alpha) stored in
+// each PNG colour format loads into the same slot pixels.
+TEST_F(ImageLoading, EveryColourFormatLoadsThePicturesPixels) {
+  struct Case {
+    const char* name;
+    LodePNGColorType type;
+    unsigned bits;
+  };
+  const Case cases[] = {{"palette", LCT_PALETTE, 8}, {"rgba", LCT_RGBA, 8}, {"rgba16", LCT_RGBA, 16},
+                        {"rgb", LCT_RGB, 8}, {"rgb16", LCT_RGB, 16}};
+  std::filesystem::create_directories(DataPath(""));
+  for (const Case& c : cases) {
+    const bool alpha = c.type != LCT_RGB;
+    std::vector<unsigned char> rgba(32 * 32 * 4);
+    for (unsigned i = 0; i < 32 * 32; ++i) {
+      const unsigned x = i % 32, y = i / 32;
+      Rgba p = {(unsigned char)(x * 7), 30, 250, 255};
+      if (y < 20) p = {10, 220, 90, (unsigned char)(alpha ? 128 : 255)};
+      if (y < 10) p = {200, 40, 10, 255};
+      if (x < 8 && alpha) p = {0, 0, 0, 0};
+      unsigned char* out = &rgba[i * 4];
+      out[0] = p.r, out[1] = p.g, out[2] = p.b, out[3] = p.a;
+    }
+    lodepng::State state;
+    state.encoder.auto_convert = 0;
+    state.info_png.color.colortype = c.type;
+    state.info_png.color.bitdepth = c.bits;
+    if (c.type == LCT_PALETTE) {
+      state.info_raw = lodepng_color_mode_make(LCT_RGBA, 8);
+      for (unsigned i = 0; i < rgba.size(); i += 4) {
+        bool known = false;
+        for (size_t k = 0; k < state.info_png.color.palettesize && !known; ++k)
+          known = std::memcmp(&state.info_png.color.palette[k * 4], &rgba[i], 4) == 0;
+        if (!known) lodepng_palette_add(&state.info_png.color, rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+      }
+    }
+    std::vector<unsigned char> file;
+    ASSERT_EQ(lodepng::encode(file, rgba, 32, 32, state), 0u) << c.name;
+    ASSERT_EQ(lodepng::save_file(file, DataPath(std::string(c.name) + ".png")), 0u) << c.name;
+    Load(4, c.name, 32);
+    EXPECT_TRUE(ASys.Image[4] == rgba) << c.name;
+  }
+}
+
+}  // namespace

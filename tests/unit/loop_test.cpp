@@ -166,6 +166,19 @@ TEST(Pacing, DeadlinesKeepTheCadenceAndReBaseOnlyWhenMoreThanAFrameLate) {
         << c.deadline << " at " << c.now;
 }
 
+TEST(Pacing, WhileLoadingLatenessIsMadeUpByTheNextDeadlines) {
+  const struct { int deadline, now, next; } cases[] = {
+      {1000, 1005, 1016},
+      {1000, 1080, 1016},  // a slow step: the next ones come at once until the cadence is back
+      {1000, 1000 + MyGame::kLoaderCatchUpMs, 1016},
+      {1000, 1001 + MyGame::kLoaderCatchUpMs, 1017 + MyGame::kLoaderCatchUpMs},  // a stall: re-based
+      {6000, 1000, 1016},  // a stale deadline far ahead
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MyGame::NextDeadline(c.deadline, c.now, MyGame::kFocusedTickMs, MyGame::kLoaderCatchUpMs), c.next)
+        << c.deadline << " at " << c.now;
+}
+
 TEST(Pacing, ADeadlineIsDueWhenReachedOrWhenFurtherAheadThanOneInterval) {
   const struct { int deadline, now, due; } cases[] = {
       {1000, 999, 0}, {1000, 1000, 1}, {1000, 1200, 1},
@@ -201,7 +214,9 @@ struct PacedLoop : testing::Test {
 
 TEST_F(PacedLoop, ADeadlineFiveSecondsAheadDoesNotStallUpdates) {
   game.NextUpdate = game.NextRender = MyGame::PaceMills() + 5000;
-  const int tick = game.ThisTick;
+  // No clock reading: a test that starts within a millisecond of the process reads 0.
+  const int tick = -1;
+  game.ThisTick = tick;
   game.KeepAlive();
   EXPECT_NE(game.ThisTick, tick) << "the update waited for a stale deadline";
   EXPECT_LE(game.NextUpdate, MyGame::PaceMills() + MyGame::kFocusedTickMs);
@@ -240,6 +255,34 @@ TEST_F(PacedLoop, WithoutFocusTheGameIsNotUpdatedAndTheLoopSleeps) {
   game.KeepAlive();
   EXPECT_EQ(game.ThisTick, tick) << "an unfocused pass ran an update";
   EXPECT_GE(MyGame::PaceMills() - start, MyGame::kUnfocusedTickMs - 1);
+}
+
+TEST_F(PacedLoop, ALateLoaderStepIsMadeUpAndALateGameFrameIsNot) {
+  for (const int loadTo : {5, 0}) {
+    game.LoadTo = loadTo;  // 5: an empty step, nothing is read from disk
+    const int deadline = MyGame::PaceMills() - 100;
+    game.NextUpdate = deadline;
+    game.NextRender = MyGame::PaceMills() + MyGame::kFocusedTickMs;
+    game.KeepAlive();
+    if (loadTo > 0)
+      EXPECT_EQ(game.NextUpdate, deadline + MyGame::kFocusedTickMs) << "the loader lost the time";
+    else
+      EXPECT_GT(game.NextUpdate, deadline + 100) << "a game frame late by 100 ms started a burst";
+  }
+  game.LoadTo = 0;
+}
+
+TEST_F(PacedLoop, ALoaderBehindItsStepsDrawsOnlyOnceCaughtUp) {
+  game.LoadTo = 5;  // empty steps: nothing is read from disk
+  const int now = MyGame::PaceMills();
+  game.NextUpdate = now - 100;
+  game.NextRender = now - 1;
+  game.KeepAlive();
+  EXPECT_EQ(game.NextRender, now - 1) << "drew a step it was making up";
+  game.NextUpdate = MyGame::PaceMills() + MyGame::kFocusedTickMs;
+  game.KeepAlive();
+  EXPECT_NE(game.NextRender, now - 1) << "did not draw once caught up";
+  game.LoadTo = 0;
 }
 
 TEST_F(PacedLoop, TheLoaderKeepsItsPaceWithoutFocus) {

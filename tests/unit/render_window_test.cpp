@@ -287,31 +287,36 @@ TEST_F(RenderWindow, SlotTexturesFollowChangesAndSurviveANewWindow) {
   EXPECT_EQ(Screen(400, 300), kBlue) << "a new window's context gets its own textures";
 }
 
+// A sheet's texture holds only the rows its cells use (here 64 of 128), which must not move a
+// single pixel: sizes where pixel centres fall on texel edges (1.25, 0.375) are the test.
 TEST_F(RenderWindow, PerSlotTexturesShowWhatReSpecifyingShows) {
   LoadPicture(32, "mixed", 64, 32, 32, [](unsigned x, unsigned y) {
     return Rgba{(unsigned char)(x * 4), (unsigned char)(y * 8), 90, 255};
   });
-  const auto frame = [] {
-    core->Smooth(1);
-    core->CLS(20, 30, 40);
-    for (int i = 0; i < 6; ++i) {
-      core->SetRot(i * 15.0f);
-      core->SetSize(1 + i * 0.5f);
-      core->DrawImg(32, 100 + i * 110, 200, i % 2);
-      core->SetCol(255, i * 40, 0, 0.5f);
-      core->Oval(100 + i * 110, 450, 40, 30);
-      core->ResetDraw();
-    }
-    core->SetBlend(3);
-    core->QuadImg(32, 300, 500, 500, 500, 500, 580, 300, 580, 1);
-  };
-  Frame(frame);
-  const std::vector<unsigned char> perSlot = WholeScreen();
-  ASys.RespecifyTextures = 1;
-  Frame(frame);
-  const std::vector<unsigned char> respecified = WholeScreen();
-  ASys.RespecifyTextures = 0;
-  EXPECT_TRUE(perSlot == respecified);
+  for (const int smooth : {1, 0}) {
+    const auto frame = [smooth] {
+      core->Smooth(smooth);
+      core->CLS(20, 30, 40);
+      const float sizes[6] = {1, 1.25f, 0.375f, 2.5f, 8.0f / 3, 3.5f};
+      for (int i = 0; i < 6; ++i) {
+        core->SetRot(i % 3 == 0 ? 0 : i * 15.0f);
+        core->SetSize(sizes[i]);
+        core->DrawImg(32, 100 + i * 110, 200, i % 2);
+        core->SetCol(255, i * 40, 0, 0.5f);
+        core->Oval(100 + i * 110, 450, 40, 30);
+        core->ResetDraw();
+      }
+      core->SetBlend(3);
+      core->QuadImg(32, 300, 500, 500, 500, 500, 580, 300, 580, 1);
+    };
+    Frame(frame);
+    const std::vector<unsigned char> perSlot = WholeScreen();
+    ASys.RespecifyTextures = 1;
+    Frame(frame);
+    const std::vector<unsigned char> respecified = WholeScreen();
+    ASys.RespecifyTextures = 0;
+    EXPECT_TRUE(perSlot == respecified) << "smoothing " << smooth;
+  }
   core->Smooth(0);
 }
 
@@ -324,19 +329,22 @@ static int LiveTextureNames() {
 
 TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
   core->CreateBuffer(41, 64);
-  core->BufferFill(41, 255, 255, 0, 255);
+  core->BufferFill(41, 0, 0, 255, 255);
   const auto draw = [] { core->DrawImg(41, 400, 300); };
   Frame(draw);
   const int whileDrawn = LiveTextureNames();
-  // Six seconds of frames without the slot: its texture is released on the way.
+  core->BufferFill(41, 255, 255, 0, 255);
+  // Painted after its upload, the slot holds its own copy again: the texture is no longer the
+  // only one. Six seconds of frames without the slot: its texture is released on the way.
   const int until = TOLVCore::PaceMills() + 6000;
   while (TOLVCore::PaceMills() < until) {
     Frame([] {});
     TOLVCore::Rest(50);
   }
-  EXPECT_LT(LiveTextureNames(), whileDrawn) << "the idle slot's texture was kept";
+  const int afterIdle = LiveTextureNames();
+  EXPECT_LT(afterIdle, whileDrawn) << "the idle slot's texture was kept";
   Frame(draw);
-  EXPECT_EQ(LiveTextureNames(), whileDrawn);
+  EXPECT_EQ(LiveTextureNames(), afterIdle + 1) << "the slot's texture was not made again";
   Fresh();
   EXPECT_EQ(Screen(400, 300), kYellow);
 }
@@ -379,3 +387,77 @@ TEST_F(RenderWindow, OnlyWhatIsFullyOpaqueSkipsBlending) {
 }
 
 }  // namespace
+
+// A render that would present the frame already on screen leaves that frame there; whatever
+// can change a pixel makes it draw.
+TEST_F(RenderWindow, OnlyARenderThatChangesSomethingDraws) {
+  static float x = 200;
+  core->CreateBuffer(42, 64);
+  core->BufferFill(42, 0, 255, 0, 255);
+  snprintf(ASys.ScreenshotName, sizeof ASys.ScreenshotName, "%s/kept.png", dir.c_str());
+  const auto scene = [] {
+    core->SetCol(255, 0, 0);
+    core->Rect(x, 200, 50);
+    core->DrawImg(42, 500, 300);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change, undo;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"the same list again", [] {}, [] {}, false},
+      {"a record moved", [] { x += 1; }, [] {}, true},
+      {"a picture's pixels changed", [] { core->BufferFill(42, 0, 0, 255, 255); }, [] {}, true},
+      {"the screenshot key held", [] { ASys.Button[kScreenshotKey] = 1; },
+       [] { ASys.Button[kScreenshotKey] = 0; }, true},
+      {"the overscan changed", [] { core->Overscan = 0.1f; }, [] { core->Overscan = 0; }, true},
+      {"smoothing turned on", [] { core->Smooth(1); }, [] { core->Smooth(0); }, true},
+      {"the clear colour fading", [] { core->FadeCLS(200, 0, 0, 8); }, [] { core->CLS(0, 0, 0); }, true},
+      {"the window replaced", [] {
+         testing::internal::CaptureStdout();
+         core->SetWindow(800, 600);
+         testing::internal::GetCapturedStdout();
+       }, [] {}, true},
+  };
+  for (const Case& c : cases) {
+    Frame(scene);
+    Frame(scene);
+    c.change();
+    const long drawn = ASys.FramesDrawn, kept = ASys.FramesKept;
+    testing::internal::CaptureStdout();
+    Frame(scene);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ASys.FramesDrawn - drawn, c.drawn ? 1 : 0) << c.what;
+    EXPECT_EQ(ASys.FramesKept - kept, c.drawn ? 0 : 1) << c.what;
+    c.undo();
+  }
+}
+
+// A drawn picture's own copy is given back once its texture holds it; painting into the slot
+// takes the pixels back from the texture first, and a new window keeps the picture.
+TEST_F(RenderWindow, ADrawnPictureLivesInItsTextureAndComesBackWhenPainted) {
+  core->CreateBuffer(43, 64);
+  core->BufferFill(43, 255, 0, 255, 255);
+  const auto draw = [] {
+    core->SetSize(2);
+    core->DrawImg(43, 400, 300);
+  };
+  Frame(draw);
+  EXPECT_TRUE(ASys.Image[43].empty()) << "the copy was kept after the upload";
+  EXPECT_EQ(ASys.ImageReady(43), 1);
+  core->SetCol(0, 255, 0);
+  core->BufferPlot(43, 0, 0);  // the top-left pixel turns green
+  ASSERT_EQ(ASys.Image[43].size(), 64u * 64 * 4);
+  EXPECT_EQ(TexturePixel(43, 1, 1), kMagenta) << "the pixels did not come back from the texture";
+  EXPECT_EQ(TexturePixel(43, 0, 0), kGreen);
+  Frame(draw);
+  EXPECT_TRUE(ASys.Image[43].empty());
+  testing::internal::CaptureStdout();
+  core->SetWindow(800, 600);
+  testing::internal::GetCapturedStdout();
+  Frame(draw);
+  Fresh();
+  EXPECT_EQ(Screen(400, 300), kMagenta) << "the picture was lost with the old window";
+  EXPECT_EQ(Screen(400 - 63, 300 - 63), kGreen);
+}

@@ -1,14 +1,17 @@
 // The shipped stage set: every stage keeps the format rules and fills the board like a room;
 // every certificate (game/stages/solutions.txt) replays through the game's own loader, moves and
-// Push to a solved stage within the allowance; and the figures the levels promise hold: push
-// bands, spare pushes, holes and variety. The generator proves the certificates are least pushes.
+// Push to a solved stage within the allowance; and the figures the levels promise hold: the room
+// used, short walks, blocks holding blocks, the player's place mattering, no degenerate stage,
+// spare pushes, holes and variety. The generator proves the certificates are least pushes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "MyGame.h"
 #include "layout.h"
@@ -21,9 +24,23 @@ namespace {
 
 constexpr int kStagesPerLevel = 4;
 constexpr int kLastGridLevel = 121;
+constexpr int kLastGridStage = kLastGridLevel * kStagesPerLevel - 1;
 constexpr int kFirstHoleLevel = 16;
 
 int LevelOf(int stage) { return stage / kStagesPerLevel + 1; }
+
+// The bands of levels over which the set's figures are promised.
+struct Band {
+  int FirstLevel, LastLevel;
+};
+constexpr Band kBands[] = {{1, 10},  {11, 20}, {21, 40},  {41, 60},
+                           {61, 80}, {81, 100}, {101, 121}};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 Rules::Stage Decoded(int s) {
   Rules::Stage stage;
@@ -42,6 +59,23 @@ std::map<int, std::string> ReadCertificates() {
     if (fields >> number >> path) steps[number] = path;
   }
   return steps;
+}
+
+const std::map<int, std::string>& Certificates() {
+  static const std::map<int, std::string> steps = ReadCertificates();
+  return steps;
+}
+
+// What each stage's certificate shows, stage 0 (the designed row) included.
+const std::map<int, Rules::SolutionFigures>& CertificateFigures() {
+  static const std::map<int, Rules::SolutionFigures> figures = [] {
+    std::map<int, Rules::SolutionFigures> f;
+    for (const auto& [s, steps] : Certificates()) {
+      if (s >= 0 && s < kStageCount) f[s] = Rules::MeasureSolution(Decoded(s), steps);
+    }
+    return f;
+  }();
+  return figures;
 }
 
 // Plays the steps on the loaded stage as the play turn does: a held direction pushes when the
@@ -101,27 +135,80 @@ TEST(StageSet, EveryStageKeepsTheFormat) {
   }
 }
 
-// Rooms like stage 0: big, spread over the board, irregular, and each its own, mirrors included.
-TEST(StageSet, EveryRoomIsBigIrregularAndUnlikeAnyOtherEvenMirrored) {
+// Rooms spread over the board, each its own, mirrors included; compact, but not cramped.
+TEST(StageSet, EveryRoomSpansTheBoardAndIsUnlikeAnyOtherEvenMirrored) {
   std::map<std::string, int> rooms{{Rules::MirrorKey(Decoded(0)), 0}};
-  double cells = 0;
+  double gridCells = 0;
   for (int s = 1; s < kStageCount; ++s) {
     const Rules::Stage stage = Decoded(s);
     const Rules::RoomFigures f = Rules::MeasureRoom(stage);
-    cells += f.Cells;
-    EXPECT_GE(f.Cells, 70) << "stage " << s;
-    EXPECT_GE(f.Columns, 14) << "stage " << s;
-    EXPECT_GE(f.Rows, 10) << "stage " << s;
-    // Not a plain block: the region leaves much of its box to wall, and has passages, dead-end
-    // alcoves and free-standing pillars.
-    EXPECT_LE(f.Fill, 0.75) << "stage " << s;
-    EXPECT_GE(f.Corridors, 1) << "stage " << s;
-    EXPECT_GE(f.Alcoves, 1) << "stage " << s;
-    EXPECT_GE(f.Pillars, 1) << "stage " << s;
+    if (s <= kLastGridStage) gridCells += f.Cells;
+    EXPECT_GE(f.Cells, 60) << "stage " << s;
+    EXPECT_GE(f.Columns, 13) << "stage " << s;
+    EXPECT_GE(f.Rows, 9) << "stage " << s;
     const auto [at, fresh] = rooms.emplace(Rules::MirrorKey(stage), s);
     EXPECT_TRUE(fresh) << "stage " << s << " has the room of stage " << at->second;
   }
-  EXPECT_GE(cells / (kStageCount - 1), 110);
+  // Rooms are trimmed to what their solution uses, and short solutions use small rooms.
+  EXPECT_GE(gridCells / kLastGridStage, 70);
+}
+
+// Every cell earns its place and the walking stays short: per band, the median certificate
+// touches (player or block) 60 % of the player's region and walks at most 5.5 steps a push; no
+// played stage uses less than 40 % of its room or walks more than 30 steps between two pushes.
+TEST(StageSet, CertificatesUseTheRoomAndWalkLittle) {
+  const auto& figures = CertificateFigures();
+  for (const Band& band : kBands) {
+    std::vector<double> shares, perPush;
+    for (int level = band.FirstLevel; level <= band.LastLevel; ++level) {
+      for (int i = 0; i < kStagesPerLevel; ++i) {
+        const int s = (level - 1) * kStagesPerLevel + i;
+        if (s == 0) continue;  // the designed row
+        const Rules::SolutionFigures& f = figures.at(s);
+        ASSERT_TRUE(f.Replays) << "stage " << s;
+        shares.push_back(f.TouchedShare);
+        perPush.push_back(f.StepsPerPush());
+        EXPECT_GE(f.TouchedShare, 0.40) << "stage " << s;
+        EXPECT_LE(f.LongestWalk, 30) << "stage " << s;
+      }
+    }
+    EXPECT_GE(Median(shares), 0.60) << "levels " << band.FirstLevel << "-" << band.LastLevel;
+    EXPECT_LE(Median(perPush), 5.5) << "levels " << band.FirstLevel << "-" << band.LastLevel;
+  }
+}
+
+// No stage starts nearly solved, leaves a block idle or is one long run in one direction.
+TEST(StageSet, NoStageIsDegenerate) {
+  for (const auto& [s, f] : CertificateFigures()) {
+    if (s == 0) continue;
+    EXPECT_LE(f.StartOnTarget, 1) << "stage " << s;
+    EXPECT_EQ(f.IdleBlocks, 0) << "stage " << s;
+    EXPECT_LE(f.LongestRun, 6) << "stage " << s;
+  }
+}
+
+// Lining blocks up against each other is the push-all rule's own tactic: from level 21 on, most
+// best solutions hold a block back by another block at least once.
+TEST(StageSet, BlocksHoldBlocksInMostStagesFromLevelTwentyOne) {
+  int stages = 0, holding = 0;
+  for (const auto& [s, f] : CertificateFigures()) {
+    if (LevelOf(s) < 21 || s > kLastGridStage) continue;
+    ++stages;
+    holding += f.BlockHolds > 0 ? 1 : 0;
+  }
+  EXPECT_GE(holding * 10, stages * 6) << holding << " of " << stages;
+}
+
+// With the player taken out (any direction in which a block can move may be pushed), most
+// stages from level 11 on take fewer pushes: where the player can stand is part of the puzzle.
+TEST(StageSet, ThePlayerMattersInMostStagesFromLevelEleven) {
+  int stages = 0, mattering = 0;
+  for (const auto& [s, f] : CertificateFigures()) {
+    if (LevelOf(s) < 11 || s > kLastGridStage) continue;
+    ++stages;
+    mattering += Rules::LeastPushesWithoutPlayer(Decoded(s), f.Pushes - 1) >= 0 ? 1 : 0;
+  }
+  EXPECT_GE(mattering * 100, stages * 85) << mattering << " of " << stages;
 }
 
 TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
@@ -143,16 +230,11 @@ TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
 }
 
 // The curve the levels promise, read from the certificates' push counts (least pushes, as the
-// generator proves them).
-TEST(StageSet, DifficultyRisesAndTheSpareShrinksByLevel) {
-  MyGame& game = ThisGame;
-  game.GameNum = MyGame::kGameNumber;
+// generator proves them). Stages are ordered by a search-based difficulty score, so least pushes
+// may vary within a level, but they rise band by band while the spare shrinks.
+TEST(StageSet, LeastPushesRiseAndTheSpareShrinksByBand) {
   std::map<int, int> least;
-  for (const auto& [s, steps] : ReadCertificates()) {
-    game.GetLev(s, 0);
-    std::string why;
-    least[s] = Replay(game, steps, why);
-  }
+  for (const auto& [s, f] : CertificateFigures()) least[s] = f.Pushes;
   ASSERT_EQ(int(least.size()), kStageCount);
   const auto average = [&](int firstLevel, int lastLevel) {
     double sum = 0;
@@ -168,14 +250,14 @@ TEST(StageSet, DifficultyRisesAndTheSpareShrinksByLevel) {
       EXPECT_LE(least[s], 8) << "stage " << s;
     }
     if (level > kLastGridLevel - 20 && level <= kLastGridLevel) {
-      EXPECT_GE(least[s], 16) << "stage " << s;
+      EXPECT_GE(least[s], 12) << "stage " << s;
     }
     const int spare = level <= 20 ? 2 : level <= 100 ? 1 : 0;
     EXPECT_EQ(kStageTable[s].Allowance - least[s], spare) << "stage " << s;
   }
   EXPECT_LE(average(1, 1), average(2, 10)) << "level 1 is the gentlest";
-  EXPECT_GE(average(41, 80), 10);
-  EXPECT_GE(average(81, kLastGridLevel), 14);
+  EXPECT_LT(average(2, 10), average(21, 40));
+  EXPECT_LT(average(21, 40), average(101, kLastGridLevel));
 }
 
 TEST(StageSet, HolesComeFromLevelSixteenInAtLeastAThirdOfTheStages) {

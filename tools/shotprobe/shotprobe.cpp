@@ -1,8 +1,9 @@
 // shotprobe: what a screenshot shows, in numbers a shell script can test. Prints the picture's
 // size, then for a region (the whole picture by default) the number of distinct colours, the
-// mean colour, and with --near the number of pixels within a tolerance of a given colour.
+// mean colour, with --near the number of pixels within a tolerance of a given colour, and with
+// --differs the number of pixels that differ from another screenshot (all, if the sizes differ).
 //
-//   shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE]
+//   shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE] [--differs OTHER.png]
 #include <lodepng.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 namespace {
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE]\n");
+  std::fprintf(stderr,
+               "usage: shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE] "
+               "[--differs OTHER.png]\n");
 }
 
 struct Options {
@@ -24,6 +27,7 @@ struct Options {
   long X = 0, Y = 0, W = -1, H = -1;
   int Near[3] = {0, 0, 0};
   int Tolerance = -1;  // -1: no --near count
+  std::string Other;   // empty: no --differs count
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -38,6 +42,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       for (int c = 0; c < 3; ++c) o.Near[c] = std::atoi(argv[i + 1 + c]);
       o.Tolerance = std::atoi(argv[i + 4]);
       i += 4;
+    } else if (std::strcmp(argv[i], "--differs") == 0 && i + 1 < argc) {
+      o.Other = argv[++i];
     } else {
       return false;
     }
@@ -63,6 +69,14 @@ int main(int argc, char** argv) {
   const long x0 = o.X < 0 ? 0 : o.X, y0 = o.Y < 0 ? 0 : o.Y;
   const long x1 = o.W < 0 ? long(w) : std::min(long(w), o.X + o.W);
   const long y1 = o.H < 0 ? long(h) : std::min(long(h), o.Y + o.H);
+  std::vector<unsigned char> other;
+  unsigned ow = 0, oh = 0;
+  if (!o.Other.empty() && lodepng::decode(other, ow, oh, o.Other) != 0) {
+    std::fprintf(stderr, "shotprobe: cannot read %s\n", o.Other.c_str());
+    return 1;
+  }
+  const bool sameSize = ow == w && oh == h;
+  long differs = 0;
   std::set<unsigned> colours;
   double sum[3] = {0, 0, 0};
   long pixels = 0, near = 0;
@@ -77,6 +91,7 @@ int main(int argc, char** argv) {
       }
       pixels += 1;
       near += close ? 1 : 0;
+      if (!o.Other.empty()) differs += !sameSize || std::memcmp(p, &other[size_t(p - rgba.data())], 4) != 0;
     }
   }
   std::printf("size %u %u\n", w, h);
@@ -84,5 +99,6 @@ int main(int argc, char** argv) {
   const double n = pixels > 0 ? double(pixels) : 1;
   std::printf("mean %d %d %d\n", int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
   if (o.Tolerance >= 0) std::printf("near %ld\n", near);
+  if (!o.Other.empty()) std::printf("differs %ld\n", differs);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "rooms.h"
+#include "solution_steps.h"
 
 namespace {
 
@@ -17,8 +18,15 @@ using namespace Rules;
 constexpr size_t kStateCap = 2500000;
 // Arrangements at the planned depth looked at for holds, and the best of them judged in full.
 constexpr size_t kArrangementsLooked = 4000;
-constexpr size_t kArrangementsJudged = 4;
+constexpr size_t kArrangementsJudged = 12;
 constexpr int kFar = 1 << 20;
+// What every stage must show: see judge.h.
+constexpr double kTrimToShare = 0.6;
+constexpr double kLeastShare = 0.6;
+constexpr int kLongestWalk = 26;
+constexpr double kMostStepsPerPush = 5.75;
+constexpr int kLongestRun = 6;
+constexpr int kMostStartOnTarget = 1;
 
 int BlockAt(uint64_t key, int i) { return static_cast<int>((key >> (kCellBits * i)) & kCellMask); }
 
@@ -139,7 +147,7 @@ bool Judge(const Stage& stage, const Graph& g, uint64_t goal, int allowance, Mea
   }
   m.TrapShare = offered ? double(m.Traps) / double(offered) : 0;
   CountHolds(stage, ex, first, m);
-  m.Score = std::log2(double(m.Visited)) + 4.0 * m.TrapShare + 0.5 * m.HoldPushes -
+  m.Score = std::log2(double(m.Visited)) + 4.0 * m.TrapShare -
             0.5 * std::log2(std::max(1.0, m.BestWays));
   return true;
 }
@@ -193,6 +201,143 @@ bool HolesMatter(const Stage& stage, int pushes) {
 
 }  // namespace
 
+namespace {
+
+// Quick look at a best path before judging it: no block may start on more than one target, every
+// block moves, no long runs in one direction; and how much blocks hold blocks along it.
+struct PathLook {
+  bool Sound = false;
+  int Rank = 0;
+};
+
+PathLook LookAt(const Stage& room, const Exploration& ex, size_t state, uint64_t goal) {
+  PathLook look;
+  std::vector<int> blocks = room.Blocks;
+  std::vector<uint8_t> moved(blocks.size(), 0);
+  int onTarget = 0;
+  for (const int b : blocks) {
+    for (int i = 0; i < kBlockCount; ++i) onTarget += BlockAt(goal, i) == b ? 1 : 0;
+  }
+  int run = 0, lastDir = -1, longest = 0, blockHolds = 0;
+  std::unordered_set<int> used(blocks.begin(), blocks.end());
+  for (const size_t at : PathTo(ex, state)) {
+    const int dir = ex.Via[at].Dir;
+    const std::vector<int> next = MoveBlocks(room, blocks, dir);
+    run = dir == lastDir ? run + 1 : 1;
+    lastDir = dir;
+    longest = std::max(longest, run);
+    bool byBlock = false;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      if (next[b] != blocks[b]) {
+        moved[b] = 1;
+        continue;
+      }
+      byBlock |= std::find(blocks.begin(), blocks.end(), blocks[b] + kDirStep[dir]) != blocks.end();
+    }
+    blockHolds += byBlock;
+    used.insert(CellAt(ex.Via[at].X, ex.Via[at].Y));
+    blocks = next;
+    used.insert(blocks.begin(), blocks.end());
+  }
+  const bool allMove = std::count(moved.begin(), moved.end(), 1) == kBlockCount;
+  look.Sound = allMove && onTarget <= kMostStartOnTarget && longest <= kLongestRun;
+  // Blocks holding blocks first (one or two such pushes are enough), then the cells the blocks
+  // cross and the player pushes from: a solution that uses more of the room.
+  look.Rank = std::min(blockHolds, 2) * 100 + int(used.size());
+  return look;
+}
+
+// The region's cells (through anything but wall) from the start.
+std::vector<uint8_t> RegionOf(const Stage& stage) {
+  std::vector<uint8_t> seen(kPadCells, 0);
+  std::vector<int> stack{stage.Player};
+  seen[stage.Player] = 1;
+  while (!stack.empty()) {
+    const int cell = stack.back();
+    stack.pop_back();
+    for (int d = 0; d < 4; ++d) {
+      const int next = cell + kDirStep[d];
+      if (seen[next] || stage.Wall[next]) continue;
+      seen[next] = 1;
+      stack.push_back(next);
+    }
+  }
+  return seen;
+}
+
+// Walls the cells the solution never uses, farthest from it first, until it uses kTrimToShare of
+// the room or the room would shrink below `least` cells or its span below the least span.
+// Cells cut off from the start by a new wall go to wall too.
+Stage Trim(const Stage& stage, const std::string& steps, int least) {
+  const std::vector<uint8_t> touched = TouchedCells(stage, steps);
+  std::vector<int> distance(kPadCells, -1);
+  std::vector<int> queue;
+  for (int cell = 0; cell < kPadCells; ++cell) {
+    if (touched[cell]) {
+      distance[cell] = 0;
+      queue.push_back(cell);
+    }
+  }
+  for (size_t at = 0; at < queue.size(); ++at) {
+    for (int d = 0; d < 4; ++d) {
+      const int next = queue[at] + kDirStep[d];
+      if (stage.Wall[next] || distance[next] >= 0) continue;
+      distance[next] = distance[queue[at]] + 1;
+      queue.push_back(next);
+    }
+  }
+  std::vector<int> order(queue.rbegin(), queue.rend());
+  int used = 0;
+  for (const uint8_t t : touched) used += t;
+  Stage t = stage;
+  int cells = MeasureRoom(t).Cells;
+  for (const int cell : order) {
+    if (distance[cell] == 0 || double(used) >= kTrimToShare * cells) break;
+    if (t.Wall[cell]) continue;
+    Stage next = t;
+    next.Wall[cell] = 1;
+    next.Hole[cell] = 0;
+    const std::vector<uint8_t> region = RegionOf(next);
+    for (int c = 0; c < kPadCells; ++c) {
+      if (!next.Wall[c] && !region[c]) next.Wall[c] = 1, next.Hole[c] = 0;
+    }
+    const RoomFigures f = MeasureRoom(next);
+    if (f.Cells < least || f.Columns < kMinColumns || f.Rows < kMinRows) continue;
+    t = next;
+    cells = f.Cells;
+  }
+  return t;
+}
+
+// The walking of a best path's certificate, which trimming keeps or shortens.
+bool WalksLittle(const Stage& stage, const std::vector<PushStep>& best) {
+  const SolutionFigures w = MeasureSolution(stage, SolutionSteps(stage, best));
+  return w.LongestWalk <= kLongestWalk && w.StepsPerPush() <= kMostStepsPerPush;
+}
+
+// Trims the stage around its best solution and proves the trimmed stage: the same least pushes,
+// and every promise of the set kept. The result lands in `out`.
+bool Finalise(const StagePlan& plan, const Stage& stage, const std::vector<PushStep>& best,
+              Candidate& out) {
+  const int allowance = plan.Pushes + plan.Spare;
+  const Stage trimmed = Trim(stage, SolutionSteps(stage, best), plan.LeastCells);
+  if (!JudgeStage(trimmed, allowance, out) || out.M.Pushes != plan.Pushes) return false;
+  if (!Acceptable(plan, out.M)) return false;
+  if (plan.Holes && !HolesMatter(out.Stage, plan.Pushes)) return false;
+  const SolutionFigures& w = out.Walk;
+  if (!w.Replays || w.StartOnTarget > kMostStartOnTarget || w.IdleBlocks > 0 ||
+      w.LongestRun > kLongestRun || w.LongestWalk > kLongestWalk ||
+      w.StepsPerPush() > kMostStepsPerPush || w.TouchedShare < kLeastShare) {
+    return false;
+  }
+  if (plan.BlocksHoldBlocks && w.BlockHolds == 0) return false;
+  if (plan.PlayerMatters && out.WithoutPlayer < 0) return false;
+  out.Style = plan.Style;
+  return true;
+}
+
+}  // namespace
+
 bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states) {
   Stage room;
   if (!MakeRoom(rng, plan, room)) return false;
@@ -203,13 +348,13 @@ bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states)
   if (!g.Ex.Complete) return false;
   std::vector<size_t> found = ArrangementsAt(room, g.Ex, plan.Pushes);
   if (found.empty()) return false;
-  // Look at an even spread of them, and judge in full those whose best path holds most back.
+  // Look at an even spread of them, and judge in full the sound ones whose best path holds most
+  // blocks back by blocks.
   std::vector<std::pair<int, size_t>> ranked;
   const size_t stride = std::max<size_t>(1, found.size() / kArrangementsLooked);
   for (size_t i = 0; i < found.size(); i += stride) {
-    Measure m;
-    CountHolds(room, g.Ex, found[i], m);
-    ranked.emplace_back(m.HoldPushes * 8 + m.HeldBlocks, found[i]);
+    const PathLook look = LookAt(room, g.Ex, found[i], g.Ex.Keys[found[i]] & kBlocksMask);
+    if (look.Sound) ranked.emplace_back(look.Rank, found[i]);
   }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -217,13 +362,15 @@ bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states)
   bool any = false;
   for (size_t r = 0; r < ranked.size() && r < kArrangementsJudged; ++r) {
     const uint64_t goal = g.Ex.Keys[ranked[r].second] & kBlocksMask;
+    const Stage stage = WithTargets(room, goal);
+    const std::vector<PushStep> best = BestPushes(g.Ex, ranked[r].second);
+    if (!WalksLittle(stage, best)) continue;
+    Measure m;
+    if (!Judge(stage, g, goal, allowance, m) || !Acceptable(plan, m)) continue;
+    if (plan.Holes && !HolesMatter(stage, plan.Pushes)) continue;
     Candidate c;
-    c.Stage = WithTargets(room, goal);
-    c.Allowance = allowance;
-    if (!Judge(c.Stage, g, goal, allowance, c.M) || !Acceptable(plan, c.M)) continue;
+    if (!Finalise(plan, stage, best, c)) continue;
     if (any && c.M.Score <= out.M.Score) continue;
-    if (plan.Holes && !HolesMatter(c.Stage, plan.Pushes)) continue;
-    c.Best = BestPushes(g.Ex, FirstAt(g.Ex, goal));
     out = c;
     any = true;
   }
@@ -239,5 +386,27 @@ bool JudgeStage(const Stage& stage, int allowance, Candidate& out) {
   const uint64_t goal = BlocksKey(stage.Targets);
   if (!Judge(stage, g, goal, allowance, out.M)) return false;
   out.Best = BestPushes(g.Ex, FirstAt(g.Ex, goal));
+  out.Walk = MeasureSolution(stage, SolutionSteps(stage, out.Best));
+  out.WithoutPlayer = LeastPushesWithoutPlayer(stage, out.M.Pushes - 1);
+  return true;
+}
+
+bool JudgeKeptStage(const Stage& stage, int allowance, Candidate& out) {
+  SearchLimits limits;
+  limits.MaxPushes = allowance;
+  const Exploration ex = Explore(stage, limits);
+  if (ex.GoalIndex < 0) return false;
+  out = Candidate{};
+  out.Stage = stage;
+  out.Allowance = allowance;
+  out.Style = RoomStyle::Chambers;
+  out.M.Pushes = ex.Depth[size_t(ex.GoalIndex)];
+  out.M.Visited = size_t(ex.GoalIndex) + 1;
+  out.M.Reachable = ex.Keys.size();
+  out.M.BestWays = 1;
+  out.M.Score = std::log2(double(out.M.Visited));
+  out.Best = BestPushes(ex, size_t(ex.GoalIndex));
+  out.Walk = MeasureSolution(stage, SolutionSteps(stage, out.Best));
+  out.WithoutPlayer = LeastPushesWithoutPlayer(stage, out.M.Pushes - 1);
   return true;
 }

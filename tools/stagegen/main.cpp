@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -24,15 +26,17 @@ using namespace Rules;
 
 const char* const kUsage =
     "usage: stagegen SEED TABLE_FILE SOLUTIONS_FILE [--checkpoint FILE] [--figures FILE]\n"
-    "                [--threads N] [--stages FIRST LAST]\n"
+    "                [--threads N] [--stages FIRST LAST] [--keep OLD_TABLE]\n"
     "Generates stages 1 to 600 from SEED (stage s from seed SEED + s) and, once every stage is\n"
     "done, writes the stage table (stage 0 first), one certificate line `N STEPS` a stage and the\n"
     "figures report. Finished stages are appended to the checkpoint file, and a run given the "
     "same\n"
     "checkpoint skips them; a checkpoint of another seed is refused (remove one made before a\n"
     "change to the generator). --stages makes only that range (a trial run; nothing is written but\n"
-    "the checkpoint and figures). The same seed writes the same files. From the source folder:\n"
-    "  build/tools/stagegen/stagegen 5762 game/stages/stage_table.cpp game/stages/solutions.txt "
+    "the checkpoint and figures). --keep makes no stage: every stage the checkpoint lacks is\n"
+    "taken, judged, from the old table, so a run cut short still writes a whole table.\n"
+    "The same seed writes the same files. From the source folder:\n"
+    "  build/tools/stagegen/stagegen 5764 game/stages/stage_table.cpp game/stages/solutions.txt "
     "\\\n"
     "      --figures docs/stage_figures.txt --checkpoint /tmp/stagegen.checkpoint\n";
 
@@ -42,10 +46,11 @@ const char* const kStageZeroLayout =
     "L0CcQ010QcM25eMeZZV";
 // Rooms tried for one stage before the generator gives up on it.
 constexpr int kMaxRooms = 3000;
+constexpr int kPlanTries = 2;
 
 struct Options {
   uint64_t Seed = 0;
-  std::string Table, Solutions, Checkpoint, Figures;
+  std::string Table, Solutions, Checkpoint, Figures, KeepTable;
   int Threads = 2;
   int First = 1, Last = kStageCount - 1;
 };
@@ -67,6 +72,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.Figures = argv[++i];
     } else if (flag == "--threads" && hasValue) {
       o.Threads = std::max(1, std::atoi(argv[++i]));
+    } else if (flag == "--keep" && hasValue) {
+      o.KeepTable = argv[++i];
     } else if (flag == "--stages" && i + 2 < argc) {
       o.First = std::max(1, std::atoi(argv[++i]));
       o.Last = std::min(kStageCount - 1, std::atoi(argv[++i]));
@@ -79,14 +86,19 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 
 // The kept stage of the plan's acceptable candidates: the hardest-judged, or for a gentle stage
 // the mildest.
+// A plan that gives no stage in kMaxRooms rooms is tried again a push shorter, from where the
+// random numbers stopped, so the run does not end without a stage.
 bool MakeStage(int stage, uint64_t seed, Candidate& kept, int& rooms) {
-  const StagePlan plan = PlanFor(stage);
+  StagePlan plan = PlanFor(stage);
   Random rng(seed + static_cast<uint64_t>(stage));
   std::vector<Candidate> found;
   size_t states = 0;
-  for (rooms = 0; int(found.size()) < plan.Candidates && rooms < kMaxRooms; ++rooms) {
-    Candidate c;
-    if (TryRoom(rng, plan, c, states)) found.push_back(c);
+  rooms = 0;
+  for (int tries = 0; found.empty() && tries < kPlanTries; ++tries, --plan.Pushes) {
+    for (int r = 0; int(found.size()) < plan.Candidates && r < kMaxRooms; ++r, ++rooms) {
+      Candidate c;
+      if (TryRoom(rng, plan, c, states)) found.push_back(c);
+    }
   }
   if (found.empty()) return false;
   const auto milder = [](const Candidate& a, const Candidate& b) { return a.M.Score < b.M.Score; };
@@ -100,15 +112,47 @@ FinishedStage StageZero() {
   DecodeStage(kStageZeroLayout, stage, nullptr);
   Candidate c;
   JudgeStage(stage, kStageZeroAllowance, c);
-  FinishedStage f = Finish(0, c, 0);
+  FinishedStage f = Finish(c, 0);
   f.Layout = kStageZeroLayout;  // the designed row, exactly as written
   return f;
 }
 
+// The stages the checkpoint lacks, taken from an old table (rows `{allowance, "layout"},`) and
+// judged afresh (lightly: they keep their place, unordered); false when a row has no solution
+// within its allowance.
+bool KeepOldStages(const Options& o, std::map<int, FinishedStage>& done) {
+  std::ifstream in(o.KeepTable);
+  const std::regex row(R"re(^\s*\{\s*(\d+)\s*,\s*"([^"]*)"\s*\},)re");
+  std::string line;
+  int s = 0;
+  bool ok = true;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, row)) continue;
+    const int number = s++;
+    if (number < o.First || number > o.Last || done.count(number) > 0) continue;
+    Stage stage;
+    Candidate c;
+    if (!DecodeStage(m[2].str(), stage, nullptr) ||
+        !JudgeKeptStage(stage, std::atoi(m[1].str().c_str()), c)) {
+      std::fprintf(stderr, "stage %d of %s has no solution\n", number, o.KeepTable.c_str());
+      ok = false;
+      continue;
+    }
+    done[number] = Finish(c, 0);
+    std::fprintf(stderr, "stage %d kept from %s\n", number, o.KeepTable.c_str());
+  }
+  return ok;
+}
+
 std::vector<int> StagesToMake(const Options& o, const std::map<int, FinishedStage>& done) {
   std::vector<int> todo;
-  // Hardest first, so the long stages do not all land at the end of the run on one thread.
-  for (int s = o.Last; s >= o.First; --s) {
+  // The level grid's stages first, hardest first, so the long stages do not all land at the end
+  // of the run on one thread, and a run cut short has the stages that are played.
+  for (int s = std::min(o.Last, kLastGridStage); s >= o.First; --s) {
+    if (done.count(s) == 0) todo.push_back(s);
+  }
+  for (int s = o.Last; s > kLastGridStage && s >= o.First; --s) {
     if (done.count(s) == 0) todo.push_back(s);
   }
   return todo;
@@ -137,7 +181,7 @@ bool RunStages(const Options& o, std::map<int, FinishedStage>& done) {
         failed = true;
         continue;
       }
-      const FinishedStage f = Finish(s, c, rooms);
+      const FinishedStage f = Finish(c, rooms);
       done[s] = f;
       if (!o.Checkpoint.empty() && !AppendCheckpoint(o.Checkpoint, o.Seed, s, f)) {
         std::fprintf(stderr, "cannot add stage %d to %s\n", s, o.Checkpoint.c_str());
@@ -151,6 +195,88 @@ bool RunStages(const Options& o, std::map<int, FinishedStage>& done) {
   for (int t = 0; t < o.Threads; ++t) threads.emplace_back(work);
   for (std::thread& t : threads) t.join();
   return !failed;
+}
+
+// Stages are made in the plan's slots; within each group of the grid's levels that share a spare
+// and the presence of holes they are then put in order of their difficulty score, so it rises
+// level by level. A stage whose style equals its predecessor's swaps with the nearest later one that does
+// not, so neighbouring stages do not look alike.
+const std::vector<std::pair<int, int>> kOrderGroups = {
+    {1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastGridStage}};
+constexpr int kStyleLookAhead = 4;
+
+// Within a group sorted by score, the stages that score above everything of the next group would
+// lift the group's last levels above the next group's first. They go on top of the last levels
+// instead, two a level at most (a level's lower quarter rests on its two lowest stages), and the
+// rest keep rising below them.
+void LiftNoEnd(std::vector<FinishedStage>& group, double nextLeast) {
+  constexpr size_t kMostLifted = 2;
+  const size_t levels = group.size() / kStagesPerLevel;
+  size_t high = 0;
+  while (high < levels * kMostLifted && group[group.size() - 1 - high].Score > nextLeast) ++high;
+  std::vector<size_t> lifted(levels, 0);
+  for (size_t left = high, level = levels; left > 0; --level) {
+    lifted[level - 1] = std::min(left, kMostLifted);
+    left -= lifted[level - 1];
+  }
+  const std::vector<FinishedStage> sorted = group;
+  size_t nextLow = 0, nextHigh = sorted.size() - high;
+  group.clear();
+  for (size_t level = 0; level < levels; ++level) {
+    for (size_t i = 0; i < kStagesPerLevel; ++i) {
+      const bool top = i >= kStagesPerLevel - lifted[level];
+      group.push_back(sorted[top ? nextHigh++ : nextLow++]);
+    }
+  }
+}
+
+void OrderByScore(std::map<int, FinishedStage>& done) {
+  const auto byScore = [](const FinishedStage& a, const FinishedStage& b) {
+    return a.Score < b.Score;
+  };
+  for (size_t g = 0; g < kOrderGroups.size(); ++g) {
+    const auto [first, last] = kOrderGroups[g];
+    std::vector<FinishedStage> group;
+    for (int s = first; s <= last; ++s) group.push_back(done.at(s));
+    std::stable_sort(group.begin(), group.end(), byScore);
+    if (g + 1 < kOrderGroups.size() && group.size() % kStagesPerLevel == 0) {
+      double nextLeast = 1e9;
+      for (int s = kOrderGroups[g + 1].first; s <= kOrderGroups[g + 1].second; ++s) {
+        nextLeast = std::min(nextLeast, done.at(s).Score);
+      }
+      LiftNoEnd(group, nextLeast);
+    }
+    for (size_t i = 1; i < group.size(); ++i) {
+      if (group[i].Style != group[i - 1].Style) continue;
+      for (size_t j = i + 1; j < group.size() && j <= i + kStyleLookAhead; ++j) {
+        if (group[j].Style == group[i - 1].Style) continue;
+        std::rotate(group.begin() + long(i), group.begin() + long(j), group.begin() + long(j) + 1);
+        break;
+      }
+    }
+    for (int s = first; s <= last; ++s) done[s] = group[size_t(s - first)];
+  }
+}
+
+// Stages of a level from 11 on that score below the lower quarter of the level ten before.
+int OrderOutliers(const std::map<int, FinishedStage>& done) {
+  int outliers = 0;
+  for (int level = 11; level <= kLastGridLevel; ++level) {
+    std::vector<double> before;
+    for (int i = 0; i < kStagesPerLevel; ++i) {
+      before.push_back(done.at((level - 11) * kStagesPerLevel + i).Score);
+    }
+    std::sort(before.begin(), before.end());
+    const double quarter = before[0] + (before[1] - before[0]) * 0.75;
+    for (int i = 0; i < kStagesPerLevel; ++i) {
+      const int s = (level - 1) * kStagesPerLevel + i;
+      if (done.at(s).Score >= quarter) continue;
+      std::fprintf(stderr, "stage %d (level %d) scores %.2f, below %.2f of level %d\n", s, level,
+                   done.at(s).Score, quarter, level - 10);
+      ++outliers;
+    }
+  }
+  return outliers;
 }
 
 // No two rooms alike, mirror images included.
@@ -186,17 +312,22 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "%zu stages from the checkpoint\n", done.size());
   done[0] = StageZero();
-  const bool made = RunStages(o, done);
+  const bool made = o.KeepTable.empty() ? RunStages(o, done) : KeepOldStages(o, done);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::fprintf(stderr, "%.1f s\n", seconds);
+  const bool wholeSet = o.First == 1 && o.Last == kStageCount - 1;
+  if (wholeSet && int(done.size()) == kStageCount) {
+    OrderByScore(done);
+    std::fprintf(stderr, "%d stages below the lower quarter of their level ten before\n",
+                 OrderOutliers(done));
+  }
   if (!o.Figures.empty() && !WriteFigures(o.Figures, done)) {
     std::fprintf(stderr, "cannot write %s\n", o.Figures.c_str());
     return 1;
   }
   if (!made || !AllRoomsDiffer(done)) return 1;
   // A trial run over part of the set writes no table, whatever the checkpoint held.
-  const bool wholeSet = o.First == 1 && o.Last == kStageCount - 1;
   if (!wholeSet || int(done.size()) < kStageCount) return 0;
   if (!WriteTable(o.Table, done, o.Seed) || !WriteSolutions(o.Solutions, done)) {
     std::fprintf(stderr, "cannot write the table or the certificates\n");

@@ -1,6 +1,7 @@
 // Bands of the stage set. The first levels stay short and gentle, since they teach the push-all
 // rule; after them the least pushes climb and the spare shrinks, so each band asks more than the
-// last to the end of the grid. Rooms grow with the pushes: longer solutions need room to haul.
+// last to the end of the grid. Rooms are carved a little bigger than they end: what no solution
+// needs is trimmed away afterwards. Styles take turns, so neighbouring stages differ.
 #include "plan.h"
 
 #include <algorithm>
@@ -9,11 +10,16 @@
 namespace {
 
 constexpr int kFirstHoleLevel = 16;
+constexpr int kPlayerMattersLevel = 11;
+constexpr int kBlocksHoldBlocksLevel = 21;
 // Two stages in five from the first hole level, comfortably above a third.
 constexpr int kHolePeriod = 5;
 // No level of the grid reaches the stages past it; they keep a middle band, which also keeps the
 // generator's run short.
-constexpr int kPastGridPushes = 14;
+constexpr int kPastGridPushes = 12;
+// Region sizes: as carved, and the least a trimmed room keeps.
+constexpr int kLeastCarved = 72, kMostCarved = 100, kMostCarvedLast = 120,
+              kLeastTrimmed = 60;
 
 // Least pushes climbing linearly from `from` at stage `first` to `to` at stage `last`.
 int Ramp(int stage, int first, int last, int from, int to) {
@@ -21,6 +27,17 @@ int Ramp(int stage, int first, int last, int from, int to) {
 }
 
 }  // namespace
+
+const char* StyleName(RoomStyle style) {
+  switch (style) {
+    case RoomStyle::Hall: return "hall";
+    case RoomStyle::Ring: return "ring";
+    case RoomStyle::Maze: return "maze";
+    case RoomStyle::Doors: return "doors";
+    case RoomStyle::Chambers: return "chambers";
+  }
+  return "";
+}
 
 int LevelOf(int stage) { return stage / kStagesPerLevel + 1; }
 
@@ -30,25 +47,30 @@ StagePlan PlanFor(int stage) {
   if (level == 1) {
     plan.Pushes = 5;
   } else if (level <= 10) {
-    plan.Pushes = Ramp(stage, 4, 39, 5, 8);
+    plan.Pushes = Ramp(stage, 4, 39, 5, 7);
   } else if (level <= 40) {
-    plan.Pushes = Ramp(stage, 40, 159, 8, 10);
+    plan.Pushes = Ramp(stage, 40, 159, 7, 9);
   } else if (level <= 80) {
-    plan.Pushes = Ramp(stage, 160, 319, 10, 13);
+    plan.Pushes = Ramp(stage, 160, 319, 9, 11);
   } else if (level <= 101) {
-    plan.Pushes = Ramp(stage, 320, 403, 13, 16);
+    plan.Pushes = Ramp(stage, 320, 403, 11, 12);
   } else if (level <= kLastGridLevel) {
-    plan.Pushes = Ramp(stage, 404, 483, 16, 18);
+    plan.Pushes = Ramp(stage, 404, kLastGridStage, 13, 14);
   } else {
     plan.Pushes = kPastGridPushes;
   }
   plan.Spare = level <= 20 ? 2 : level <= 100 ? 1 : 0;
   plan.Holes = level >= kFirstHoleLevel && (stage % kHolePeriod == 0 || stage % kHolePeriod == 2);
-  // Rooms from about 75 cells at the start to about 150 at the end of the grid.
-  const int grown = std::min(stage, 483);
-  plan.MinCells = 72 + grown * 60 / 483;
-  plan.MaxCells = plan.MinCells + 45;
+  // Each stage's style differs from its neighbour's, and the styles do not follow the holes.
+  plan.Style = static_cast<RoomStyle>((stage + stage / kRoomStyles) % kRoomStyles);
+  // Longer solutions use more of the room, so later rooms may be carved bigger.
+  plan.MinCells = kLeastCarved;
+  plan.MaxCells = kMostCarved + (kMostCarvedLast - kMostCarved) * std::min(stage, kLastGridStage) /
+                                kLastGridStage;
+  plan.LeastCells = kLeastTrimmed;
   plan.Gentle = level == 1;
-  plan.Candidates = level == 1 ? 2 : level <= 40 ? 3 : level <= 80 ? 2 : 1;
+  plan.PlayerMatters = level >= kPlayerMattersLevel;
+  plan.BlocksHoldBlocks = level >= kBlocksHoldBlocksLevel;
+  plan.Candidates = level == 1 ? 2 : 1;
   return plan;
 }

@@ -7,13 +7,23 @@
 
 constexpr int kStagesPerLevel = 4;
 constexpr int kLastGridLevel = ScoreProtocol::kGridLevels;
+constexpr int kLastGridStage = kLastGridLevel * kStagesPerLevel - 1;
+
+// How a room is laid out; neighbouring stages take different styles.
+enum class RoomStyle { Hall, Ring, Maze, Doors, Chambers };
+constexpr int kRoomStyles = 5;
+const char* StyleName(RoomStyle style);
 
 struct StagePlan {
   int Pushes = 0;  // least pushes wanted
   int Spare = 0;   // allowance = least pushes + spare
   bool Holes = false;
-  int MinCells = 0;  // the player's region, holes included
+  RoomStyle Style = RoomStyle::Hall;
+  int MinCells = 0;   // the player's region as carved, holes included
   int MaxCells = 0;
+  int LeastCells = 0;  // the region after trimming what no solution needs
+  bool PlayerMatters = false;     // fewer pushes must not do without the player
+  bool BlocksHoldBlocks = false;  // the best solution holds a block back by a block
   int Candidates = 0;   // acceptable stages made, of which the best-judged is kept
   bool Gentle = false;  // keep the mildest candidate: the stage teaches the push-all rule
 };

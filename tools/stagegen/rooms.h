@@ -1,6 +1,7 @@
-// Rooms for new stages, shaped like the designed stage 0: chambers joined by one-cell corridors,
-// reaching across at least 14 columns and 10 rows, with pillars and dead-end alcoves, then four
-// blocks and, where planned, holes in the narrow places.
+// Rooms for new stages in five styles: open halls with pillars, rings round a wall island, narrow
+// mazes with a few loops, rooms joined by doors, and chambers joined by corridors. Each reaches
+// across at least 13 columns and 9 rows around the start cell; then four blocks and, where
+// planned, holes in the narrow places.
 #pragma once
 
 #include "plan.h"
@@ -8,6 +9,8 @@
 #include "layout.h"
 #include "moves.h"
 #include "search.h"
+
+constexpr int kMinColumns = 13, kMinRows = 9;
 
 // Fills `room` with walls, holes and blocks (no targets yet); false when the carving missed the
 // plan's size or shape, and the caller draws another.

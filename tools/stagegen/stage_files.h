@@ -14,11 +14,13 @@ struct FinishedStage {
   int Allowance = 0;
   std::string Layout;
   std::string Steps;
-  std::string Figures;  // one line of the figures report
+  std::string Figures;  // one line of the figures report, past its stage and level columns
   std::string RoomKey;  // walls up to mirroring
+  double Score = 0;     // search-based difficulty, by which stages are put in order
+  int Style = 0;        // RoomStyle
 };
 
-FinishedStage Finish(int stage, const Candidate& c, int rooms);
+FinishedStage Finish(const Candidate& c, int rooms);
 
 // Reads the stages a checkpoint holds (a missing file holds none); nothing when the checkpoint
 // was made with another seed, whose stages would not be this seed's.

@@ -1,6 +1,7 @@
-// The difficulty chart: three panels over the 121 levels of the grid, each bar the mean of the
-// level's four stages: least pushes, states a breadth-first search visits before the targets
-// (log scale), and traps along the best solution.
+// The difficulty chart: four panels over the 121 levels of the grid, each bar the mean of the
+// level's four stages: the generator's search-based difficulty score, by which the stages are
+// ordered; least pushes; states a breadth-first search visits before the targets (log scale);
+// and traps along the best solution.
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -17,7 +18,7 @@ constexpr int kBarW = 6;
 constexpr int kPanelH = 150, kMargin = 60, kTitleH = 26;
 
 struct LevelMeans {
-  double Least = 0, LogStates = 0, Traps = 0;
+  double Score = 0, Least = 0, LogStates = 0, Traps = 0;
 };
 
 // Columns of the report by name, from its header line.
@@ -38,12 +39,14 @@ bool ReadMeans(const std::string& path, std::map<int, LevelMeans>& means) {
     const int level = int(v[column["level"]]);
     if (level > kLevels) continue;
     LevelMeans& m = means[level];
+    m.Score += v[column["score"]];
     m.Least += v[column["least"]];
     m.LogStates += std::log10(std::max(1.0, v[column["states"]]));
     m.Traps += v[column["traps"]];
     ++counts[level];
   }
   for (auto& [level, m] : means) {
+    m.Score /= counts[level];
     m.Least /= counts[level];
     m.LogStates /= counts[level];
     m.Traps /= counts[level];
@@ -74,13 +77,15 @@ bool DrawDifficultyChart(const std::string& figuresPath, Canvas& chart) {
   if (!ReadMeans(figuresPath, means)) return false;
   const Lettering letters(kTextFontPath);
   const int panel = kTitleH + kPanelH + 20;
-  chart = Canvas(kMargin + kLevels * kBarW + 40, 3 * panel + 40);
+  chart = Canvas(kMargin + kLevels * kBarW + 40, 4 * panel + 40);
   chart.FillRect(0, 0, chart.Width(), chart.Height(), Rgb(24, 24, 32));
-  Panel(chart, letters, 10, "Least pushes per level (mean of its four stages)", 20, "20",
-        Rgb(110, 190, 250), means, &LevelMeans::Least);
-  Panel(chart, letters, 10 + panel, "States searched before the targets (log10)", 7, "10^7",
+  Panel(chart, letters, 10, "Difficulty score per level (mean of its four stages)", 25, "25",
+        Rgb(160, 230, 130), means, &LevelMeans::Score);
+  Panel(chart, letters, 10 + panel, "Least pushes", 20, "20", Rgb(110, 190, 250), means,
+        &LevelMeans::Least);
+  Panel(chart, letters, 10 + 2 * panel, "States searched before the targets (log10)", 7, "10^7",
         Rgb(250, 190, 100), means, &LevelMeans::LogStates);
-  Panel(chart, letters, 10 + 2 * panel, "Traps along the best solution", 80, "80",
+  Panel(chart, letters, 10 + 3 * panel, "Traps along the best solution", 80, "80",
         Rgb(230, 110, 110), means, &LevelMeans::Traps);
   if (letters.Ok()) {
     int baseline = 0;

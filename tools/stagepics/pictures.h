@@ -10,5 +10,6 @@
 // Draws the listed stages (stage 0 first) with the tile sheets of the data folder.
 bool DrawStageSheet(const std::string& dataDir, const std::vector<int>& stages, Canvas& sheet);
 
-// Least pushes, states searched and traps, averaged per level, from the figures report.
+// The difficulty score, least pushes, states searched and traps, averaged per level, from the
+// figures report.
 bool DrawDifficultyChart(const std::string& figuresPath, Canvas& chart);
