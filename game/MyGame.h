@@ -9,10 +9,11 @@
 #include "PlayPace.h"
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
-#include "dead_end.h"
 #include "level_prover.h"
+#include "moves.h"
 #include "play_records.h"
 #include "save_format.h"
+#include "search_worker.h"
 #include "shared_cells.h"
 #include "stages/stage_table.h"
 #include "text_levels.h"
@@ -199,6 +200,8 @@ public:
   int isSolid(int x, int y);
   int isDead(int x, int y);
   void Push(int dx, int dy);
+  // Starts a push step in direction dir (0 up, 1 right, 2 down, 3 left) from a player at rest.
+  void StartPush(int dir);
   void Snapshot();
   void Backtrack();
 
@@ -277,6 +280,8 @@ public:
   DisplayBox PlateOf(const DisplayLine& line);
 
   // ===== Buffered input and quick restart (play.cpp, undo.cpp) =====
+  // A virtual key counts as held above this value (a stick, too, once pushed well over).
+  static constexpr float kInputHeld = 0.4f;
   // The virtual keys of undo (Button 1) and of skip (Buttons 2 and 3).
   static constexpr int kUndoKey = 10, kSkipKeyA = 11, kSkipKeyB = 12;
   // What a press made while the player steps asks for once the player is at rest.
@@ -302,7 +307,7 @@ public:
 
   // ===== Mouse play (mouse_play.cpp) =====
   // A click on a reachable cell walks there by a shortest route, one buffered step at a time;
-  // a click on a block beside the player pushes it; the wheel steps undo.
+  // a click on a block beside the player pushes it; the wheel steps undo and redo.
   static constexpr int kMaxRoute = kStageBoardW * kStageBoardH;
   int MouseRoute[kMaxRoute] = {};  // directions still to walk, first at MouseRouteNext
   int MouseRouteLength = 0, MouseRouteNext = 0;
@@ -375,24 +380,29 @@ public:
   string PlayRecordsFileName() const;
 
   // ===== Stuck check and warnings (stuck_warning.cpp) =====
-  // The position the stuck check was last started for, so it restarts only when a push, undo,
-  // restart or new stage changed the blocks or the pushes left.
+  // The position the solver was last asked about, so it is asked again only when a push, undo,
+  // restart, new stage or fall changed the blocks, the pushes left or the player's footing.
   struct CheckedPosition {
-    int Stage, Pushes, Blocks[kBlocksPerStage];
+    int Stage, Pushes, Fallen, Blocks[kBlocksPerStage];
     bool operator==(const CheckedPosition& o) const;
   };
-  Rules::DeadEndCheck Stuck;
-  CheckedPosition StuckCheckedFor{-1, -1, {}};
-  // States the check expands per update: 0.4 to 0.6 ms of CPU on the slowest positions of the
-  // benchmark (tests/bench/stuck_check_bench.cpp), 0.6 ms in the update that starts a search, on
-  // a 2-core machine under a load of 9: well under 2 ms.
-  static constexpr int kStuckStatesPerUpdate = 100;
+  CheckedPosition StuckCheckedFor{-1, -1, 0, {}};
+  // The solver's worker, the job of the position in play and the newest answer to it.
+  SearchWorker Solver;
+  uint32_t SolverJob = 0;
+  SearchWorker::Answer SolverAnswer;
 
   // The board in play as the solver sees it, with the player on the cell the current step ends on.
   Rules::Stage LiveStage();
   CheckedPosition PositionInPlay();
-  // Restarts the check when the position changed, then runs one update's share of it.
+  // Hands a changed position to the worker, then takes any answer it has.
   void StuckCheckStep();
+  // The position in play and the positions its undos lead back to, latest first.
+  std::vector<SearchWorker::Position> PositionsBack();
+  // The board of undo snapshot `slot` as the solver sees it.
+  Rules::Stage SnapshotStage(int slot);
+  // The worker has answered for the position in play.
+  bool SolverAnswered() const;
   // The warning to show, or "" for none.
   string StuckWarning();
   // The name of the oldest keyboard key bound to undo.
@@ -461,6 +471,47 @@ public:
   string BoundKeyName(int virtualKey, const string& fallback);
   // "Z Undo": the action prefixed with its key.
   string KeyedLabel(int virtualKey, const string& action);
+
+  // ===== Hint and show me (hint.cpp) =====
+  // The virtual key of the hint (Button 4; H by default), held to play the solution.
+  static constexpr int kHintKey = 13;
+  static constexpr int kHintLatch = LatchCell::kPlayHint;
+  int HintShown = 0;      // 1 from a press of the hint until the position changes
+  int HintLogged = 0;     // 1 once the shown hint went to the log
+  float HintHeld = -1;    // frames the hint key has been held, -1 while up
+  // Show me: the steps of a best solution left to play, one letter (U, R, D, L) a step.
+  string PlaybackSteps;
+  size_t PlaybackAt = 0;
+  int PlaybackKeysDown = 0;  // virtual keys held in the last frame, one bit each
+
+  // Reads the hint key, starts and stops playback and feeds it step by step.
+  void HintStep();
+  bool PlaybackOn() const { return PlaybackAt < PlaybackSteps.size(); }
+  void StopPlayback();
+  void StartPlayback();
+  // The hint's line in the play display, or "" for none.
+  string HintLine();
+  void LogHint();
+  void DrawHint(const BoardLayout& layout);
+
+  // ===== Redo (redo.cpp) =====
+  // The virtual key of redo (Left Shoulder; Y by default); held, it redoes to the end.
+  static constexpr int kRedoKey = 14;
+  static constexpr int kRedoLatch = LatchCell::kPlayRedo;
+  // The push made from each undo slot's snapshot, and the undone pushes, latest on top.
+  Rules::PushStep PushMade[kUndoSlots] = {};
+  Rules::PushStep RedoStack[kUndoSlots] = {};
+  int RedoCount = 0;
+  int RedoWanted = 0;   // a redo asked for, done once the player is at rest
+  float RedoHeld = -1;  // frames redo has been held, -1 while up
+
+  // Asks for one redo (the redo key and the mouse wheel both come here).
+  void Redo();
+  // Reads the redo key and does a redo asked for once the player is at rest.
+  void RedoStep();
+  // Redoes the latest undone push now; false when there is none or it cannot be made.
+  bool RedoNow();
+  void ForgetRedo() { RedoCount = 0; RedoWanted = 0; }
 
   // ===== Title menu and its widgets (title.cpp) =====
   static constexpr int kTitleRows = 7;

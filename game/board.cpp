@@ -45,6 +45,8 @@ void MyGame::Push(int dx, int dy) {
   const Rules::Stage stage = LiveStage();
   int dir = 0;
   while (Rules::kDirX[dir] != dx || Rules::kDirY[dir] != dy) ++dir;
+  // Kept beside the snapshot, so an undo of this push can be redone.
+  if (UndoDepth < kUndoSlots) PushMade[UndoDepth] = {int(PlayerX), int(PlayerY), dir};
   const std::vector<int> moved = Rules::MoveBlocks(stage, stage.Blocks, dir);
   // All blocks are lifted before any lands, so a queue moves as one.
   for (const int from : stage.Blocks) CellAt(Rules::CellX(from), Rules::CellY(from))[kCellKind] = kKindEmpty;

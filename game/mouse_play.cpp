@@ -108,6 +108,11 @@ void MyGame::MousePlay(const BoardLayout& layout) {
     ForgetMouseRoute();
     BufferedAction = kUndoAction;
   }
+  // Each notch towards the player makes the latest undone push again.
+  if (MouseWheel() < 0 && SolvedTimer == 0) {
+    ForgetMouseRoute();
+    Redo();
+  }
 
   const bool onControls = MouseIn_Centered(kPauseButtonX, kPauseButtonY, kPauseButtonSide, kPauseButtonSide) ||
                           MouseIn_Centered(UndoOfferX(), OfferY(), kOfferW, kOfferH) ||

@@ -16,7 +16,7 @@ using Rules::kDirX;
 using Rules::kDirY;
 // As the log names them.
 constexpr const char* kDirName[4] = {"up", "right", "down", "left"};
-constexpr float kHeld = 0.4f;
+constexpr float kHeld = MyGame::kInputHeld;
 // A direction held this long (in 60 Hz frames) walks on from cell to cell; a tap, however the
 // frames fall, is released sooner and so gives one step. A step takes 13 to 14 frames, so a held
 // key walks on without a pause.
@@ -56,6 +56,9 @@ void MyGame::ClearPlay() {
   PlayerFrame = 0;
   SolvedTimer = 0;
   StageInLevel = 0;
+  StageHelped = 0;
+  ForgetRedo();
+  StopPlayback();
   ForgetPlayInput();
   // An undo held on from the menus is no hold of this stage's.
   UndoHeld = -1;
@@ -118,6 +121,17 @@ bool MyGame::OfferClicked(float x) {
 }
 
 // ===== Actions =====
+
+void MyGame::StartPush(int dir) {
+  const float step = StepLength();
+  PlayerFacing = float(dir);
+  PlayerOffX = step * kDirX[dir];
+  PlayerOffY = step * kDirY[dir];
+  Push(kDirX[dir], kDirY[dir]);
+  PlayerPushing = 1;
+  // The log tells whoever drives the game from outside that a press became a step.
+  Debuglog(fstr("Push %s", kDirName[dir]));
+}
 
 void MyGame::AdvancePlayerStep(float step) {
   if (PlayerOffX < 0) {
@@ -201,13 +215,9 @@ void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
   if (HasBufferedDirection()) ForgetPlayInput();
   for (int d = 0; d < 4; ++d) {
     if (!wanted[d] || !PlayerAtRest() || PushesLeft < 1 || !moves.Push[d]) continue;
-    PlayerFacing = float(d);
-    PlayerOffX = step * kDirX[d];
-    PlayerOffY = step * kDirY[d];
-    Push(kDirX[d], kDirY[d]);
-    PlayerPushing = 1;
-    // The log tells whoever drives the game from outside that a press became a step.
-    Debuglog(fstr("Push %s", kDirName[d]));
+    // A new push starts a new line of play: what was undone can no longer be redone.
+    ForgetRedo();
+    StartPush(d);
   }
   for (int d = 0; d < 4; ++d) {
     if (!wanted[d] || !PlayerAtRest() || !moves.Walk[d]) continue;
@@ -242,6 +252,9 @@ bool MyGame::BufferedUndoOrSkip() {
 void MyGame::NextStage() {
   StageInLevel += 1;
   GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
+  StageHelped = 0;
+  ForgetRedo();
+  StopPlayback();
   ForgetPlayInput();
   SolvedTimer = 0;
   UndoHoldRestarted = 1;
@@ -333,6 +346,8 @@ void MyGame::DoGame() {
   // Directions pressed together with an undo or skip are dropped: the buffer keeps one action.
   const bool undoneOrSkipped = BufferedUndoOrSkip();
   QuickRestart();
+  RedoStep();
+  HintStep();
   const PlayerMoves moves = MovesFromHere();
   const int dead = isDead(int(PlayerX), int(PlayerY));
   if (dead && PlayerDead == 0) PlaySFX(kSfxFell);
@@ -352,6 +367,7 @@ void MyGame::DoGame() {
   DrawBoard(layout);
   DrawBeams(layout);
   DrawMouseRoute(layout);
+  DrawHint(layout);
   DrawPlayDisplay();
   DrawLessonCaption();
   DrawStageRecord();

@@ -107,7 +107,9 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
   add(fstr("%i", PushesLeft), right, kDisplayMargin + kLineHeight / 2, 1, kAlignEnd,
       PushesLeft > 0 ? kCountColour : kSpentColour);
   add("Pushes", right, kDisplayMargin + kLineHeight + kLabelHeight / 2, kLabelSize, kAlignEnd, kLabelColour);
-  const string warning = StuckWarning();
+  // A hint asked for says more than the warning: how to go on, or how far to undo.
+  const string hint = HintLine();
+  const string warning = hint.empty() ? StuckWarning() : hint;
   if (!warning.empty()) {
     add(warning, right, kDisplayMargin + kLineHeight + kLabelHeight + kWarningGap + kWarningHeight / 2,
         kWarningSize, kAlignEnd, kWarningColour);

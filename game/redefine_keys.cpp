@@ -28,6 +28,7 @@ static constexpr int kKeyboardDefaults[][2] = {
     {kButton1, 32},  {kButton1, 257}, {kButton1, 335},                         // Space, Enter, keypad Enter
     {kButton2, 341}, {kButton2, 345}, {kButton3, 342}, {kButton3, 346},        // Ctrl, Alt
     {kButton4, 340}, {kButton4, 344},                                          // Shift
+    {kButton4, 72},  {kLeftShoulder, 89},                                      // H hint, Y redo
     {kStart, 256},   {kBackSelect, 259},                                       // Escape, Backspace
 };
 

@@ -58,6 +58,8 @@ inline constexpr int kGridPointer = 100;
 // Play
 inline constexpr int kPlayUndo = 10;
 inline constexpr int kPlaySkip = 12;
+inline constexpr int kPlayHint = 13;
+inline constexpr int kPlayRedo = 14;
 // Title
 inline constexpr int kTitleRepeatCountdown = 10;
 inline constexpr int kTitleRepeatDelay = 11;

@@ -1,11 +1,11 @@
 // The warnings that tell a player the stage is lost from here: fallen into a hole, out of pushes,
-// or, by the stuck check, no way to solve it with the pushes left. The check restarts whenever a
-// push, undo, restart or new stage changes the position and runs a bounded share each update, so
-// it never costs a frame; until it has decided, nothing is said.
+// or, by the solver, no way to solve it with the pushes left. Whenever a push, undo, restart, new
+// stage or fall changes the position, a copy of it goes to the search worker (search_worker.cpp),
+// so the full search never costs a frame; until the worker has answered, nothing is said.
 #include "MyGame.h"
 
 bool MyGame::CheckedPosition::operator==(const CheckedPosition& o) const {
-  if (Stage != o.Stage || Pushes != o.Pushes) return false;
+  if (Stage != o.Stage || Pushes != o.Pushes || Fallen != o.Fallen) return false;
   for (int i = 0; i < kBlocksPerStage; ++i)
     if (Blocks[i] != o.Blocks[i]) return false;
   return true;
@@ -32,7 +32,7 @@ Rules::Stage MyGame::LiveStage() {
 }
 
 MyGame::CheckedPosition MyGame::PositionInPlay() {
-  CheckedPosition position{StageIndex, PushesLeft, {}};
+  CheckedPosition position{StageIndex, PushesLeft, PlayerDead, {}};
   int found = 0;
   for (int y = 0; y < BoardH; ++y)
     for (int x = 0; x < BoardW; ++x)
@@ -40,13 +40,46 @@ MyGame::CheckedPosition MyGame::PositionInPlay() {
   return position;
 }
 
+Rules::Stage MyGame::SnapshotStage(int slot) {
+  Rules::Stage stage = LiveStage();
+  stage.Blocks.clear();
+  const float* board = UndoBoard[slot];
+  for (int y = 0; y < Rules::kBoardH; ++y)
+    for (int x = 0; x < Rules::kBoardW; ++x)
+      if (board[(y * kBoardStride + x) * kCellFloats + kCellKind] == kKindBlock) stage.Blocks.push_back(Rules::CellAt(x, y));
+  stage.Player = Rules::CellAt(int(UndoPlayerX[slot]), int(UndoPlayerY[slot]));
+  return stage;
+}
+
+// Undo n times from depth d restores snapshot d - n + 1 with n more pushes. With nothing to
+// undo, undo restarts the stage: the blocks have not moved since it loaded, and the player goes
+// back to the start cell.
+std::vector<SearchWorker::Position> MyGame::PositionsBack() {
+  std::vector<SearchWorker::Position> positions{{LiveStage(), PushesLeft}};
+  const int depth = UndoDepth < kUndoSlots ? UndoDepth : kUndoSlots - 1;
+  for (int back = 1; back <= depth; ++back) positions.push_back({SnapshotStage(depth - back + 1), PushesLeft + back});
+  if (depth == 0) {
+    positions.push_back(positions.front());
+    positions.back().Board.Player = Rules::CellAt(Rules::kStartX, Rules::kStartY);
+  }
+  return positions;
+}
+
+bool MyGame::SolverAnswered() const {
+  return SolverAnswer.Job == SolverJob && SolverAnswer.Now != SearchWorker::Verdict::Searching;
+}
+
 void MyGame::StuckCheckStep() {
   const CheckedPosition now = PositionInPlay();
   if (!(now == StuckCheckedFor)) {
     StuckCheckedFor = now;
-    Stuck.Start(LiveStage(), PushesLeft);
+    SolverJob = Solver.Post(PositionsBack());
+    HintShown = 0;
+    HintLogged = 0;
   }
-  Stuck.Step(kStuckStatesPerUpdate);
+  SearchWorker::Answer answer;
+  // An answer to a position already left behind says nothing about this one.
+  if (Solver.Poll(answer) && answer.Job == SolverJob) SolverAnswer = answer;
 }
 
 // Without a key or a pad button for undo, the on-screen "Undo" offer, which a click always reaches.
@@ -57,6 +90,6 @@ string MyGame::StuckWarning() {
   if (SolvedTimer > 0) return "";
   if (PlayerDead != 0) return UndoKeyName() + " to climb out";
   if (PushesLeft < 1) return "Out of pushes - " + UndoKeyName() + " to undo";
-  if (Stuck.Current() == Rules::DeadEndCheck::Verdict::Stuck) return "No way out from here - " + UndoKeyName() + " to undo";
+  if (SolverAnswered() && SolverAnswer.Now == SearchWorker::Verdict::Stuck) return "No way out from here - " + UndoKeyName() + " to undo";
   return "";
 }

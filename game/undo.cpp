@@ -23,6 +23,7 @@ void MyGame::Backtrack() {
   }
   PushesLeft += 1;
   PlaySFX(kSfxUndo);
+  if (UndoDepth < kUndoSlots && RedoCount < kUndoSlots) RedoStack[RedoCount++] = PushMade[UndoDepth];
   if (UndoDepth < kUndoSlots) {
     std::memcpy(Board, UndoBoard[UndoDepth], sizeof(Board));
     PlayerX = UndoPlayerX[UndoDepth];
@@ -37,6 +38,7 @@ void MyGame::Backtrack() {
 void MyGame::RestartStage() {
   GetLev(StageIndex, 0);
   PlaySFX(kSfxRestart);
+  ForgetRedo();
   ForgetPlayInput();
   Debuglog("Restart");
 }

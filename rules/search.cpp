@@ -136,6 +136,9 @@ int PushesStillNeeded(const std::vector<uint8_t>& distance, const int* blocks) {
 
 }  // namespace
 
+// How often a search looks at its cancel flag: a few hundred microseconds of states.
+constexpr size_t kCancelCheckStates = 256;
+
 Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   Exploration ex;
   // A layout the decoder refused has no search: an empty, incomplete exploration.
@@ -166,6 +169,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
   int moved[kBlockCount] = {};
   int labels[kBlockCount] = {};
   for (size_t at = 0; at < ex.Keys.size(); ++at) {
+    if (limits.Cancel && at % kCancelCheckStates == 0 && limits.Cancel->load(std::memory_order_relaxed)) return ex;
     const int depth = ex.Depth[at];
     if (depth >= limits.MaxPushes) continue;
     int label = 0;
@@ -239,10 +243,17 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
 Solution Solve(const Stage& stage, int maxPushes) {
   SearchLimits limits;
   limits.MaxPushes = maxPushes;
+  return Solve(stage, limits);
+}
+
+Solution Solve(const Stage& stage, const SearchLimits& given) {
+  SearchLimits limits = given;
   limits.PruneByDistance = true;
+  limits.StopAtGoal = true;
   const Exploration ex = Explore(stage, limits);
   Solution solution;
   solution.StatesVisited = ex.Keys.size();
+  solution.Decided = ex.GoalIndex >= 0 || ex.Complete;
   if (ex.GoalIndex < 0) return solution;
   solution.MinPushes = ex.Depth[ex.GoalIndex];
   for (size_t at = static_cast<size_t>(ex.GoalIndex); at != 0; at = ex.Parent[at]) {

@@ -3,6 +3,7 @@
 // is free, so a state is the four block cells plus the region the player can walk in.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ struct SearchLimits {
   // every block towards its nearest target; the least pushes found stay the same, but the
   // states kept are then no longer every state within reach (Solve uses it, analysis must not).
   bool PruneByDistance = false;
+  // Read now and then while the search runs: once it holds true the search stops, incomplete, so
+  // a worker can drop a search whose position play has already left.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 // The states reached by a breadth-first search, in the order they were found, so depths never
@@ -67,8 +71,14 @@ struct Solution {
   int MinPushes = -1;  // -1: no solution within the limit
   size_t StatesVisited = 0;
   std::vector<PushStep> Pushes;
+  // A solution was found, or every state within the limit was searched: without one, "no
+  // solution" only means the search was cut short.
+  bool Decided = false;
 };
 
 Solution Solve(const Stage& stage, int maxPushes);
+// The same search with the caller's state cap and cancel flag; pruning and the stop at the first
+// solution are always on.
+Solution Solve(const Stage& stage, const SearchLimits& limits);
 
 }  // namespace Rules

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -220,10 +222,24 @@ class PlayTest : public ::testing::Test {
     }
   }
 
-  // Runs frames until the stuck check has decided (or gives up), then reads the warning.
-  std::string WarningOnceDecided() {
-    for (int i = 0; i < 600 && game.Stuck.Current() == Rules::DeadEndCheck::Verdict::Searching; ++i) Frame();
+  // Runs frames until the search worker has answered for the position in play (and, when
+  // `undos` is set and the position is lost, counted the undos back), then one more.
+  void AwaitAnswer(bool undos = false) {
+    const auto done = [&] {
+      return game.SolverAnswered() &&
+             (!undos || game.SolverAnswer.Now != SearchWorker::Verdict::Stuck || game.SolverAnswer.UndosBack > 0);
+    };
+    for (int i = 0; i < 12000 && !done(); ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(done()) << "the search worker never answered";
     Frame();
+  }
+
+  // Runs frames until the solver has decided, then reads the warning.
+  std::string WarningOnceDecided() {
+    AwaitAnswer();
     return game.StuckWarning();
   }
 
@@ -845,6 +861,185 @@ TEST_F(PlayTest, StartingALevelClearsWhatTheLastPlayLeft) {
   EXPECT_EQ(game.SolvedTimer, 0);
   Frame();
   EXPECT_EQ(game.PlayerDead, 0);
+}
+
+// ===== Help from the solver: hint, show me, redo =====
+
+constexpr int kHintKey = 72, kRedoKey = 89;  // H, Y
+
+class HelpTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    game.SetKey(MyGame::kHintKey, kHintKey);
+    game.SetKey(MyGame::kRedoKey, kRedoKey);
+  }
+  // Blocks, player and pushes left: what an undo or a redo must give back exactly.
+  struct Position {
+    std::set<Cell> blocks;
+    Cell player;
+    int pushesLeft;
+    bool operator==(const Position& o) const {
+      return blocks == o.blocks && player == o.player && pushesLeft == o.pushesLeft;
+    }
+  };
+  Position Now() { return {Blocks(), Player(), game.PushesLeft}; }
+  // A tap and a frame with the key up, so the next tap of the same latched key counts.
+  void Press(int key) {
+    Tap({key});
+    Frame();
+  }
+};
+
+TEST_F(HelpTest, FollowingTheHintPushByPushSolvesTheStage) {
+  EXPECT_EQ(game.StageHelped, 0);
+  for (int push = 0; push < 5 && game.SolvedTimer == 0; ++push) {
+    Tap({kHintKey});
+    AwaitAnswer();
+    ASSERT_EQ(game.SolverAnswer.Now, SearchWorker::Verdict::Solvable) << "push " << push;
+    const Rules::PushStep next = game.SolverAnswer.Pushes.at(0);
+    const char* dirs[4] = {"up", "right", "down", "left"};
+    EXPECT_EQ(game.HintLine(), TOLVCore::fstr("Hint: push %s - %i to go", dirs[next.Dir], 5 - push));
+    EXPECT_EQ(game.StageHelped, 1);
+    WalkTo(next.X, next.Y);
+    Tap({kDirKeys[next.Dir]});
+    EXPECT_EQ(game.HintLine(), "") << "a push hides the hint of the position it left";
+  }
+  EXPECT_GT(game.SolvedTimer, 0) << "five hinted pushes solve stage 0 (least pushes 5)";
+}
+
+TEST_F(HelpTest, FromALostPositionTheHintCountsTheUndosBack) {
+  // Pushing the block at (13, 11) right first loses stage 0; a push after it stays lost.
+  struct Case {
+    const char* name;
+    bool hole;  // a hole laid left of the start cell
+    std::vector<std::pair<int, int>> moves;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"one losing push", false, {{kDown, 1}, {kRight, 1}}, "No way out - undo 1 push"},
+      {"a push after it", false, {{kDown, 1}, {kRight, 1}, {kRight, 1}}, "No way out - undo 2 pushes"},
+      {"fallen without a push", true, {{kLeft, 1}}, "No way out - Z to restart"},
+  };
+  for (const Case& c : cases) {
+    StartLevel(1);
+    if (c.hole) game.CellAt(11, 10)[MyGame::kCellFloor] = MyGame::kFloorHole;
+    for (const auto& [key, frames] : c.moves) Hold({key}, frames);
+    Tap({kHintKey});
+    AwaitAnswer(true);
+    EXPECT_EQ(game.SolverAnswer.Now, SearchWorker::Verdict::Stuck) << c.name;
+    EXPECT_EQ(game.HintLine(), c.hint) << c.name;
+  }
+}
+
+TEST_F(HelpTest, HoldingTheHintPlaysTheSolutionAndEveryPushUndoes) {
+  AwaitAnswer();
+  Hold({kHintKey}, 45);
+  EXPECT_TRUE(game.PlaybackOn());
+  for (int i = 0; i < 3000 && game.SolvedTimer == 0; ++i) Frame();
+  ASSERT_GT(game.SolvedTimer, 0) << "playback solves the stage";
+  EXPECT_EQ(game.UndoDepth, 5) << "each push it made is in the undo history";
+  EXPECT_EQ(game.StageHelped, 1);
+
+  // Stopped by undo after two pushes, two undos give the start back.
+  StartLevel(1);
+  const Position start = Now();
+  AwaitAnswer();
+  Hold({kHintKey}, 45);
+  for (int i = 0; i < 3000 && game.UndoDepth < 2; ++i) Frame();
+  Press(kUndoKey);
+  EXPECT_FALSE(game.PlaybackOn());
+  Press(kUndoKey);
+  EXPECT_EQ(game.UndoDepth, 0);
+  EXPECT_EQ(Now().blocks, start.blocks);
+  EXPECT_EQ(game.PushesLeft, start.pushesLeft);
+}
+
+TEST_F(HelpTest, AnyKeyStopsPlayback) {
+  const int keys[] = {kLeft, kUndoKey, kHintKey, kRedoKey};
+  for (const int key : keys) {
+    StartLevel(1);
+    AwaitAnswer();
+    Hold({kHintKey}, 45);
+    ASSERT_TRUE(game.PlaybackOn());
+    Frame({key});
+    EXPECT_FALSE(game.PlaybackOn()) << "key " << key;
+    for (int i = 0; i < 200; ++i) Frame();
+    EXPECT_EQ(game.SolvedTimer, 0) << "key " << key;
+  }
+}
+
+TEST_F(HelpTest, RedoGivesBackWhatUndoTookAndANewPushClearsIt) {
+  // Stage 0's first three pushes of a best solution, then undos and redos.
+  struct Case {
+    const char* name;
+    int undos;
+    std::vector<int> after;  // keys tapped after the undos
+    int pushesBack;          // pushes of the three the position shows at the end
+  };
+  const Case cases[] = {
+      {"undo two, redo two", 2, {kRedoKey, kRedoKey}, 3},
+      {"undo two, redo one", 2, {kRedoKey}, 2},
+      {"redo with nothing undone", 0, {kRedoKey}, 3},
+      {"undo three, redo three, redo more", 3, {kRedoKey, kRedoKey, kRedoKey, kRedoKey}, 3},
+  };
+  for (const Case& c : cases) {
+    StartLevel(1);
+    std::vector<Position> seen{Now()};
+    for (int push = 0; push < 3; ++push) {
+      PlaySolution(push, push);
+      seen.push_back(Now());
+    }
+    for (int i = 0; i < c.undos; ++i) Press(kUndoKey);
+    for (const int key : c.after) Press(key);
+    EXPECT_EQ(game.UndoDepth, c.pushesBack) << c.name;
+    EXPECT_TRUE(Now() == seen[size_t(c.pushesBack)]) << c.name;
+  }
+
+  // Redone pushes undo again, to the same positions.
+  StartLevel(1);
+  const Position start = Now();
+  PlaySolution(0, 1);
+  const Position two = Now();
+  Press(kUndoKey);
+  Press(kUndoKey);
+  EXPECT_TRUE(Now().blocks == start.blocks);
+  Press(kRedoKey);
+  Press(kRedoKey);
+  EXPECT_TRUE(Now() == two);
+  Press(kUndoKey);
+  Press(kUndoKey);
+  EXPECT_TRUE(Now().blocks == start.blocks);
+
+  // A new push after an undo leaves nothing to redo: here the push right from (12, 11).
+  PlaySolution(0, 0);
+  Press(kUndoKey);
+  ASSERT_EQ(game.RedoCount, 1);
+  WalkTo(12, 11);
+  Tap({kRight});
+  EXPECT_EQ(game.RedoCount, 0);
+  const Position pushed = Now();
+  Press(kRedoKey);
+  EXPECT_TRUE(Now() == pushed);
+}
+
+TEST_F(HelpTest, HoldingRedoRedoesToTheEnd) {
+  PlaySolution(0, 3);
+  const Position four = Now();
+  for (int i = 0; i < 4; ++i) Press(kUndoKey);
+  Hold({kRedoKey}, 120);
+  EXPECT_TRUE(Now() == four);
+  EXPECT_EQ(game.UndoDepth, 4);
+}
+
+TEST_F(HelpTest, RestartOrANewStageLeavesNothingToRedoOrReplay) {
+  PlaySolution(0, 1);
+  Press(kUndoKey);
+  Hold({kUndoKey}, 40);  // a held undo restarts the stage
+  EXPECT_EQ(game.RedoCount, 0);
+  game.StageHelped = 1;
+  game.NextStage();
+  EXPECT_EQ(game.StageHelped, 0);
 }
 
 }  // namespace

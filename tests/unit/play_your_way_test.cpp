@@ -174,7 +174,7 @@ TEST_F(PlayYourWay, AClickWalksTheShortestRouteAtEveryWindowShape) {
   }
 }
 
-TEST_F(PlayYourWay, AClickOnABlockBesideThePlayerPushesItOnceAndTheWheelTakesItBack) {
+TEST_F(PlayYourWay, AClickOnABlockBesideThePlayerPushesItOnceAndTheWheelTakesItBackAndGivesItAgain) {
   Click(12, 11);
   Settle();
   ASSERT_EQ(Player(), Cell(12, 11));
@@ -198,6 +198,13 @@ TEST_F(PlayYourWay, AClickOnABlockBesideThePlayerPushesItOnceAndTheWheelTakesItB
   Frame();
   Settle();
   EXPECT_EQ(SoundsPlayed(), std::vector<int>{});
+  // A notch the other way makes the undone push again, as the player's own.
+  ASys.Devices.WheelY = -1;
+  Frame();
+  Settle();
+  EXPECT_EQ(game.isAt(14, 11), MyGame::kKindBlock);
+  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxPush});
 }
 
 TEST_F(PlayYourWay, ClicksThatAreNoMoveDoNothing) {

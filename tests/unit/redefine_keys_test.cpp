@@ -34,8 +34,8 @@ void ExpectDefaultBindings(MyGame& game) {
       WithPads({90, 75, 32, 257, 335}, 0),     // Button 1: Z, K, Space, Enter, keypad Enter
       WithPads({88, 76, 341, 345}, 1),         // Button 2: X, L, both Ctrl
       WithPads({67, 74, 342, 346}, 2),         // Button 3: C, J, both Alt
-      WithPads({86, 73, 340, 344}, 3),         // Button 4: V, I, both Shift
-      WithPads({66, 85}, 4),                   // Left Shoulder: B, U
+      WithPads({86, 73, 340, 344, 72}, 3),     // Button 4: V, I, both Shift, H (hint)
+      WithPads({66, 85, 89}, 4),               // Left Shoulder: B, U, Y (redo)
       WithPads({78, 79}, 5),                   // Right Shoulder: N, O
   };
   for (int k = 0; k < 16; ++k) EXPECT_EQ(Bindings(game, k), expected[k]) << "virtual key " << k;
