@@ -152,6 +152,7 @@ void MyGame::Menu_Start() {
       CurrentLevel = 0;
       StartLesson(0);
       PlaySFX(kSfxSelect, 1);
+      break;
     case kFileRow:
       SubScreen = kFileScreen;
       FilePage = 0;

@@ -434,7 +434,7 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
       {"a new player at the first title frame", id, fresh, 0, "No Name     ", true, true},
       {"a new identity claiming every stage", id, fresh, ScoreProtocol::kMostProgress,
        "EVE         ", true, false},
-      {"a new identity claiming one stage at once", id, fresh, 1, "EVE         ", true, false},
+      {"a new identity claiming ten stages at once", id, fresh, 10, "EVE         ", true, false},
       {"an identity no game makes", "A", fresh, 0, "EVE         ", false, false},
       {"the stages ten seconds allow", id, known(kTenSeconds, 0, "ANNA        ", 0), mostStages,
        "ANNA        ", false, true},
