@@ -27,7 +27,7 @@ play_room() {
 solved_into() {
   for _ in 1 2 3; do
     shoot_until 6 "$1" "$2" && return 0
-    player_at "$4" "$5" && press "$3"
+    player_at "$4" "$5" && tap "$3"
   done
   return 1
 }
@@ -44,7 +44,7 @@ lesson_shows || fail "the second room lost the lesson's caption"
 play_room LLLLL || fail "the second room's pushes left did not go as planned"
 solved_into room3 at_start Left 8 10 || fail "the second room was not solved (no third room)"
 
-press Left
+play L || fail "no step left in the third room"
 shoot_until 5 fallen fallen_warning_shows || fail "a step left in the third room did not fall into the hole"
 press_key "$ID" z
 shoot_until 5 climbed at_start || fail "Z did not take the player out of the hole"

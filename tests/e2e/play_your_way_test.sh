@@ -61,7 +61,7 @@ start_at_title
 # Instant; back on the title, up to "Start Game".
 for key in Down Down Return Down Down Down Down Down Down Return Return Escape Up Up; do
   press_key "$ID" "$key"
-  sleep 0.2
+  settle
 done
 start_level stage_zero_shows || fail "Enter, Enter from the title did not start stage 0 after the options"
 focus "$ID"
@@ -113,6 +113,8 @@ PID=$!
 wait_for_log "$LOG" "Opened Window" || fail "no window opened with a level file"
 ID=$(find_window "Plintor 2") || fail "no window titled 'Plintor 2'"
 wait_for_log "$LOG" "Level file $WORK/three.txt: 3 levels" || fail "the level file was not read"
+# The file is read before the data folder loads; keys pressed while loading go unseen.
+wait_for_log "$LOG" "Loading took" || fail "loading never ended"
 
 # Each row's verdict stands at its right end: green for a proven level, red for an unsolvable
 # one, orange for a level that is no stage.
@@ -135,7 +137,7 @@ shoot_until 20 record recorded || fail "after solving, the list does not show th
 # Enter on the unsolvable level leaves the list up.
 press_key "$ID" Down
 press_key "$ID" Return
-sleep 1
+settle
 shoot still-list
 list_shows || fail "Enter on the unsolvable level left the list"
 quit_with_f4 "$ID" "$PID"
