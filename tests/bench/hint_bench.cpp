@@ -1,20 +1,17 @@
 // The search worker's answers where they take longest: a hint from the start of each of the 40
 // stages whose best-solution search visits the most states, and the dead-end verdict on a trap
 // position of each (the first push from the start that loses the stage). Each answer is timed
-// from Post to the answer in the mailbox, as play sees it, and reported as median and worst. Beside
-// them, what the old check in play (a budget of 100 states an update, a table of 65,536) would
-// have said, and one frame of play on the game thread with the worker idle and busy.
+// from Post to the answer in the mailbox, as play sees it, and reported as median and worst.
+// Beside them, one frame of play on the game thread with the worker idle and busy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <thread>
 #include <vector>
 
 #include "MyGame.h"
 #include "TOLVSys.h"
-#include "dead_end.h"
 #include "layout.h"
 #include "search_worker.h"
 #include "stages/stage_table.h"
@@ -22,8 +19,6 @@
 namespace {
 
 constexpr int kHardest = 40;
-// What play's old check spent per 60 Hz update.
-constexpr int kOldStatesPerUpdate = 100;
 
 Rules::Stage Decoded(int s) {
   Rules::Stage stage;
@@ -122,31 +117,6 @@ void BM_DeadEndFromATrap(benchmark::State& state) {
 }
 BENCHMARK(BM_DeadEndFromATrap)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The old check on the same traps: how many it left silent (its table filled undecided), and the
-// updates it needed where it did decide.
-void BM_OldCheckOnTheTraps(benchmark::State& state) {
-  const std::vector<Hard>& hardest = HardestStages();
-  auto check = std::make_unique<Rules::DeadEndCheck>();
-  int silent = 0, traps = 0;
-  std::vector<double> updates;
-  for (auto _ : state) {
-    for (const Hard& h : hardest) {
-      if (h.TrapPushes < 0) continue;
-      ++traps;
-      check->Start(h.Trap, h.TrapPushes);
-      int n = 1;
-      while (check->Step(kOldStatesPerUpdate) == Rules::DeadEndCheck::Verdict::Searching) ++n;
-      if (check->Current() != Rules::DeadEndCheck::Verdict::Stuck) ++silent;
-      else updates.push_back(n);
-    }
-  }
-  std::sort(updates.begin(), updates.end());
-  state.counters["traps"] = traps;
-  state.counters["silent"] = silent;
-  state.counters["median_updates"] = updates.empty() ? 0 : updates[updates.size() / 2];
-  state.counters["worst_updates"] = updates.empty() ? 0 : updates.back();
-}
-BENCHMARK(BM_OldCheckOnTheTraps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One frame of play on stage 0, with the worker idle (0) or busy solving the hardest stage over
 // and over on another thread (1): the game thread only ever posts and polls.

@@ -7,16 +7,16 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
-#include "dead_end.h"
 #include "moves.h"
 #include "search.h"
+#include "search_worker.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ struct Search {
 };
 
 TEST(SearchReference, EverySearchAgreesWithTheStepRuleOnRandomRoomsWithHoles) {
-  auto deadEnd = std::make_unique<Rules::DeadEndCheck>();
+  SearchWorker worker;
   const Search searches[] = {
       {"Solve", true, [](const Rules::Stage& s, int most) { return Rules::Solve(s, most).MinPushes; }},
       {"Explore without pruning", true,
@@ -109,12 +109,14 @@ TEST(SearchReference, EverySearchAgreesWithTheStepRuleOnRandomRoomsWithHoles) {
          const Rules::Exploration ex = Rules::Explore(s, limits);
          return ex.GoalIndex < 0 ? -1 : int(ex.Depth[size_t(ex.GoalIndex)]);
        }},
-      {"DeadEndCheck", false,
+      {"SearchWorker (hint and dead-end verdict)", true,
        [&](const Rules::Stage& s, int most) {
-         deadEnd->Start(s, most);
-         const auto v = deadEnd->Step(Rules::DeadEndCheck::kMaxStates + 1);
-         EXPECT_NE(v, Rules::DeadEndCheck::Verdict::Undecided);
-         return v == Rules::DeadEndCheck::Verdict::Solvable ? 0 : -1;
+         const uint32_t job = worker.Post({{s, most}});
+         SearchWorker::Answer answer;
+         while (!worker.Poll(answer) || answer.Job != job || answer.Now == SearchWorker::Verdict::Searching)
+           std::this_thread::yield();
+         EXPECT_NE(answer.Now, SearchWorker::Verdict::Undecided);
+         return answer.Now == SearchWorker::Verdict::Solvable ? int(answer.Pushes.size()) : -1;
        }},
   };
   std::mt19937 rng(5762);
