@@ -49,6 +49,8 @@ void MyGame::DrawOnlineTable() {
     const int slot = 20 + k;
     char name[kNameLength + 1] = {};
     std::memcpy(name, OnlineName[slot], kNameLength);
+    // A table of fewer than five players leaves its last ranks nameless: nobody to show.
+    if (Trim(name).empty()) continue;
     line(left, y, fstr("%i %s", k + 1, Trim(name).c_str()), kNameSize, kNameColour, 0);
     line(left + kMargin * 2, y + kProgressBelow, ProgressText(OnlineScore[slot]), kProgressSize, kProgressColour, 0);
   }

@@ -23,14 +23,18 @@ trap '[ -n "$PID" ] && kill -9 "$PID" 2>/dev/null; kill "$SERVER_PID" 2>/dev/nul
 wait_for_log "$WORK/server.txt" "listening on" 10 || fail "the score server did not start"
 PORT=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$WORK/server.txt")
 export PLINTOR_TEST_SCORE_PORT=$PORT
-# Four players ahead of a new one, sent as the game sends them.
+# Another player, sent as the game sends it. The server takes from a new identity no more than
+# play could have reached since its first contact (a second's slack: two stages at most), and one
+# new identity a second from an address.
 python3 - "$PORT" "$SOURCE/tools/scoreserver" <<'PY' || fail "could not seed the score server"
 import sys
 sys.path.insert(0, sys.argv[2])
 import load_test
 protocol = load_test.Protocol()
-for player, points in ((11, 37), (12, 22), (13, 9), (14, 4)):
-    load_test.exchange(int(sys.argv[1]), protocol.request(player, points))
+for player, points in ((11, 2),):
+    _, status = load_test.exchange(int(sys.argv[1]), protocol.request(player, points))
+    if " 200 " not in status:
+        sys.exit(f"player {player}: {status}")
 PY
 
 # Stage 0's certificate: five pushes.
