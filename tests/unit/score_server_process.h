@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,9 @@ struct ScoreServerProcess {
   pid_t Pid = -1;
   int Port = 0;
 
-  // False when it did not come up listening within `patienceMs`.
-  bool Start(const std::vector<std::string>& flags, int patienceMs = 10000) {
+  // False when it did not come up listening within `patienceMs`. `descriptors`: the server's
+  // limit on open files (0: as the test's).
+  bool Start(const std::vector<std::string>& flags, int patienceMs = 10000, rlim_t descriptors = 0) {
     int out[2];
     if (pipe(out) != 0) return false;
     std::vector<std::string> args = {PLINTOR_SCORE_SERVER, "-p", "0", "-b", "127.0.0.1"};
@@ -26,7 +28,12 @@ struct ScoreServerProcess {
     if (Pid == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       alarm(120);
+      if (descriptors > 0) {
+        const rlimit files = {descriptors, descriptors};
+        setrlimit(RLIMIT_NOFILE, &files);
+      }
       dup2(out[1], STDOUT_FILENO);
+      // Nothing of the test's own is left open in the server, so a descriptor limit is its own.
       closefrom(STDERR_FILENO + 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
@@ -48,9 +55,9 @@ struct ScoreServerProcess {
     return true;
   }
 
-  void Stop() {
+  void Stop(int signal = SIGKILL) {
     if (Pid <= 0) return;
-    kill(Pid, SIGKILL);
+    kill(Pid, signal);
     waitpid(Pid, nullptr, 0);
     Pid = -1;
   }

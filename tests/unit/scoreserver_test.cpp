@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,10 +33,11 @@
 #include "identity.h"
 #include "loopback_client.h"
 #include "play_bound.h"
-#include "stages/stage_certificates.h"
 #include "save_format.h"
 #include "score_page.h"
+#include "score_server_process.h"
 #include "score_store_seed.h"
+#include "stages/stage_certificates.h"
 #include "temp_folder.h"
 
 #ifdef PLINTOR_SCORE_SERVER
@@ -121,47 +121,12 @@ protected:
 
   // `descriptors`: the server's limit on open files (0: as the test's).
   void Start(std::vector<std::string> flags = {}, rlim_t descriptors = 0) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    std::vector<std::string> args = {PLINTOR_SCORE_SERVER, "-p", "0", "-b", "127.0.0.1",
-                                     "-d", Database()};
-    args.insert(args.end(), flags.begin(), flags.end());
-    Server = fork();
-    if (Server == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      alarm(60);
-      if (descriptors > 0) {
-        const rlimit files = {descriptors, descriptors};
-        setrlimit(RLIMIT_NOFILE, &files);
-      }
-      dup2(out[1], STDOUT_FILENO);
-      // Nothing of the test's own is left open in the server, so a descriptor limit is its own.
-      closefrom(STDERR_FILENO + 1);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    pollfd p = {out[0], POLLIN, 0};
-    char c = 0;
-    while (line.find('\n') == std::string::npos && poll(&p, 1, kPatienceMs) > 0 &&
-           read(out[0], &c, 1) == 1)
-      line += c;
-    close(out[0]);
-    const size_t colon = line.rfind(':');
-    ASSERT_TRUE(line.rfind("listening on ", 0) == 0 && colon != std::string::npos) << line;
-    Port = atoi(line.c_str() + colon + 1);
+    flags.insert(flags.begin(), {"-d", Database()});
+    ASSERT_TRUE(Process.Start(flags, kPatienceMs, descriptors)) << "the server did not come up listening";
+    Port = Process.Port;
   }
 
-  void Stop(int signal) {
-    if (Server <= 0) return;
-    kill(Server, signal);
-    waitpid(Server, nullptr, 0);
-    Server = -1;
-  }
+  void Stop(int signal) { Process.Stop(signal); }
 
   void SetPlayer(const Player& p) { SetPlayer(p.Date, p.Time, p.Rand, p.Name); }
   void SetPlayer(int date, int time, int rand, const std::string& name) {
@@ -188,7 +153,7 @@ protected:
 
   TempFolder Dir;
   MyGame& Game = ThisGame;
-  pid_t Server = -1;
+  ScoreServerProcess Process;
   int Port = 0;
 };
 
@@ -741,17 +706,17 @@ TEST_F(ScoreServer, WithNoDescriptorToSpareTheLoopRestsAndStopsOnSigterm) {
   Start({}, 8);
   const int client = ConnectToLoopback(Port);
   ASSERT_GE(client, 0);
-  const long long before = CpuTicks(Server);
+  const long long before = CpuTicks(Process.Pid);
   usleep(1000000);
-  const long long spent = CpuTicks(Server) - before;
+  const long long spent = CpuTicks(Process.Pid) - before;
   EXPECT_LT(spent, sysconf(_SC_CLK_TCK) / 5) << "a second of waiting took " << spent << " ticks";
-  kill(Server, SIGTERM);
+  kill(Process.Pid, SIGTERM);
   const auto asked = Clock::now();
   int status = 0;
-  while (waitpid(Server, &status, WNOHANG) == 0 && Clock::now() - asked < std::chrono::seconds(5))
+  while (waitpid(Process.Pid, &status, WNOHANG) == 0 && Clock::now() - asked < std::chrono::seconds(5))
     usleep(10000);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped by SIGTERM";
-  if (WIFEXITED(status)) Server = -1;
+  if (WIFEXITED(status)) Process.Pid = -1;
   close(client);
 }
 
