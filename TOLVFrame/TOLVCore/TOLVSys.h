@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -120,8 +121,17 @@ public:
   // gives its own copy back, as the driver keeps one. Whatever reads or paints a slot's pixels
   // first takes them back from the texture (PixelsBack); a window about to go takes all back.
   int PixelsOnGpu[kImageSlots] = {};
+  // Pixels packed in runs of equal texels, while a picture neither its texture nor its own copy
+  // holds: one whose texture went unused for a while (TOLVSys_packed_pixels.cpp).
+  std::vector<uint32_t> PackedPixels[kImageSlots];
+  // Packs the slot's own copy and gives it back, unless packing would not save enough.
+  bool PackPixels(int slot);
+  void UnpackPixels(int slot);
   void PixelsBack(int slot);
   void AllPixelsBack();
+  // Frees a slot's own pixel array; the next render asks the allocator to return the pages.
+  void GiveBackPixels(int slot);
+  int PixelsGivenBack = 0;
   void GetPNG(int slot, const char* path, unsigned frameSize);
   // 1 when the slot holds a drawable square texture with the pixels its size promises.
   int ImageReady(int slot) const;

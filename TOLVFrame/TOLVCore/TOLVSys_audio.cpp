@@ -1,8 +1,14 @@
 // The OpenAL device: 32 voices (0..30 for effects, 31 for music) and the four music buffers.
 // When any step fails audio stays off and every sound and music call is silent. Closing stops
 // the music and releases every voice and buffer before the device goes.
+#include <AL/efx.h>
+
 #include "TOLVCore.h"
 #include "TOLVSys_platform.h"
+
+// The game feeds no effect slots (reverb and the like), so its voices need no sends to them:
+// OpenAL Soft keeps the state of every send of each of its 256 voices, about 0.75 MB.
+static constexpr ALCint kContextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
 ALCdevice* ALdev = nullptr;
 ALCcontext* ALctx = nullptr;
@@ -17,7 +23,7 @@ void TOLVSys::OpenAudio_Sys() {
     TOLVCore::Debuglog("Audio Device Error");
     return;
   }
-  ALctx = alcCreateContext(ALdev, nullptr);
+  ALctx = alcCreateContext(ALdev, kContextAttributes);
   if (!ALctx || !alcMakeContextCurrent(ALctx)) {
     TOLVCore::Debuglog("Audio Context Issue");
     return;

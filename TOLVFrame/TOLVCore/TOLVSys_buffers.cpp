@@ -42,6 +42,7 @@ void TOLVSys::Buffer_Create(int slot, int size) {
   }
   Image[slot].assign(size_t(size) * size * 4, 0);
   PixelsOnGpu[slot] = 0;
+  std::vector<uint32_t>().swap(PackedPixels[slot]);
   ImgFrames[slot] = 1;
   iFramesW[slot] = size;
   iFramesWz[slot] = 1.0f;
@@ -164,6 +165,10 @@ void TOLVSys::Screenshot() {
     for (size_t i = 3; i < row; i += 4) out[i] = 255;
   }
   SavePNG(ScreenshotName, kScreenshotSlot, unsigned(w), unsigned(h));
+  // Nothing reads either copy once the file is written; held, they would keep two frames'
+  // worth of memory for the rest of the run.
+  GiveBackPixels(kReadbackSlot);
+  GiveBackPixels(kScreenshotSlot);
 }
 
 void TOLVSys::SavePNG(const char* path, int slot, unsigned w, unsigned h) {
@@ -212,4 +217,5 @@ void TOLVSys::GrabBuffer() {
     }
   }
   ImgVersion[slot] += 1;
+  GiveBackPixels(kReadbackSlot);
 }

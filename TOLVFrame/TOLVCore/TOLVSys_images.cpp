@@ -143,7 +143,7 @@ static unsigned DecodeRgba(const char* path, Pixels& rgba, unsigned& w, unsigned
 
 int TOLVSys::ImageReady(int slot) const {
   if (slot < 0 || slot >= kImageSlots || ImgFrames[slot] < 0 || iSize[slot] <= 0) return 0;
-  if (PixelsOnGpu[slot]) return 1;
+  if (PixelsOnGpu[slot] || !PackedPixels[slot].empty()) return 1;
   const size_t bytes = size_t(iSize[slot]) * size_t(iSize[slot]) * 4;
   return Image[slot].size() >= bytes;
 }
@@ -170,6 +170,7 @@ void TOLVSys::MarkImageEmpty(int slot) {
   ImgFrames[slot] = -1;
   iSize[slot] = 0;
   PixelsOnGpu[slot] = 0;
+  std::vector<uint32_t>().swap(PackedPixels[slot]);
   ImgVersion[slot] += 1;
 }
 
@@ -177,6 +178,7 @@ void TOLVSys::MarkImageEmpty(int slot) {
 static void SetSlotTables(TOLVSys& sys, int slot, int frames, int side, int cell, int frameSize) {
   sys.Image[slot].assign(size_t(side) * side * 4, 0);
   sys.PixelsOnGpu[slot] = 0;
+  std::vector<uint32_t>().swap(sys.PackedPixels[slot]);
   sys.ImgFrames[slot] = frames;
   sys.iFramesW[slot] = side / cell;
   sys.iFramesWz[slot] = float(cell) / float(side);

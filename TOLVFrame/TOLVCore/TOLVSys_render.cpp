@@ -155,7 +155,10 @@ static const unsigned char* PixelsFor(TOLVSys& sys, int key, int& side) {
   }
   const int slot = key % kBlurKeyOffset;
   side = sys.iSize[slot];
-  return key >= kBlurKeyOffset ? sys.BlurPixels(slot) : sys.Image[slot].data();
+  if (key >= kBlurKeyOffset) return sys.BlurPixels(slot);
+  // A packed picture has no texture left, so this is its upload.
+  if (!sys.PackedPixels[slot].empty()) sys.UnpackPixels(slot);
+  return sys.Image[slot].data();
 }
 
 // The benchmark's comparison path: texture 0 re-specified from the slot's pixels every time.
@@ -167,10 +170,6 @@ static void RespecifyTexture(TOLVSys& sys, int key) {
   SetFilter(RenderMode);
   Upload(side, side, pixels);
 }
-
-// Set when a frame gave copies back: the allocator is then asked to return the free pages to the
-// system, as copies freed among live blocks would otherwise stay with the process.
-static bool CopiesGivenBack = false;
 
 static void BindSlotTexture(TOLVSys& sys, int key) {
   SlotTexture* t = &WhiteTexture;
@@ -195,9 +194,8 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
     t->side = side;
     // A picture's own copy is given back once the texture holds it (see PixelsOnGpu).
     if (key >= 0 && key < TOLVSys::kLoadableSlots) {
-      std::vector<unsigned char>().swap(sys.Image[key]);
+      sys.GiveBackPixels(key);
       sys.PixelsOnGpu[key] = 1;
-      CopiesGivenBack = true;
     }
   }
   if (fresh || t->filter != RenderMode) {
@@ -210,22 +208,56 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
 // screen.
 static int PresentedMs = 0;
 
-// A texture that holds a picture's only copy is kept.
-static void ReleaseIdleTextures(const TOLVSys& sys) {
+// The version of each slot's pixels last offered for packing.
+static unsigned PackTried[TOLVSys::kImageSlots] = {};
+
+// A texture that holds a picture's only copy is read back and its pixels packed first.
+static void ReleaseIdleTextures(TOLVSys& sys) {
   for (int kind = 0; kind < 2; ++kind)
     for (int slot = 0; slot < TOLVSys::kImageSlots; ++slot) {
       SlotTexture& t = SlotTextures[kind][slot];
-      const bool onlyCopy = kind == 0 && sys.PixelsOnGpu[slot];
-      if (t.name != 0 && !onlyCopy && t.lastUsedMs != PresentedMs &&
-          FrameMs - t.lastUsedMs > kIdleTextureMs) {
+      if (t.name != 0 && t.lastUsedMs != PresentedMs && FrameMs - t.lastUsedMs > kIdleTextureMs) {
+        if (kind == 0 && sys.PixelsOnGpu[slot]) {
+          sys.PixelsBack(slot);
+          sys.PackPixels(slot);
+          PackTried[slot] = sys.ImgVersion[slot];
+        }
         glDeleteTextures(1, &t.name);
         t = SlotTexture();
       }
     }
 }
 
+// A picture's own copy that has sat unchanged and undrawn as long is packed as well: pictures
+// loaded for a later screen (or for none) wait packed until they are drawn or painted. Each
+// version of a slot's pixels is tried once.
+static unsigned SeenVersion[TOLVSys::kLoadableSlots] = {};
+static int SeenChangeMs[TOLVSys::kLoadableSlots] = {};
+
+static void PackIdleCopies(TOLVSys& sys) {
+  for (int slot = 0; slot < TOLVSys::kLoadableSlots; ++slot) {
+    if (sys.ImgVersion[slot] != SeenVersion[slot]) {
+      SeenVersion[slot] = sys.ImgVersion[slot];
+      SeenChangeMs[slot] = FrameMs;
+    } else if (PackTried[slot] != sys.ImgVersion[slot] && sys.iSize[slot] > 0 &&
+               !sys.Image[slot].empty() && SlotTextures[0][slot].name == 0 &&
+               FrameMs - SeenChangeMs[slot] > kIdleTextureMs) {
+      sys.PackPixels(slot);
+      PackTried[slot] = sys.ImgVersion[slot];
+    }
+  }
+}
+
+// Pixel arrays freed among live blocks would otherwise stay with the process.
+static void ReturnFreedPages(TOLVSys& sys) {
+  if (sys.PixelsGivenBack) malloc_trim(0);
+  sys.PixelsGivenBack = 0;
+}
+
 void TOLVSys::PixelsBack(int slot) {
-  if (slot < 0 || slot >= kImageSlots || !PixelsOnGpu[slot]) return;
+  if (slot < 0 || slot >= kImageSlots) return;
+  if (!PackedPixels[slot].empty()) UnpackPixels(slot);
+  if (!PixelsOnGpu[slot]) return;
   PixelsOnGpu[slot] = 0;
   const SlotTexture& t = SlotTextures[0][slot];
   Image[slot].assign(size_t(t.side) * size_t(t.side) * 4, 0);
@@ -235,7 +267,9 @@ void TOLVSys::PixelsBack(int slot) {
 }
 
 void TOLVSys::AllPixelsBack() {
-  for (int slot = 0; slot < kImageSlots; ++slot) PixelsBack(slot);
+  // Packed pictures need no texture, so they stay packed.
+  for (int slot = 0; slot < kImageSlots; ++slot)
+    if (PixelsOnGpu[slot]) PixelsBack(slot);
 }
 
 static GLubyte Channel(double v) { return GLubyte(v < 0 ? 0 : (v > 255 ? 255 : int(v))); }
@@ -496,6 +530,8 @@ void TOLVSys::RenderSys(float overscan) {
       SameInputs(inputs, Presented)) {
     FramesKept += 1;
     ReleaseIdleTextures(*this);
+    PackIdleCopies(*this);
+    ReturnFreedPages(*this);
     glfwPollEvents();
     return;
   }
@@ -551,10 +587,10 @@ void TOLVSys::RenderSys(float overscan) {
   TexUse = kNoTexture;
   glPopMatrix();
   ReleaseIdleTextures(*this);
-  if (CopiesGivenBack) malloc_trim(0);
-  CopiesGivenBack = false;
+  PackIdleCopies(*this);
   // Saved before the swap, while the back buffer is certain to hold this frame.
   if (screenshot) Screenshot();
+  ReturnFreedPages(*this);
   glfwSwapInterval(1);
   glfwSwapBuffers(window);
   glfwPollEvents();

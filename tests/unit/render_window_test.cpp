@@ -76,16 +76,22 @@ protected:
     core->RenderGame(screenW, screenH);
   }
 
-  // Reads the frame on screen into slot 100 (upright) and returns pixel (x, y).
+  // Saves the frame on screen as a screenshot, reads the file back and returns pixel (x, y).
   static Rgba Screen(int x, int y) {
     if (!captured) {
-      snprintf(ASys.ScreenshotName, sizeof ASys.ScreenshotName, "%s/read.png", dir.c_str());
+      const std::string path = dir + "/read.png";
+      snprintf(ASys.ScreenshotName, sizeof ASys.ScreenshotName, "%s", path.c_str());
       testing::internal::CaptureStdout();
       core->TakeScreenshot();
       testing::internal::GetCapturedStdout();
+      unsigned w = 0, h = 0;
+      shot.clear();
+      EXPECT_EQ(lodepng::decode(shot, w, h, path), 0u);
+      EXPECT_EQ(int(w), ASys.FramebufferW);
+      shot.resize(size_t(ASys.FramebufferW) * ASys.FramebufferH * 4);
       captured = true;
     }
-    const unsigned char* p = &ASys.Image[100][(size_t(y) * ASys.FramebufferW + x) * 4];
+    const unsigned char* p = &shot[(size_t(y) * ASys.FramebufferW + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   static void Fresh() { captured = false; }
@@ -94,7 +100,7 @@ protected:
     Fresh();
     Screen(0, 0);
     Fresh();
-    return ASys.Image[100];
+    return shot;
   }
 
   static void LoadPicture(int slot, const char* name, unsigned w, unsigned h, int fs,
@@ -110,6 +116,7 @@ protected:
   static std::string dir;
   static float screenW, screenH;
   static bool captured;
+  static std::vector<unsigned char> shot;
 };
 
 TOLVCore* RenderWindow::core = nullptr;
@@ -117,6 +124,7 @@ int RenderWindow::started = 0;
 std::string RenderWindow::dir;
 float RenderWindow::screenW = 0, RenderWindow::screenH = 0;
 bool RenderWindow::captured = false;
+std::vector<unsigned char> RenderWindow::shot;
 
 TEST_F(RenderWindow, AnEmptyListClearsToTheClearColour) {
   Frame([] { core->CLS(0, 128, 255); });
@@ -251,6 +259,8 @@ TEST_F(RenderWindow, HoldingF10SavesAPngOfTheFramebuffersSize) {
   EXPECT_EQ(int(h), ASys.FramebufferH);
   const unsigned char* centre = &pixels[(size_t(300) * w + 400) * 4];
   EXPECT_EQ((Rgba{centre[0], centre[1], centre[2], centre[3]}), kGreen);
+  EXPECT_TRUE(ASys.Image[100].empty() && ASys.Image[101].empty())
+      << "the frame's copies outlived the file";
 }
 
 TEST_F(RenderWindow, TheScreenCopyRedrawsTheLastScreen) {
@@ -348,6 +358,81 @@ TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
   EXPECT_EQ(LiveTextureNames(), afterIdle + 1) << "the slot's texture was not made again";
   Fresh();
   EXPECT_EQ(Screen(400, 300), kYellow);
+}
+
+// A picture the screen has left behind, or one never drawn, waits packed (no texture, no copy of
+// its own); drawn again it shows texel for texel, and painted it has every texel it had. The art
+// mixes long runs with single texels (and a sheet's edge fill), as the game's art does; noise,
+// which packing would only make bigger, keeps its own copy.
+TEST_F(RenderWindow, APictureLeftIdleWaitsPackedAndComesBackTexelForTexel) {
+  const auto art = [](unsigned x, unsigned y) {
+    if (y < 20) return kBlue;
+    if ((x * 7 + y * 13) % 23 == 0) return Rgba{uint8_t(x * 4), uint8_t(y * 2), 99, 255};
+    return x < 50 ? kRed : Rgba{0, 0, 0, 0};
+  };
+  const auto noise = [](unsigned x, unsigned y) {
+    return Rgba{uint8_t(x * 37 + y * 11), uint8_t(x * y), uint8_t(x + 3 * y), 255};
+  };
+  struct Case {
+    const char* what;
+    const char* file;
+    int slot;
+    unsigned w, h;
+    int frameSize;
+    bool drawnFirst, noisy;
+  };
+  const Case cases[] = {
+      {"a picture drawn, then left behind", "left_picture", 34, 64, 64, 64, true, false},
+      {"a sheet drawn, then left behind", "left_sheet", 35, 128, 64, 32, true, false},
+      {"a picture never drawn", "undrawn_picture", 36, 64, 64, 64, false, false},
+      {"noise drawn, then left behind", "left_noise", 37, 64, 64, 64, true, true},
+      {"noise never drawn", "undrawn_noise", 38, 64, 64, 64, false, true},
+  };
+  ManualClock pace;
+  for (const Case& c : cases) {
+    LoadPicture(c.slot, c.file, c.w, c.h, c.frameSize, c.noisy ? noise : art);
+    const std::vector<unsigned char> loaded = ASys.Image[c.slot];
+    static int slot = 0;
+    slot = c.slot;
+    const auto draw = [] {
+      core->SetSize(3);
+      for (int f = 0; f < ASys.ImgFrames[slot]; ++f) core->DrawImg(slot, 120 + 200 * f, 300, f);
+    };
+    // Drawn from the loaded pixels themselves, re-specified, as the reference.
+    ASys.RespecifyTextures = 1;
+    Frame(draw);
+    const std::vector<unsigned char> reference = WholeScreen();
+    ASys.RespecifyTextures = 0;
+    if (c.drawnFirst) Frame(draw);
+    const int texturesBefore = LiveTextureNames();
+    for (int ms = 0; ms < 6000; ms += 500) {
+      pace.Advance(500);
+      Frame([] {});
+    }
+    if (c.noisy) {
+      EXPECT_EQ(ASys.Image[c.slot], loaded) << c.what;
+      EXPECT_TRUE(ASys.PackedPixels[c.slot].empty()) << c.what;
+    } else {
+      EXPECT_TRUE(ASys.Image[c.slot].empty()) << c.what;
+      EXPECT_FALSE(ASys.PackedPixels[c.slot].empty()) << c.what;
+      EXPECT_LT(ASys.PackedPixels[c.slot].size() * 4, loaded.size() / 2) << c.what;
+    }
+    EXPECT_EQ(LiveTextureNames(), texturesBefore - (c.drawnFirst ? 1 : 0)) << c.what;
+    EXPECT_EQ(ASys.ImageReady(c.slot), 1) << c.what;
+
+    Frame(draw);
+    EXPECT_EQ(WholeScreen(), reference) << c.what << ": the unpacked picture draws differently";
+    // Painting takes the pixels back (from the texture, or from the packing when it was never
+    // drawn) and must find every texel as loaded.
+    for (int ms = 0; ms < 6000; ms += 500) {
+      pace.Advance(500);
+      Frame([] {});
+    }
+    core->SetCol(0, 255, 0);
+    core->BufferPlot(c.slot, 1000, 1000);  // outside: changes nothing, but takes the pixels back
+    EXPECT_TRUE(ASys.PackedPixels[c.slot].empty()) << c.what;
+    EXPECT_EQ(ASys.Image[c.slot], loaded) << c.what << ": a texel changed on the way";
+  }
 }
 
 // Opaque pictures and shapes are drawn without blending; whatever is see-through by its colour
