@@ -1,10 +1,11 @@
 # What the game costs while nobody moves, for two builds side by side in one run (say the main
 # branch's and this one's): whole-process CPU at the still title and standing still in play,
 # private dirty memory at the title and after ten stage starts, threads, and the loading screen's
-# length over 5 runs on an idle machine and 5 with both cores kept busy. Then the bare GL loop of
-# title_loop_bench (every frame drawn) beside the game's own loop, from the second build: CPU and
-# the share of intervals over 1.25 x their median. The machine's load average is printed with the
-# figures: other work on it shifts the absolute ones, so compare the builds within one run.
+# length over 5 runs on an idle machine and 5 with both cores kept busy. Then the bare GL loops of
+# title_loop_bench (every frame drawn) beside the game's own loop, from the second build, at the
+# still title and on the animated credits roll: CPU, the share of intervals over 1.25 x their
+# median, and the game's figure over the bare loop's. The machine's load average is printed with
+# the figures: other work on it shifts the absolute ones, so compare the builds within one run.
 # Usage: xvfb-run -a -s "-screen 0 1280x1024x24" bash tests/bench/idle_cost.sh BUILD_A BUILD_B [SECONDS]
 A=$(cd "${1:?usage: idle_cost.sh BUILD_A BUILD_B [SECONDS]}" && pwd)
 B=$(cd "${2:?usage: idle_cost.sh BUILD_A BUILD_B [SECONDS]}" && pwd)
@@ -104,10 +105,18 @@ for build in "$A" "$B"; do
   stop_busy
 done
 
-echo "== bare GL loop (every frame drawn) and the game's own loop at the title, $B"
+echo "== bare GL loop (every frame drawn) and the game's own loop, still title and credits roll, $B"
 PLINTOR_BUILD="$B" PLINTOR_SECONDS="$SAMPLE" "$B/tests/title_loop_bench" --benchmark_format=csv 2>/dev/null |
   awk -F, '/^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[$i] = i; next }
-           /TitleLoop/ { split($1, n, "/"); gsub(/"/, "", n[1]);
-                         printf "  %-18s cpu %.3f  updates/s %.1f  drawn/s %.1f  late share %.3f\n", n[1],
-                                $col["process_cpu_per_s"], $col["fps"], $col["drawn_per_s"], $col["late_share"] }'
+           /Loop/ { split($1, n, "/"); gsub(/"/, "", n[1]);
+                    cpu[n[1]] = $col["process_cpu_per_s"]; late[n[1]] = $col["late_share"]
+                    printf "  %-20s cpu %.3f  updates/s %.1f  drawn/s %.1f  late share %.3f\n", n[1],
+                           cpu[n[1]], $col["fps"], $col["drawn_per_s"], late[n[1]] }
+           END { if (cpu["BM_BareCreditsLoop"] > 0)
+                   printf "  credits roll, game cpu / bare cpu: %.2f (goal <= 1.2)\n",
+                          cpu["BM_GameCreditsLoop"] / cpu["BM_BareCreditsLoop"]
+                 if (late["BM_BareTitleLoop"] > 0)
+                   printf "  title, game late share / bare late share: %.2f (goal <= 1.1)\n",
+                          late["BM_GameTitleLoop"] / late["BM_BareTitleLoop"]
+                 else print "  title, late shares: the bare loop had no late frame" }'
 echo "load average at end: $(load)"

@@ -1,7 +1,10 @@
-// The floor for the game's CPU at the title: a bare loop that draws the title's frame with the
-// engine's renderer every 16 ms and does nothing else (no update, no input, no music), sleeping
-// on the monotonic clock in between. It reports CPU seconds per second of the whole process and
-// of its main thread, the figures tests/bench/title_cpu.sh sets beside the real game's.
+// The floor for the game's CPU on a still screen and an animated one: a bare loop that draws the
+// screen's frames with the engine's renderer every 16 ms and does nothing else (no update, no
+// input, no music), sleeping on the monotonic clock in between, beside the game's own loop on the
+// same screen. The still screen is the title; the animated one the credits roll, whose frames the
+// bare loop replays as the game drew them. Each reports CPU seconds per second of the whole
+// process and of its main thread (the figures tests/bench/title_cpu.sh and idle_cost.sh set beside
+// the real game's), and the share of frame intervals over 1.25 times their median.
 // Needs a display and the built data folder: PLINTOR_BUILD=<build dir> xvfb-run -a ./title_loop_bench
 // (PLINTOR_SECONDS sets how long the loop runs; 10 by default).
 #include <benchmark/benchmark.h>
@@ -75,11 +78,38 @@ double NowSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void BM_BareTitleLoop(benchmark::State& state) {
-  if (!StartAtTitle()) {
+// Frames of the credits roll as the game handed them to the renderer, replayed by the bare loop.
+constexpr int kRecordedFrames = 240;
+std::vector<std::vector<double>> CreditsFrames;
+
+// Opens the credits roll from the title and records its frames.
+bool StartCredits() {
+  if (!StartAtTitle()) return false;
+  if (!CreditsFrames.empty()) return true;
+  ThisGame.SubScreen = MyGame::kCreditsScreen;
+  ThisGame.LockKeys();
+  for (int f = 0; f < kRecordedFrames; ++f) {
+    ThisGame.Update();
+    const double* first = &DrawR[0][0];
+    CreditsFrames.emplace_back(first, first + size_t(DrawToRT) * TOLVSys::kRecordSlots);
+  }
+  return true;
+}
+
+// Puts recorded frame f in the renderer's list, as a hand-over would.
+void ReplayFrame(int f) {
+  const std::vector<double>& frame = CreditsFrames[size_t(f) % CreditsFrames.size()];
+  std::copy(frame.begin(), frame.end(), &DrawR[0][0]);
+  DrawToRT = int(frame.size() / TOLVSys::kRecordSlots);
+  ASys.ListChanged = 1;
+}
+
+void BareLoop(benchmark::State& state, bool animated) {
+  if (!(animated ? StartCredits() : StartAtTitle())) {
     state.SkipWithError("needs DISPLAY and PLINTOR_BUILD (the build folder with Data/576)");
     return;
   }
+  ASys.DrawUnchangedFrames = 1;
   const char* secondsText = getenv("PLINTOR_SECONDS");
   const int seconds = secondsText ? atoi(secondsText) : 10;
   const int frames = seconds * 1000 / 16;
@@ -93,6 +123,7 @@ void BM_BareTitleLoop(benchmark::State& state) {
     std::vector<double> intervals;
     double last = NowSeconds();
     for (int f = 0; f < frames; ++f) {
+      if (animated) ReplayFrame(f);
       ThisGame.Render();
       const double now = NowSeconds();
       intervals.push_back(now - last);
@@ -116,12 +147,10 @@ void BM_BareTitleLoop(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_BareTitleLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-// The game's own loop at the title, in the same process after the bare loop: the intervals
+// The game's own loop on the same screen, in the same process after the bare loop: the intervals
 // between its updates, and whether it draws.
-void BM_GameTitleLoop(benchmark::State& state) {
-  if (!StartAtTitle()) {
+void GameLoop(benchmark::State& state, bool animated) {
+  if (!(animated ? StartCredits() : StartAtTitle())) {
     state.SkipWithError("needs DISPLAY and PLINTOR_BUILD (the build folder with Data/576)");
     return;
   }
@@ -155,7 +184,15 @@ void BM_GameTitleLoop(benchmark::State& state) {
   }
 }
 
+void BM_BareTitleLoop(benchmark::State& state) { BareLoop(state, false); }
+void BM_GameTitleLoop(benchmark::State& state) { GameLoop(state, false); }
+void BM_BareCreditsLoop(benchmark::State& state) { BareLoop(state, true); }
+void BM_GameCreditsLoop(benchmark::State& state) { GameLoop(state, true); }
+// In this order: the credits roll is opened from the title.
+BENCHMARK(BM_BareTitleLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_GameTitleLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BareCreditsLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_GameCreditsLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
