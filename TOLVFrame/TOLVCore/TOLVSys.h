@@ -117,6 +117,17 @@ public:
   // bumps ImgVersion and so ends it. Opaque pictures are drawn without blending.
   unsigned OpaqueVersion[kImageSlots] = {};
   int ImageOpaque(int slot) const;
+  // A single picture whose file is shorter than its frame holds only the frame's middle band of
+  // BandRows rows (0: the whole square), the rest being transparent. Its texture keeps frame row
+  // r at row r mod BandRows, so the frame's texture coordinates, scaled by a power of two and
+  // wrapping, sample the very texels the whole square would (TOLVSys_images.cpp). VisibleTop and
+  // VisibleEnd bound the frame rows that hold anything, which are all a draw needs to cover.
+  int BandRows[kImageSlots] = {};
+  int VisibleTop[kImageSlots] = {}, VisibleEnd[kImageSlots] = {};
+  // Bytes of a slot's pixels: iSize x iSize x 4, or iSize x BandRows x 4 for a band.
+  size_t PixelBytes(int slot) const;
+  // Turns a band back into the whole square picture, for whatever cannot work on a band.
+  void WholeFromBand(int slot);
   // 1 while a picture's pixels are kept only in its GPU texture: once uploaded, a slot of 0..99
   // gives its own copy back, as the driver keeps one. Whatever reads or paints a slot's pixels
   // first takes them back from the texture (PixelsBack); a window about to go takes all back.

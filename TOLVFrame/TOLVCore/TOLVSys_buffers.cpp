@@ -20,6 +20,7 @@ static unsigned char Byte(int v) { return (unsigned char)(v < 0 ? 0 : (v > 255 ?
 static int Usable(TOLVSys& sys, int slot) {
   if (slot < 0 || slot >= TOLVSys::kImageSlots || sys.iSize[slot] <= 0) return 0;
   sys.PixelsBack(slot);
+  sys.WholeFromBand(slot);
   const size_t side = size_t(sys.iSize[slot]);
   return sys.Image[slot].size() >= side * side * 4;
 }
@@ -43,6 +44,7 @@ void TOLVSys::Buffer_Create(int slot, int size) {
   Image[slot].assign(size_t(size) * size * 4, 0);
   PixelsOnGpu[slot] = 0;
   std::vector<uint32_t>().swap(PackedPixels[slot]);
+  BandRows[slot] = 0;
   ImgFrames[slot] = 1;
   iFramesW[slot] = size;
   iFramesWz[slot] = 1.0f;

@@ -7,6 +7,7 @@
 #include <lodepng.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -144,8 +145,12 @@ static unsigned DecodeRgba(const char* path, Pixels& rgba, unsigned& w, unsigned
 int TOLVSys::ImageReady(int slot) const {
   if (slot < 0 || slot >= kImageSlots || ImgFrames[slot] < 0 || iSize[slot] <= 0) return 0;
   if (PixelsOnGpu[slot] || !PackedPixels[slot].empty()) return 1;
-  const size_t bytes = size_t(iSize[slot]) * size_t(iSize[slot]) * 4;
-  return Image[slot].size() >= bytes;
+  return Image[slot].size() >= PixelBytes(slot);
+}
+
+size_t TOLVSys::PixelBytes(int slot) const {
+  const size_t rows = size_t(BandRows[slot] > 0 ? BandRows[slot] : iSize[slot]);
+  return size_t(iSize[slot]) * rows * 4;
 }
 
 int TOLVSys::ImageOpaque(int slot) const {
@@ -171,6 +176,7 @@ void TOLVSys::MarkImageEmpty(int slot) {
   iSize[slot] = 0;
   PixelsOnGpu[slot] = 0;
   std::vector<uint32_t>().swap(PackedPixels[slot]);
+  BandRows[slot] = 0;
   ImgVersion[slot] += 1;
 }
 
@@ -179,6 +185,7 @@ static void SetSlotTables(TOLVSys& sys, int slot, int frames, int side, int cell
   sys.Image[slot].assign(size_t(side) * side * 4, 0);
   sys.PixelsOnGpu[slot] = 0;
   std::vector<uint32_t>().swap(sys.PackedPixels[slot]);
+  sys.BandRows[slot] = 0;
   sys.ImgFrames[slot] = frames;
   sys.iFramesW[slot] = side / cell;
   sys.iFramesWz[slot] = float(cell) / float(side);
@@ -201,6 +208,56 @@ static void LoadPicture(TOLVSys& sys, int slot, const Pixels& png, unsigned w, i
   }
   NoteOpacity(sys, slot);
   TOLVCore::Debuglog(TOLVCore::fstr("    Loaded %ix%i Image", fs, fs));
+}
+
+// A band of `rows` rows fits its frame when the frame is a power-of-two multiple of it: texture
+// coordinates then scale exactly, and a texel keeps its place at every size.
+static bool BandFits(unsigned rows, int fs) {
+  if (rows == 0 || rows >= unsigned(fs) || unsigned(fs) % rows != 0) return false;
+  const unsigned times = unsigned(fs) / rows;
+  return (times & (times - 1)) == 0;
+}
+
+// The picture is the middle band of its frame: file row j is frame row top + j, kept at texture
+// row (top + j) mod rows.
+static void LoadBand(TOLVSys& sys, int slot, const Pixels& png, int rows, int fs) {
+  SetSlotTables(sys, slot, 1, fs, fs, fs);
+  sys.iFramesW[slot] = fs;
+  sys.BandRows[slot] = rows;
+  Pixels& tex = sys.Image[slot];
+  tex.assign(size_t(fs) * size_t(rows) * 4, 0);
+  const int top = (fs - rows) / 2;
+  int firstInked = rows, lastInked = -1;
+  for (int j = 0; j < rows; ++j) {
+    unsigned char* dst = &tex[size_t((top + j) % rows) * size_t(fs) * 4];
+    for (int x = 0; x < fs; ++x) {
+      const unsigned char* src = &png[(size_t(j) * size_t(fs) + size_t(x)) * 4];
+      for (int c = 0; c < 4; ++c) dst[x * 4 + c] = IsKeyed(src) ? 0 : src[c];
+      if (dst[x * 4] | dst[x * 4 + 1] | dst[x * 4 + 2] | dst[x * 4 + 3]) {
+        firstInked = std::min(firstInked, j);
+        lastInked = j;
+      }
+    }
+  }
+  sys.VisibleTop[slot] = top + (lastInked < 0 ? 0 : firstInked);
+  sys.VisibleEnd[slot] = top + lastInked + 1;
+  TOLVCore::Debuglog(TOLVCore::fstr("    Loaded %ix%i Image", fs, fs));
+}
+
+void TOLVSys::WholeFromBand(int slot) {
+  const int rows = BandRows[slot];
+  if (rows <= 0) return;
+  PixelsBack(slot);
+  const int side = iSize[slot], top = (side - rows) / 2;
+  Pixels whole(size_t(side) * size_t(side) * 4, 0);
+  const size_t rowBytes = size_t(side) * 4;
+  for (int r = top; r < top + rows; ++r)
+    std::copy_n(&Image[slot][size_t(r % rows) * rowBytes], rowBytes, &whole[size_t(r) * rowBytes]);
+  Image[slot].swap(whole);
+  PixelsOnGpu[slot] = 0;
+  BandRows[slot] = 0;
+  ImgVersion[slot] += 1;
+  OpaqueVersion[slot] = 0;
 }
 
 static void LoadSheet(TOLVSys& sys, int slot, Pixels& png, unsigned w, int cols, int rows, int fs,
@@ -253,6 +310,10 @@ void TOLVSys::GetPNG(int slot, const char* path, unsigned frameSize) {
     return;
   }
   if (w <= frameSize) {
+    if (w == frameSize && BandFits(h, fs)) {
+      LoadBand(*this, slot, png, int(h), fs);
+      return;
+    }
     // A picture that does not cover its whole frame would be read past its end.
     if (w < frameSize || h < frameSize) {
       RefusePicture(path, TOLVCore::fstr("%ux%u pixels do not fill a frame of %i", w, h, fs));

@@ -166,9 +166,10 @@ static void RespecifyTexture(TOLVSys& sys, int key) {
   if (key >= 0) sys.PixelsBack(key % kBlurKeyOffset);
   int side = 0;
   const unsigned char* pixels = PixelsFor(sys, key, side);
+  const bool band = key >= 0 && key < kBlurKeyOffset && sys.BandRows[key] > 0;
   glBindTexture(GL_TEXTURE_2D, 0);
   SetFilter(RenderMode);
-  Upload(side, side, pixels);
+  Upload(side, band ? sys.BandRows[key] : side, pixels);
 }
 
 static void BindSlotTexture(TOLVSys& sys, int key) {
@@ -189,6 +190,7 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
     t->rows = side;
     if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.ImgFrames[key] > 1)
       t->rows = UsedRows(pixels, side);
+    if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.BandRows[key] > 0) t->rows = sys.BandRows[key];
     Upload(side, t->rows, pixels);
     t->version = version;
     t->side = side;
@@ -429,6 +431,13 @@ struct CellSpan {
 static bool SpanInTexture(const TOLVSys& sys, int key, float t0, float t1, CellSpan& span) {
   span.t0 = t0;
   span.t1 = t1;
+  if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.BandRows[key] > 0) {
+    // Scaled by a power of two, so every row lands on the texel it did; rows wrap to the band.
+    const float scale = float(sys.iSize[key]) / float(sys.BandRows[key]);
+    span.t0 = t0 * scale;
+    span.t1 = t1 * scale;
+    return true;
+  }
   if (key < 0 || key >= TOLVSys::kLoadableSlots || sys.RespecifyTextures) return true;
   const SlotTexture& t = SlotTextures[0][key];
   if (t.rows == t.side) return true;
@@ -441,9 +450,60 @@ static bool SpanInTexture(const TOLVSys& sys, int key, float t0, float t1, CellS
   return true;
 }
 
+// ---------------------------------------------------------------- bands
+
+// Frame rows beyond a band's inked ones that its draw still covers: the scissor's edge then lies
+// where every texel is clear, whichever way the rasteriser rounds and whatever the filter.
+static constexpr double kBandMarginRows = 2;
+
+// The window row (from the bottom) of a canvas-relative y, through the renderer's transform.
+static double WindowY(double x, double y) {
+  GLdouble model[16], proj[16];
+  GLint view[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, proj);
+  glGetIntegerv(GL_VIEWPORT, view);
+  const double eye[4] = {model[0] * x + model[4] * y + model[12], model[1] * x + model[5] * y + model[13],
+                         model[2] * x + model[6] * y + model[14], model[3] * x + model[7] * y + model[15]};
+  double clip[4] = {};
+  for (int i = 0; i < 4; ++i)
+    clip[i] = proj[i] * eye[0] + proj[4 + i] * eye[1] + proj[8 + i] * eye[2] + proj[12 + i] * eye[3];
+  return view[1] + (clip[1] / clip[3] + 1) / 2 * view[3];
+}
+
+// A band is drawn as the whole square would be, over a scissor around its inked rows: the same
+// triangles and coordinates give every covered pixel the texel it had, and the pixels left out
+// showed clear texels. Where a pixel inside could sample beyond the band (the band's clear rows
+// are fewer than a pixel's reach) or the draw is turned (no axis-aligned scissor fits), the slot
+// becomes the whole square again. Returns whether a scissor is set.
+static bool ScissorBand(TOLVSys& sys, const double* rec, int slot) {
+  const int rows = sys.BandRows[slot];
+  if (rows <= 0 || Wireframe == 1) return false;
+  // The transform cannot be read, nor the scissor set, inside a batch.
+  CloseBatch();
+  TexUse = kNoTexture;
+  const int side = sys.iSize[slot], top = (side - rows) / 2;
+  const double hh = rec[4] * sys.ImgScale[slot];
+  const auto rowY = [&](double r) { return WindowY(rec[1], rec[2] + hh - 2 * hh * r / side); };
+  const double pixelsPerRow = std::fabs(rowY(side) - rowY(0)) / side;
+  const double reach = kBandMarginRows + (pixelsPerRow > 0 ? 0.5 / pixelsPerRow : side) + 1;
+  const bool fits = sys.VisibleTop[slot] - top >= reach && top + rows - sys.VisibleEnd[slot] >= reach;
+  if (rec[kRotation] != 0 || !fits) {
+    sys.WholeFromBand(slot);
+    return false;
+  }
+  const double a = rowY(sys.VisibleTop[slot] - kBandMarginRows);
+  const double b = rowY(sys.VisibleEnd[slot] + kBandMarginRows);
+  const int low = int(std::floor(std::min(a, b))), high = int(std::ceil(std::max(a, b)));
+  glScissor(0, low, sys.FramebufferW, high - low);
+  glEnable(GL_SCISSOR_TEST);
+  return true;
+}
+
 static void RenderImageWith(TOLVSys& sys, const double* rec, int keyOffset) {
   const int slot = int(rec[kImageSlot]);
   if (!DrawableSlot(sys, slot, true)) return;
+  const bool scissored = keyOffset == 0 && slot < TOLVSys::kLoadableSlots && ScissorBand(sys, rec, slot);
   float c[4];
   FrameCell(sys, slot, rec[kImageFrame], c);
   UseTexture(sys, slot + keyOffset, keyOffset == 0 && DrawsOpaque(rec, sys.ImageOpaque(slot)));
@@ -456,6 +516,11 @@ static void RenderImageWith(TOLVSys& sys, const double* rec, int keyOffset) {
     EmitBox(rec, rec[3] * sys.ImgScale[slot], y0, hh, tex);
   }
   Count(sys, 1, 2);
+  if (scissored) {
+    CloseBatch();
+    TexUse = kNoTexture;
+    glDisable(GL_SCISSOR_TEST);
+  }
 }
 
 void TOLVSys::RenderImage(const double* rec) { RenderImageWith(*this, rec, 0); }
@@ -465,6 +530,12 @@ void TOLVSys::RenderImageBlur(const double* rec) { RenderImageWith(*this, rec, k
 void TOLVSys::RenderQuadImage(const double* rec) {
   const int slot = int(rec[kImageSlot]);
   if (!DrawableSlot(*this, slot, false)) return;
+  // Four free corners leave no scissor to hold a band to its rows.
+  if (BandRows[slot] > 0) {
+    CloseBatch();
+    TexUse = kNoTexture;
+    WholeFromBand(slot);
+  }
   float c[4];
   FrameCell(*this, slot, rec[kImageFrame], c);
   const double* colour[4] = {rec + kColourA, rec + kColourA, rec + kColourB, rec + kColourB};

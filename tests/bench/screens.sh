@@ -29,8 +29,11 @@ start_at_title
 still title
 open_grid || fail "the level grid never showed"
 still grid
+# A new profile opens level 1 with the first lesson, which Escape skips.
 press_key "$ID" Return
-shoot_until 10 level stage_zero_shows || fail "level 1 never started"
+wait_for_log "$LOG" "started" || fail "level 1 never started"
+grep -q "$LESSON_STARTED" "$LOG" && press_key "$ID" Escape
+shoot_until 10 level level_not_lesson stage_zero_shows || fail "level 1 never showed"
 still level
 quit_with_f4 "$ID" "$PID"
 PID=

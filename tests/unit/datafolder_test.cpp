@@ -8,6 +8,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,7 @@ const SheetCase kSheets[] = {
     {"gfx6-32", 32, 192, 192, 36},  {"gfx7-32", 32, 192, 192, 36}, {"gfx8-32", 32, 192, 192, 36},
     {"gfx9-32", 32, 192, 192, 36},  {"icons", 64, 192, 192, 9},    {"entplain", 32, 512, 192, 96},
     {"options", 32, 128, 96, 12},   {"menugrid", 64, 256, 128, 7}, {"menu_back", 512, 512, 512, 1},
-    {"menu_front", 512, 512, 512, 1}, {"logo", 1024, 1024, 1024, 1}, {"particles", 32, 256, 64, 1},
+    {"menu_front", 512, 512, 512, 1}, {"logo", 1024, 1024, 512, 1}, {"particles", 32, 256, 64, 1},
     {"TOLVLogo", 32, 800, 800, 625},
 };
 
@@ -145,15 +146,23 @@ TEST(DataFolder, TheGamesLoaderTakesEveryFile) {
   }
 }
 
-TEST(Pictures, LogoKeepsItsInkInTheBandTheMenuShows) {
+// The logo file is the middle band of its 1024-pixel frame; the engine covers only its inked rows,
+// which needs clear rows at the band's top and bottom (a few, for any size it is drawn at).
+TEST(Pictures, LogoIsItsFramesMiddleBandWithClearRowsAtItsEdges) {
   const Picture logo = LoadPicture("logo");
   ASSERT_TRUE(logo.Ok);
-  int outside = 0, inside = 0;
+  int inked = 0;
+  unsigned first = logo.Height, last = 0;
   for (unsigned y = 0; y < logo.Height; ++y)
     for (unsigned x = 0; x < logo.Width; ++x)
-      if (logo.Alpha(x, y) != 0) (y >= 256 && y < 768 ? inside : outside)++;
-  EXPECT_EQ(outside, 0);
-  EXPECT_GT(inside, 20000);
+      if (logo.Alpha(x, y) != 0) {
+        inked += 1;
+        first = std::min(first, y);
+        last = y;
+      }
+  EXPECT_GT(inked, 20000);
+  EXPECT_GE(first, 32u);
+  EXPECT_LE(last, logo.Height - 33);
 }
 
 // ---------------------------------------------------------------- tiles

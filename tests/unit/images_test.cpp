@@ -162,7 +162,7 @@ std::string PictureBomb(unsigned w, unsigned h) {
 // and drawing it does nothing.
 TEST_F(ImageLoading, UnusableFilesAreRefusedByNameAndLeaveTheSlotEmpty) {
   WriteSolidPng(DataPath("narrow.png"), 16, 16, kRed);
-  WriteSolidPng(DataPath("short.png"), 32, 16, kRed);
+  WriteSolidPng(DataPath("short.png"), 32, 24, kRed);
   WriteSolidPng(DataPath("tall.png"), 64, 320, kRed);
   WriteSolidPng(DataPath("flat.png"), 64, 16, kRed);
   WriteSolidPng(DataPath("dot.png"), 1, 1, kRed);
@@ -192,7 +192,7 @@ TEST_F(ImageLoading, UnusableFilesAreRefusedByNameAndLeaveTheSlotEmpty) {
       {"truncated", 32, "chunk broken off at end of file"},
       {"dot", 32, "1x1 pixels do not fill a frame of 32"},
       {"narrow", 32, "16x16 pixels do not fill a frame of 32"},
-      {"short", 32, "32x16 pixels do not fill a frame of 32"},
+      {"short", 32, "32x24 pixels do not fill a frame of 32"},
       {"tall", 32, "a 64x320 sheet of 32-pixel frames does not fit a texture"},
       {"flat", 32, "a 64x16 sheet of 32-pixel frames does not fit a texture"},
       {"narrow", 0, "no frame size of 1 to 4096 pixels"},

@@ -435,6 +435,65 @@ TEST_F(RenderWindow, APictureLeftIdleWaitsPackedAndComesBackTexelForTexel) {
   }
 }
 
+// A picture stored as the middle band of its frame draws every pixel the whole square draws: at
+// sizes where pixel centres fall on texel edges, at both filters, over a colour and after other
+// records, turned (then it is made whole) and after being painted (made whole, the paint added).
+TEST_F(RenderWindow, ABandDrawsEveryPixelItsWholeSquareDraws) {
+  constexpr unsigned kSide = 128, kRows = 64, kTop = (kSide - kRows) / 2;
+  const auto art = [](unsigned x, unsigned y) {
+    if (y < 48 || y >= 80) return Rgba{0, 0, 0, 0};
+    if ((x / 3 + y) % 4 == 0) return Rgba{uint8_t(x * 2), uint8_t(255 - y), 60, 255};
+    return (x + y / 2) % 5 == 0 ? Rgba{250, 250, 40, 128} : Rgba{0, 0, 0, 0};
+  };
+  LoadPicture(44, "whole", kSide, kSide, kSide, art);
+  LoadPicture(45, "band", kSide, kRows, kSide, [&](unsigned x, unsigned y) { return art(x, y + kTop); });
+  ASSERT_EQ(ASys.BandRows[45], int(kRows));
+  ASSERT_EQ(ASys.PixelBytes(45), size_t(kSide) * kRows * 4);
+  struct Case {
+    float size, x, y, rotation;
+    int smooth;
+  };
+  const Case cases[] = {
+      {1, 400, 300, 0, 0},          {1.25f, 400.5f, 300.25f, 0, 0}, {0.375f, 410, 290, 0, 0},
+      {0.65625f, 400, 150, 0, 0},   {2.3f, 333.3f, 311.7f, 0, 0},   {4, 400, 300, 0, 0},
+      {1.25f, 400.5f, 300.25f, 0, 1}, {0.65625f, 401, 151, 0, 1},   {3.1f, 390, 300, 0, 1},
+  };
+  static Case now;
+  static int slot = 0;
+  const auto draw = [] {
+    core->CLS(30, 60, 90);
+    core->SetCol(200, 100, 0);
+    core->Rect(100, 500, 40);
+    core->ResetDraw();
+    core->Smooth(now.smooth);
+    core->SetSize(now.size);
+    core->SetRot(now.rotation);
+    core->DrawImg(slot, now.x, now.y);
+  };
+  const auto shot = [&](int s) {
+    slot = s;
+    Frame(draw);
+    return WholeScreen();
+  };
+  for (const Case& c : cases) {
+    now = c;
+    EXPECT_EQ(shot(45), shot(44)) << "size " << c.size << " smooth " << c.smooth;
+    EXPECT_EQ(ASys.BandRows[45], int(kRows)) << "size " << c.size << ": an upright draw keeps the band";
+  }
+  now = {1.5f, 400, 300, 30, 0};
+  EXPECT_EQ(shot(45), shot(44)) << "turned";
+  EXPECT_EQ(ASys.BandRows[45], 0) << "a turned draw makes the band whole";
+
+  LoadPicture(45, "band", kSide, kRows, kSide, [&](unsigned x, unsigned y) { return art(x, y + kTop); });
+  core->SetCol(0, 255, 0);
+  core->BufferPlot(45, 5, 5);
+  core->BufferPlot(44, 5, 5);
+  EXPECT_EQ(ASys.BandRows[45], 0);
+  now = {1, 400, 300, 0, 0};
+  EXPECT_EQ(shot(45), shot(44)) << "painted";
+  core->Smooth(0);
+}
+
 // Opaque pictures and shapes are drawn without blending; whatever is see-through by its colour
 // or blends additively must still blend.
 TEST_F(RenderWindow, OnlyWhatIsFullyOpaqueSkipsBlending) {

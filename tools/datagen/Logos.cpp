@@ -1,7 +1,9 @@
 // The title logo and the engine logo, both drawn at a quarter of their size and enlarged
 // four times so their pixels match the chunky look of the game's sprites.
-// "logo" is 1024 x 1024 with the title "Plintor 2" in rows 256..767 (the menu shows only that
-// band); "TOLVLogo" is 800 x 800 and is cut into 25 x 25 tiles by the loading screen.
+// "logo" is the middle band, rows 256..767, of a 1024 x 1024 frame: the title "Plintor 2" (the
+// rest of the frame is clear, and the engine takes a picture shorter than its frame as its middle
+// band, so the file holds only the band); "TOLVLogo" is 800 x 800 and is cut into 25 x 25 tiles
+// by the loading screen.
 #include "Lettering.h"
 #include "Pictures.h"
 
@@ -68,10 +70,7 @@ Canvas MakeLogo() {
   const Canvas two = Styled(font.Line("2", 32, Rgb(255, 255, 255), digitBase), Rgb(150, 230, 255),
                             Rgb(60, 120, 240));
   small.Draw(two, crateX + 2 + (crateSide - two.Width()) / 2, crateY + 2 + (crateSide - two.Height()) / 2);
-  // Nothing may leave the band the menu shows.
-  small.FillRect(0, 0, kSide, kBandTop, Colour{});
-  small.FillRect(0, kBandTop + kBandRows, kSide, kSide - kBandTop - kBandRows, Colour{});
-  return small.Enlarge(kEnlarge);
+  return small.Crop(0, kBandTop, kSide, kBandRows).Enlarge(kEnlarge);
 }
 
 Canvas MakeEngineLogo() {
