@@ -139,6 +139,19 @@ class PlayTest : public ::testing::Test {
 
   Cell Player() const { return {int(game.PlayerX), int(game.PlayerY)}; }
 
+  // A direction in which the player can walk (not push, not fall) from where it stands.
+  int WalkableDir() {
+    for (int d = 0; d < 4; ++d) {
+      const int x = int(game.PlayerX) + Rules::kDirX[d], y = int(game.PlayerY) + Rules::kDirY[d];
+      if (!game.isSolid(x, y) && !game.isDead(x, y)) return d;
+    }
+    ADD_FAILURE() << "the player is walled in";
+    return 0;
+  }
+  Cell After(int dir) const {
+    return {int(game.PlayerX) + Rules::kDirX[dir], int(game.PlayerY) + Rules::kDirY[dir]};
+  }
+
   std::set<Cell> Blocks() {
     std::set<Cell> blocks;
     for (int x = 0; x < game.BoardW; ++x)
@@ -755,8 +768,10 @@ TEST_F(PlayTest, ASolvedStageCelebratesWithInputOffThenTheNextStageLoads) {
   EXPECT_EQ(game.StageInLevel, 1);
   EXPECT_EQ(game.Record(1).Progress, 1);
   EXPECT_EQ(Player(), Cell(12, 10));
-  Tap({kRight});
-  EXPECT_EQ(Player(), Cell(13, 10)) << "input is back on the new stage";
+  const int dir = WalkableDir();
+  const Cell next = After(dir);
+  Tap({kDirKeys[dir]});
+  EXPECT_EQ(Player(), next) << "input is back on the new stage";
 }
 
 TEST_F(PlayTest, SolvingReplaysThroughTheInputsAndTheFourthStageEndsTheLevel) {
@@ -804,8 +819,10 @@ TEST_F(PlayTest, AnUndoPressedWithTheSolvingPushWaitsAndTheCelebrationRefusesIt)
   Hold({kSkipKey}, 2);
   EXPECT_EQ(game.StageIndex, 1);
   EXPECT_EQ(game.SolvedTimer, 0);
-  Tap({kRight});
-  EXPECT_EQ(Player(), Cell(13, 10));
+  const int dir = WalkableDir();
+  const Cell next = After(dir);
+  Tap({kDirKeys[dir]});
+  EXPECT_EQ(Player(), next);
 }
 
 // ===== Properties of any play =====

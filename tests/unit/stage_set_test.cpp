@@ -2,7 +2,8 @@
 // every certificate (game/stages/solutions.txt) replays through the game's own loader, moves and
 // Push to a solved stage within the allowance; and the figures the levels promise hold: the room
 // used, short walks, blocks holding blocks, the player's place mattering, no degenerate stage,
-// spare pushes, holes and variety. The generator proves the certificates are least pushes.
+// spare pushes, holes, variety, and a difficulty that rises. The generator proves the
+// certificates are least pushes; its figures report (docs/stage_figures.txt) gives the scores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,8 +150,8 @@ TEST(StageSet, EveryRoomSpansTheBoardAndIsUnlikeAnyOtherEvenMirrored) {
     const auto [at, fresh] = rooms.emplace(Rules::MirrorKey(stage), s);
     EXPECT_TRUE(fresh) << "stage " << s << " has the room of stage " << at->second;
   }
-  // Rooms are trimmed to what their solution uses, and short solutions use small rooms.
-  EXPECT_GE(gridCells / kLastGridStage, 70);
+  // Close rooms are trimmed to what their solution uses; open ones keep room to move round it.
+  EXPECT_GE(gridCells / kLastGridStage, 85);
 }
 
 // Every cell earns its place and the walking stays short: per band, the median certificate
@@ -200,15 +201,73 @@ TEST(StageSet, BlocksHoldBlocksInMostStagesFromLevelTwentyOne) {
 }
 
 // With the player taken out (any direction in which a block can move may be pushed), most
-// stages from level 11 on take fewer pushes: where the player can stand is part of the puzzle.
-TEST(StageSet, ThePlayerMattersInMostStagesFromLevelEleven) {
-  int stages = 0, mattering = 0;
-  for (const auto& [s, f] : CertificateFigures()) {
-    if (LevelOf(s) < 11 || s > kLastGridStage) continue;
-    ++stages;
-    mattering += Rules::LeastPushesWithoutPlayer(Decoded(s), f.Pushes - 1) >= 0 ? 1 : 0;
+// stages of every band from level 11 on take fewer pushes: where the player can stand is part of
+// the puzzle.
+TEST(StageSet, ThePlayerMattersInMostStagesOfEveryBandFromLevelEleven) {
+  const auto& figures = CertificateFigures();
+  for (const Band& band : kBands) {
+    if (band.FirstLevel < 11) continue;
+    int stages = 0, mattering = 0;
+    for (int s = (band.FirstLevel - 1) * kStagesPerLevel; s < band.LastLevel * kStagesPerLevel;
+         ++s) {
+      ++stages;
+      mattering +=
+          Rules::LeastPushesWithoutPlayer(Decoded(s), figures.at(s).Pushes - 1) >= 0 ? 1 : 0;
+    }
+    EXPECT_GE(mattering * 100, stages * 85)
+        << "levels " << band.FirstLevel << "-" << band.LastLevel << ": " << mattering << " of "
+        << stages;
   }
-  EXPECT_GE(mattering * 100, stages * 85) << mattering << " of " << stages;
+}
+
+// The generator's figures report, one line a stage: the columns this test reads.
+struct ReportedStage {
+  int Least = 0, Cells = 0;
+  double Score = 0;
+};
+
+std::map<int, ReportedStage> ReadFiguresReport() {
+  std::ifstream in(STAGE_FIGURES);
+  std::string line;
+  std::getline(in, line);
+  std::istringstream header(line);
+  std::map<std::string, size_t> column;
+  for (std::string name; header >> name;) column.emplace(name, column.size());
+  std::map<int, ReportedStage> stages;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string field; fields >> field;) f.push_back(field);
+    if (f.size() != column.size()) continue;
+    stages[std::stoi(f[column.at("stage")])] = {std::stoi(f[column.at("least")]),
+                                                std::stoi(f[column.at("cells")]),
+                                                std::stod(f[column.at("score")])};
+  }
+  return stages;
+}
+
+// The report is of this table (least pushes and rooms agree), and its search-based difficulty
+// score rises without outliers: no stage of level L from 11 on scores below the lower quarter of
+// level L - 10.
+TEST(StageSet, TheDifficultyScoreRisesLevelByLevelWithoutOutliers) {
+  const std::map<int, ReportedStage> report = ReadFiguresReport();
+  ASSERT_EQ(int(report.size()), kStageCount);
+  for (const auto& [s, f] : CertificateFigures()) {
+    EXPECT_EQ(report.at(s).Least, f.Pushes) << "stage " << s;
+    EXPECT_EQ(report.at(s).Cells, Rules::MeasureRoom(Decoded(s)).Cells) << "stage " << s;
+  }
+  for (int level = 11; level <= kLastGridLevel; ++level) {
+    std::vector<double> before;
+    for (int i = 0; i < kStagesPerLevel; ++i) {
+      before.push_back(report.at((level - 11) * kStagesPerLevel + i).Score);
+    }
+    std::sort(before.begin(), before.end());
+    const double quarter = before[0] + (before[1] - before[0]) * 0.75;
+    for (int i = 0; i < kStagesPerLevel; ++i) {
+      const int s = (level - 1) * kStagesPerLevel + i;
+      EXPECT_GE(report.at(s).Score, quarter) << "stage " << s << " of level " << level;
+    }
+  }
 }
 
 TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {

@@ -21,8 +21,6 @@ constexpr size_t kArrangementsLooked = 4000;
 constexpr size_t kArrangementsJudged = 12;
 constexpr int kFar = 1 << 20;
 // What every stage must show: see judge.h.
-constexpr double kTrimToShare = 0.6;
-constexpr double kLeastShare = 0.6;
 constexpr int kLongestWalk = 26;
 constexpr double kMostStepsPerPush = 5.75;
 constexpr int kLongestRun = 6;
@@ -265,10 +263,10 @@ std::vector<uint8_t> RegionOf(const Stage& stage) {
   return seen;
 }
 
-// Walls the cells the solution never uses, farthest from it first, until it uses kTrimToShare of
-// the room or the room would shrink below `least` cells or its span below the least span.
+// Walls the cells the solution never uses, farthest from it first, until it uses `share` of the
+// room or the room would shrink below `least` cells or its span below the least span.
 // Cells cut off from the start by a new wall go to wall too.
-Stage Trim(const Stage& stage, const std::string& steps, int least) {
+Stage Trim(const Stage& stage, const std::string& steps, double share, int least) {
   const std::vector<uint8_t> touched = TouchedCells(stage, steps);
   std::vector<int> distance(kPadCells, -1);
   std::vector<int> queue;
@@ -292,7 +290,7 @@ Stage Trim(const Stage& stage, const std::string& steps, int least) {
   Stage t = stage;
   int cells = MeasureRoom(t).Cells;
   for (const int cell : order) {
-    if (distance[cell] == 0 || double(used) >= kTrimToShare * cells) break;
+    if (distance[cell] == 0 || double(used) >= share * cells) break;
     if (t.Wall[cell]) continue;
     Stage next = t;
     next.Wall[cell] = 1;
@@ -315,28 +313,41 @@ bool WalksLittle(const Stage& stage, const std::vector<PushStep>& best) {
   return w.LongestWalk <= kLongestWalk && w.StepsPerPush() <= kMostStepsPerPush;
 }
 
+// Whether a judged stage keeps every promise of the set for its plan.
+bool Conforms(const StagePlan& plan, const Candidate& c) {
+  if (c.M.Pushes != plan.Pushes || !Acceptable(plan, c.M)) return false;
+  if (plan.Holes && !HolesMatter(c.Stage, plan.Pushes)) return false;
+  const SolutionFigures& w = c.Walk;
+  if (!w.Replays || w.StartOnTarget > kMostStartOnTarget || w.IdleBlocks > 0 ||
+      w.LongestRun > kLongestRun || w.LongestWalk > kLongestWalk ||
+      w.StepsPerPush() > kMostStepsPerPush || w.TouchedShare < plan.LeastShare ||
+      w.TouchedShare > plan.MostShare) {
+    return false;
+  }
+  if (plan.BlocksHoldBlocks && w.BlockHolds == 0) return false;
+  return !plan.PlayerMatters || c.WithoutPlayer >= 0;
+}
+
 // Trims the stage around its best solution and proves the trimmed stage: the same least pushes,
 // and every promise of the set kept. The result lands in `out`.
 bool Finalise(const StagePlan& plan, const Stage& stage, const std::vector<PushStep>& best,
               Candidate& out) {
   const int allowance = plan.Pushes + plan.Spare;
-  const Stage trimmed = Trim(stage, SolutionSteps(stage, best), plan.LeastCells);
-  if (!JudgeStage(trimmed, allowance, out) || out.M.Pushes != plan.Pushes) return false;
-  if (!Acceptable(plan, out.M)) return false;
-  if (plan.Holes && !HolesMatter(out.Stage, plan.Pushes)) return false;
-  const SolutionFigures& w = out.Walk;
-  if (!w.Replays || w.StartOnTarget > kMostStartOnTarget || w.IdleBlocks > 0 ||
-      w.LongestRun > kLongestRun || w.LongestWalk > kLongestWalk ||
-      w.StepsPerPush() > kMostStepsPerPush || w.TouchedShare < kLeastShare) {
-    return false;
-  }
-  if (plan.BlocksHoldBlocks && w.BlockHolds == 0) return false;
-  if (plan.PlayerMatters && out.WithoutPlayer < 0) return false;
+  const Stage trimmed = Trim(stage, SolutionSteps(stage, best), plan.TrimToShare, plan.LeastCells);
+  if (!JudgeStage(trimmed, allowance, out) || !Conforms(plan, out)) return false;
   out.Style = plan.Style;
   return true;
 }
 
 }  // namespace
+
+bool Review(StagePlan plan, const Stage& stage, int allowance, RoomStyle style, Candidate& out) {
+  if (!JudgeStage(stage, allowance, out)) return false;
+  out.Style = style;
+  // A stage made a push short of its plan (when the plan's length gave none) keeps its length.
+  plan.Pushes = out.M.Pushes;
+  return Conforms(plan, out);
+}
 
 bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states) {
   Stage room;

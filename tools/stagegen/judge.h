@@ -44,6 +44,11 @@ struct Candidate {
 // plan accepts. `states` grows by the states searched.
 bool TryRoom(Random& rng, const StagePlan& plan, Candidate& out, size_t& states);
 
+// Judges a stage made earlier for the plan's slot against the rules as they are now; false when
+// it no longer keeps them and must be made again.
+bool Review(StagePlan plan, const Rules::Stage& stage, int allowance, RoomStyle style,
+            Candidate& out);
+
 // Judges a finished stage searched to its allowance, with the figures of its certificate; false
 // when it has no solution.
 bool JudgeStage(const Rules::Stage& stage, int allowance, Candidate& out);

@@ -3,12 +3,14 @@
 // the output does not depend on how the stages are shared out among threads; finished stages go
 // to a checkpoint file at once, and a run started again with it carries on where it stopped.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <regex>
 #include <set>
@@ -26,15 +28,17 @@ using namespace Rules;
 
 const char* const kUsage =
     "usage: stagegen SEED TABLE_FILE SOLUTIONS_FILE [--checkpoint FILE] [--figures FILE]\n"
-    "                [--threads N] [--stages FIRST LAST] [--keep OLD_TABLE]\n"
+    "                [--threads N] [--stages FIRST LAST] [--keep OLD_TABLE] [--review]\n"
     "Generates stages 1 to 600 from SEED (stage s from seed SEED + s) and, once every stage is\n"
     "done, writes the stage table (stage 0 first), one certificate line `N STEPS` a stage and the\n"
-    "figures report. Finished stages are appended to the checkpoint file, and a run given the "
-    "same\n"
-    "checkpoint skips them; a checkpoint of another seed is refused (remove one made before a\n"
-    "change to the generator). --stages makes only that range (a trial run; nothing is written but\n"
-    "the checkpoint and figures). --keep makes no stage: every stage the checkpoint lacks is\n"
-    "taken, judged, from the old table, so a run cut short still writes a whole table.\n"
+    "figures report. Finished stages are appended to the checkpoint file, and a run given the\n"
+    "same checkpoint skips them; a checkpoint of another seed is refused. --stages makes only\n"
+    "that range (a trial run; nothing is written but the checkpoint and figures). --keep makes\n"
+    "no stage: every stage the checkpoint lacks is taken, judged, from the old table, so a run cut\n"
+    "short still writes a whole table. --review judges the checkpoint's stages again by the\n"
+    "present rules and makes again any stage that no longer keeps them.\n"
+    "Once every stage is made, a group's first stages that would score below the levels ten\n"
+    "before are made again with that floor.\n"
     "The same seed writes the same files. From the source folder:\n"
     "  build/tools/stagegen/stagegen 5764 game/stages/stage_table.cpp game/stages/solutions.txt "
     "\\\n"
@@ -46,12 +50,13 @@ const char* const kStageZeroLayout =
     "L0CcQ010QcM25eMeZZV";
 // Rooms tried for one stage before the generator gives up on it.
 constexpr int kMaxRooms = 3000;
-constexpr int kPlanTries = 2;
+constexpr int kPlanTries = 3;
 
 struct Options {
   uint64_t Seed = 0;
   std::string Table, Solutions, Checkpoint, Figures, KeepTable;
   int Threads = 2;
+  bool Review = false;
   int First = 1, Last = kStageCount - 1;
 };
 
@@ -72,6 +77,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.Figures = argv[++i];
     } else if (flag == "--threads" && hasValue) {
       o.Threads = std::max(1, std::atoi(argv[++i]));
+    } else if (flag == "--review") {
+      o.Review = true;
     } else if (flag == "--keep" && hasValue) {
       o.KeepTable = argv[++i];
     } else if (flag == "--stages" && i + 2 < argc) {
@@ -85,19 +92,22 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }
 
 // The kept stage of the plan's acceptable candidates: the hardest-judged, or for a gentle stage
-// the mildest.
-// A plan that gives no stage in kMaxRooms rooms is tried again a push shorter, from where the
-// random numbers stopped, so the run does not end without a stage.
-bool MakeStage(int stage, uint64_t seed, Candidate& kept, int& rooms) {
+// the mildest. A stage made again to lift its level's floor must score at least `minScore`.
+// A plan that gives no stage in kMaxRooms rooms is tried again by its retry step (a push longer
+// when the stage must reach a floor), from where the random numbers stopped, so the run does not
+// end without a stage.
+bool MakeStage(int stage, uint64_t seed, double minScore, Candidate& kept, int& rooms) {
   StagePlan plan = PlanFor(stage);
+  plan.MinScore = minScore;
+  const int retryStep = minScore > 0 ? 1 : plan.RetryStep;
   Random rng(seed + static_cast<uint64_t>(stage));
   std::vector<Candidate> found;
   size_t states = 0;
   rooms = 0;
-  for (int tries = 0; found.empty() && tries < kPlanTries; ++tries, --plan.Pushes) {
+  for (int tries = 0; found.empty() && tries < kPlanTries; ++tries, plan.Pushes += retryStep) {
     for (int r = 0; int(found.size()) < plan.Candidates && r < kMaxRooms; ++r, ++rooms) {
       Candidate c;
-      if (TryRoom(rng, plan, c, states)) found.push_back(c);
+      if (TryRoom(rng, plan, c, states) && c.M.Score >= plan.MinScore) found.push_back(c);
     }
   }
   if (found.empty()) return false;
@@ -158,8 +168,18 @@ std::vector<int> StagesToMake(const Options& o, const std::map<int, FinishedStag
   return todo;
 }
 
-bool RunStages(const Options& o, std::map<int, FinishedStage>& done) {
-  const std::vector<int> todo = StagesToMake(o, done);
+// What a run did with one stage: made it anew (Changed), or kept it as it was.
+struct Outcome {
+  bool Changed = false;
+  Candidate Stage;
+  int Rooms = 0;
+};
+
+// Works out `todo` on the option's threads, one stage at a time; every changed stage lands in
+// `done` and the checkpoint at once. False when some stage could not be made.
+bool RunInParallel(const Options& o, const std::vector<int>& todo,
+                   const std::function<bool(int, Outcome&)>& make,
+                   std::map<int, FinishedStage>& done) {
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex lock;
@@ -169,26 +189,28 @@ bool RunStages(const Options& o, std::map<int, FinishedStage>& done) {
     for (size_t i = next++; i < todo.size(); i = next++) {
       const int s = todo[i];
       const auto start = std::chrono::steady_clock::now();
-      Candidate c;
-      int rooms = 0;
-      const bool made = MakeStage(s, o.Seed, c, rooms);
+      Outcome out;
+      const bool made = make(s, out);
       const auto now = std::chrono::steady_clock::now();
       const double took = std::chrono::duration<double>(now - start).count();
       const double total = std::chrono::duration<double>(now - began).count();
       std::lock_guard<std::mutex> guard(lock);
+      ++finished;
       if (!made) {
-        std::fprintf(stderr, "stage %d: no stage after %d rooms\n", s, rooms);
+        std::fprintf(stderr, "stage %d: no stage after %d rooms\n", s, out.Rooms);
         failed = true;
         continue;
       }
-      const FinishedStage f = Finish(c, rooms);
+      if (!out.Changed) continue;
+      const FinishedStage f = Finish(out.Stage, out.Rooms);
       done[s] = f;
       if (!o.Checkpoint.empty() && !AppendCheckpoint(o.Checkpoint, o.Seed, s, f)) {
         std::fprintf(stderr, "cannot add stage %d to %s\n", s, o.Checkpoint.c_str());
       }
-      ++finished;
-      std::fprintf(stderr, "[%zu/%zu %.0f s] stage %d: %d pushes, %zu states, %d rooms, %.1f s\n",
-                   finished, todo.size(), total, s, c.M.Pushes, c.M.Visited, rooms, took);
+      const Measure& m = out.Stage.M;
+      std::fprintf(stderr, "[%zu/%zu %.0f s] stage %d: %d pushes, %zu states, score %.2f, ",
+                   finished, todo.size(), total, s, m.Pushes, m.Visited, m.Score);
+      std::fprintf(stderr, "%d rooms, %.1f s\n", out.Rooms, took);
     }
   };
   std::vector<std::thread> threads;
@@ -197,86 +219,182 @@ bool RunStages(const Options& o, std::map<int, FinishedStage>& done) {
   return !failed;
 }
 
-// Stages are made in the plan's slots; within each group of the grid's levels that share a spare
-// and the presence of holes they are then put in order of their difficulty score, so it rises
-// level by level. A stage whose style equals its predecessor's swaps with the nearest later one that does
-// not, so neighbouring stages do not look alike.
-const std::vector<std::pair<int, int>> kOrderGroups = {
-    {1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastGridStage}};
-constexpr int kStyleLookAhead = 4;
+bool MakeStages(const Options& o, const std::vector<int>& todo, double minScore,
+                std::map<int, FinishedStage>& done) {
+  return RunInParallel(o, todo, [&](int s, Outcome& out) {
+    out.Changed = MakeStage(s, o.Seed, minScore, out.Stage, out.Rooms);
+    return out.Changed;
+  }, done);
+}
 
-// Within a group sorted by score, the stages that score above everything of the next group would
-// lift the group's last levels above the next group's first. They go on top of the last levels
-// instead, two a level at most (a level's lower quarter rests on its two lowest stages), and the
-// rest keep rising below them.
-void LiftNoEnd(std::vector<FinishedStage>& group, double nextLeast) {
-  constexpr size_t kMostLifted = 2;
-  const size_t levels = group.size() / kStagesPerLevel;
-  size_t high = 0;
-  while (high < levels * kMostLifted && group[group.size() - 1 - high].Score > nextLeast) ++high;
-  std::vector<size_t> lifted(levels, 0);
-  for (size_t left = high, level = levels; left > 0; --level) {
-    lifted[level - 1] = std::min(left, kMostLifted);
-    left -= lifted[level - 1];
+// Brings stages made under older rules up to the present ones: each is judged again, and one that
+// no longer keeps the rules is made again, as a fresh run would make it.
+bool ReviewStages(const Options& o, std::map<int, FinishedStage>& done) {
+  std::vector<int> todo;
+  for (int s = std::max(1, o.First); s <= o.Last; ++s) {
+    if (done.count(s) > 0) todo.push_back(s);
   }
-  const std::vector<FinishedStage> sorted = group;
-  size_t nextLow = 0, nextHigh = sorted.size() - high;
-  group.clear();
+  const std::map<int, FinishedStage> before = done;
+  return RunInParallel(o, todo, [&](int s, Outcome& out) {
+    const FinishedStage& f = before.at(s);
+    Stage stage;
+    DecodeStage(f.Layout, stage, nullptr);
+    if (Review(PlanFor(s), stage, f.Allowance, RoomStyle(f.Style), out.Stage)) return true;
+    out.Changed = MakeStage(s, o.Seed, 0, out.Stage, out.Rooms);
+    return out.Changed;
+  }, done);
+}
+
+// Stages are made in the plan's slots; within each group of the grid's levels that share a spare
+// and the presence of holes they are then put in order of their difficulty score. A level's two
+// lowest stages set how easy it looks (its lower quarter), so every level takes two "floor"
+// stages, in rising order, from the lower part of the group's close rooms; its other two are the
+// remaining close rooms and the open rooms, each in rising order and spread evenly over the
+// levels. The floor of the levels rises steadily, the hardest stages do not pile up in the
+// group's last levels (where the next group's first levels would have to top them), and every
+// band of levels has more close rooms than open ones, so most of its stages use most of their
+// room.
+struct Group {
+  int First, Last;  // stages
+};
+const Group kOrderGroups[] = {{1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastGridStage}};
+constexpr int kLevelsCompared = 10;
+constexpr size_t kFloorStages = 2;
+
+std::vector<int> SlotsByScore(const std::map<int, FinishedStage>& done, const Group& g) {
+  std::vector<int> slots;
+  for (int s = g.First; s <= g.Last; ++s) slots.push_back(s);
+  std::stable_sort(slots.begin(), slots.end(),
+                   [&](int a, int b) { return done.at(a).Score < done.at(b).Score; });
+  return slots;
+}
+
+// Same-looking neighbours among four stages placed after `before`.
+int Repeats(const std::map<int, FinishedStage>& done, int before, const std::array<int, 4>& q) {
+  int repeats = 0;
+  for (int i = 0; i < 4; ++i) {
+    repeats += done.at(i == 0 ? before : q[i - 1]).Style == done.at(q[i]).Style ? 1 : 0;
+  }
+  return repeats;
+}
+
+// The four stages of a level placed after `before` in the order with fewest same-looking
+// neighbours.
+void PlaceLevel(const std::map<int, FinishedStage>& done, std::array<int, 4> q, int at,
+                std::map<int, int>& order) {
+  std::sort(q.begin(), q.end());
+  std::array<int, 4> best = q;
+  do {
+    if (Repeats(done, order[at - 1], q) < Repeats(done, order[at - 1], best)) best = q;
+  } while (std::next_permutation(q.begin(), q.end()));
+  for (int i = 0; i < 4; ++i) order[at + i] = best[size_t(i)];
+}
+
+void OrderGroup(const std::map<int, FinishedStage>& done, const Group& g,
+                std::map<int, int>& order) {
+  const std::vector<int> sorted = SlotsByScore(done, g);
+  const size_t levels = sorted.size() / kStagesPerLevel;
+  if (sorted.size() % kStagesPerLevel != 0) {
+    for (size_t i = 0; i < sorted.size(); ++i) order[g.First + int(i)] = sorted[i];
+    return;
+  }
+  std::vector<int> close, open;
+  for (const int s : sorted) (IsOpen(RoomStyle(done.at(s).Style)) ? open : close).push_back(s);
+  // Floor stages: the lowest close rooms (open ones only if a group had too few close ones).
+  std::vector<int> floor(close.begin(),
+                         close.begin() + long(std::min(close.size(), levels * kFloorStages)));
+  close.erase(close.begin(), close.begin() + long(floor.size()));
+  while (floor.size() < levels * kFloorStages) {
+    floor.push_back(open.front());
+    open.erase(open.begin());
+  }
+  std::sort(floor.begin(), floor.end(),
+            [&](int a, int b) { return done.at(a).Score < done.at(b).Score; });
+  const int others = kStagesPerLevel - int(kFloorStages);
+  int c = 0, o = 0;
   for (size_t level = 0; level < levels; ++level) {
-    for (size_t i = 0; i < kStagesPerLevel; ++i) {
-      const bool top = i >= kStagesPerLevel - lifted[level];
-      group.push_back(sorted[top ? nextHigh++ : nextLow++]);
+    // Close rooms due by the end of this level, were they spread evenly; never more than the
+    // open rooms left can spare.
+    const int due = int((close.size() * (level + 1) + levels / 2) / levels);
+    const int fromClose = std::clamp(due - c, others - (int(open.size()) - o), others);
+    std::array<int, 4> q{floor[2 * level], floor[2 * level + 1], 0, 0};
+    for (int i = 0; i < others; ++i) {
+      q[kFloorStages + size_t(i)] = i < fromClose ? close[size_t(c++)] : open[size_t(o++)];
     }
+    PlaceLevel(done, q, g.First + int(level) * kStagesPerLevel, order);
   }
 }
 
-void OrderByScore(std::map<int, FinishedStage>& done) {
-  const auto byScore = [](const FinishedStage& a, const FinishedStage& b) {
-    return a.Score < b.Score;
-  };
-  for (size_t g = 0; g < kOrderGroups.size(); ++g) {
-    const auto [first, last] = kOrderGroups[g];
-    std::vector<FinishedStage> group;
-    for (int s = first; s <= last; ++s) group.push_back(done.at(s));
-    std::stable_sort(group.begin(), group.end(), byScore);
-    if (g + 1 < kOrderGroups.size() && group.size() % kStagesPerLevel == 0) {
-      double nextLeast = 1e9;
-      for (int s = kOrderGroups[g + 1].first; s <= kOrderGroups[g + 1].second; ++s) {
-        nextLeast = std::min(nextLeast, done.at(s).Score);
-      }
-      LiftNoEnd(group, nextLeast);
-    }
-    for (size_t i = 1; i < group.size(); ++i) {
-      if (group[i].Style != group[i - 1].Style) continue;
-      for (size_t j = i + 1; j < group.size() && j <= i + kStyleLookAhead; ++j) {
-        if (group[j].Style == group[i - 1].Style) continue;
-        std::rotate(group.begin() + long(i), group.begin() + long(j), group.begin() + long(j) + 1);
-        break;
-      }
-    }
-    for (int s = first; s <= last; ++s) done[s] = group[size_t(s - first)];
+// The stage numbers in play order: position -> the slot whose stage goes there.
+std::map<int, int> PlayOrder(const std::map<int, FinishedStage>& done) {
+  std::map<int, int> order;
+  for (const auto& [s, f] : done) order[s] = s;
+  for (const Group& g : kOrderGroups) OrderGroup(done, g, order);
+  return order;
+}
+
+// The lower quarter of a level's scores in play order.
+double LowerQuarter(const std::map<int, FinishedStage>& done, const std::map<int, int>& order,
+                    int level) {
+  std::vector<double> scores;
+  for (int i = 0; i < kStagesPerLevel; ++i) {
+    scores.push_back(done.at(order.at((level - 1) * kStagesPerLevel + i)).Score);
   }
+  std::sort(scores.begin(), scores.end());
+  return scores[0] + (scores[1] - scores[0]) * 0.75;
 }
 
 // Stages of a level from 11 on that score below the lower quarter of the level ten before.
-int OrderOutliers(const std::map<int, FinishedStage>& done) {
+int OrderOutliers(const std::map<int, FinishedStage>& done, const std::map<int, int>& order) {
   int outliers = 0;
-  for (int level = 11; level <= kLastGridLevel; ++level) {
-    std::vector<double> before;
+  for (int level = kLevelsCompared + 1; level <= kLastGridLevel; ++level) {
+    const double quarter = LowerQuarter(done, order, level - kLevelsCompared);
     for (int i = 0; i < kStagesPerLevel; ++i) {
-      before.push_back(done.at((level - 11) * kStagesPerLevel + i).Score);
-    }
-    std::sort(before.begin(), before.end());
-    const double quarter = before[0] + (before[1] - before[0]) * 0.75;
-    for (int i = 0; i < kStagesPerLevel; ++i) {
-      const int s = (level - 1) * kStagesPerLevel + i;
-      if (done.at(s).Score >= quarter) continue;
-      std::fprintf(stderr, "stage %d (level %d) scores %.2f, below %.2f of level %d\n", s, level,
-                   done.at(s).Score, quarter, level - 10);
+      const int at = (level - 1) * kStagesPerLevel + i;
+      const double score = done.at(order.at(at)).Score;
+      if (score >= quarter) continue;
+      std::fprintf(stderr, "stage %d (level %d) scores %.2f, below %.2f of level %d\n", at, level,
+                   score, quarter, level - kLevelsCompared);
       ++outliers;
     }
   }
   return outliers;
+}
+
+// Within a group the order keeps every level above the lower quarter of the level ten before;
+// across a group's start it cannot when the group's lowest stages score below the previous
+// group's. The stages of the group's first levels that fall short are made again with a floor
+// (the highest quarter they must reach), and the group ordered again, until none falls short.
+constexpr int kRaiseRounds = 6;
+
+bool RaiseFloors(const Options& o, std::map<int, FinishedStage>& done) {
+  bool ok = true;
+  for (const Group& g : kOrderGroups) {
+    const int firstLevel = LevelOf(g.First);
+    for (int round = 0; round < kRaiseRounds; ++round) {
+      const std::map<int, int> order = PlayOrder(done);
+      std::vector<int> low;
+      double floor = 0;
+      for (int level = std::max(firstLevel, kLevelsCompared + 1);
+           level < firstLevel + kLevelsCompared && level <= LevelOf(g.Last); ++level) {
+        const double quarter = LowerQuarter(done, order, level - kLevelsCompared);
+        for (int i = 0; i < kStagesPerLevel; ++i) {
+          const int slot = order.at((level - 1) * kStagesPerLevel + i);
+          if (done.at(slot).Score >= quarter) continue;
+          low.push_back(slot);
+          floor = std::max(floor, quarter);
+        }
+      }
+      if (low.empty()) break;
+      std::fprintf(stderr, "levels %d on: %zu stages made again to score at least %.2f\n",
+                   firstLevel, low.size(), floor);
+      if (!MakeStages(o, low, floor, done)) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  return ok;
 }
 
 // No two rooms alike, mirror images included.
@@ -312,24 +430,29 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "%zu stages from the checkpoint\n", done.size());
   done[0] = StageZero();
-  const bool made = o.KeepTable.empty() ? RunStages(o, done) : KeepOldStages(o, done);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  std::fprintf(stderr, "%.1f s\n", seconds);
+  bool made = o.KeepTable.empty() ? MakeStages(o, StagesToMake(o, done), 0, done)
+                                  : KeepOldStages(o, done);
+  if (made && o.Review) made = ReviewStages(o, done);
   const bool wholeSet = o.First == 1 && o.Last == kStageCount - 1;
-  if (wholeSet && int(done.size()) == kStageCount) {
-    OrderByScore(done);
+  const bool complete = int(done.size()) == kStageCount;
+  if (made && wholeSet && complete && o.KeepTable.empty()) made = RaiseFloors(o, done);
+  std::fprintf(stderr, "%.1f s\n",
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  std::map<int, FinishedStage> played = done;
+  if (wholeSet && complete) {
+    const std::map<int, int> order = PlayOrder(done);
+    for (const auto& [at, slot] : order) played[at] = done.at(slot);
     std::fprintf(stderr, "%d stages below the lower quarter of their level ten before\n",
-                 OrderOutliers(done));
+                 OrderOutliers(done, order));
   }
-  if (!o.Figures.empty() && !WriteFigures(o.Figures, done)) {
+  if (!o.Figures.empty() && !WriteFigures(o.Figures, played)) {
     std::fprintf(stderr, "cannot write %s\n", o.Figures.c_str());
     return 1;
   }
-  if (!made || !AllRoomsDiffer(done)) return 1;
+  if (!made || !AllRoomsDiffer(played)) return 1;
   // A trial run over part of the set writes no table, whatever the checkpoint held.
-  if (!wholeSet || int(done.size()) < kStageCount) return 0;
-  if (!WriteTable(o.Table, done, o.Seed) || !WriteSolutions(o.Solutions, done)) {
+  if (!wholeSet || !complete) return 0;
+  if (!WriteTable(o.Table, played, o.Seed) || !WriteSolutions(o.Solutions, played)) {
     std::fprintf(stderr, "cannot write the table or the certificates\n");
     return 1;
   }

@@ -13,6 +13,9 @@ constexpr int kLastGridStage = kLastGridLevel * kStagesPerLevel - 1;
 enum class RoomStyle { Hall, Ring, Maze, Doors, Chambers };
 constexpr int kRoomStyles = 5;
 const char* StyleName(RoomStyle style);
+// Open rooms (halls, rooms joined by doors) keep room to move round the solution; the others are
+// trimmed close to it.
+bool IsOpen(RoomStyle style);
 
 struct StagePlan {
   int Pushes = 0;  // least pushes wanted
@@ -22,10 +25,15 @@ struct StagePlan {
   int MinCells = 0;   // the player's region as carved, holes included
   int MaxCells = 0;
   int LeastCells = 0;  // the region after trimming what no solution needs
+  double TrimToShare = 0;  // trimming stops once the solution touches this share of the region
+  double LeastShare = 0;   // the stage is refused if its solution touches less of the region
+  double MostShare = 0;    // ... or more
   bool PlayerMatters = false;     // fewer pushes must not do without the player
   bool BlocksHoldBlocks = false;  // the best solution holds a block back by a block
   int Candidates = 0;   // acceptable stages made, of which the best-judged is kept
   bool Gentle = false;  // keep the mildest candidate: the stage teaches the push-all rule
+  int RetryStep = 0;     // pushes added to a plan that gave no stage, to try it once more
+  double MinScore = 0;  // a stage made again to lift its level's floor scores at least this
 };
 
 int LevelOf(int stage);
