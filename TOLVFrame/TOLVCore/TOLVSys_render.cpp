@@ -262,7 +262,7 @@ void TOLVSys::PixelsBack(int slot) {
   if (!PixelsOnGpu[slot]) return;
   PixelsOnGpu[slot] = 0;
   const SlotTexture& t = SlotTextures[0][slot];
-  Image[slot].assign(size_t(t.side) * size_t(t.side) * 4, 0);
+  Image[slot].assign(PixelBytes(slot), 0);
   if (t.name == 0 || !window) return;
   glBindTexture(GL_TEXTURE_2D, t.name);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, Image[slot].data());

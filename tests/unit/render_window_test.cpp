@@ -361,9 +361,9 @@ TEST_F(RenderWindow, ATextureLeftIdleIsGivenBackAndUploadedAgainWhenDrawn) {
 }
 
 // A picture the screen has left behind, or one never drawn, waits packed (no texture, no copy of
-// its own); drawn again it shows texel for texel, and painted it has every texel it had. The art
-// mixes long runs with single texels (and a sheet's edge fill), as the game's art does; noise,
-// which packing would only make bigger, keeps its own copy.
+// its own); drawn again it shows texel for texel, and taken back (as painting does) it has every
+// texel it had. The art mixes long runs with single texels (and a sheet's edge fill, a band's
+// rows), as the game's art does; noise, which packing would only make bigger, keeps its copy.
 TEST_F(RenderWindow, APictureLeftIdleWaitsPackedAndComesBackTexelForTexel) {
   const auto art = [](unsigned x, unsigned y) {
     if (y < 20) return kBlue;
@@ -385,12 +385,19 @@ TEST_F(RenderWindow, APictureLeftIdleWaitsPackedAndComesBackTexelForTexel) {
       {"a picture drawn, then left behind", "left_picture", 34, 64, 64, 64, true, false},
       {"a sheet drawn, then left behind", "left_sheet", 35, 128, 64, 32, true, false},
       {"a picture never drawn", "undrawn_picture", 36, 64, 64, 64, false, false},
+      {"a band drawn, then left behind", "left_band", 39, 64, 32, 64, true, false},
       {"noise drawn, then left behind", "left_noise", 37, 64, 64, 64, true, true},
       {"noise never drawn", "undrawn_noise", 38, 64, 64, 64, false, true},
   };
   ManualClock pace;
   for (const Case& c : cases) {
-    LoadPicture(c.slot, c.file, c.w, c.h, c.frameSize, c.noisy ? noise : art);
+    // A band keeps clear rows at its edges, or its draws would make it whole.
+    const bool band = c.h < unsigned(c.frameSize);
+    LoadPicture(c.slot, c.file, c.w, c.h, c.frameSize, [&](unsigned x, unsigned y) {
+      if (band && (y < 4 || y + 4 >= c.h)) return Rgba{0, 0, 0, 0};
+      return c.noisy ? noise(x, y) : art(x, y);
+    });
+    ASSERT_EQ(ASys.BandRows[c.slot] > 0, band) << c.what;
     const std::vector<unsigned char> loaded = ASys.Image[c.slot];
     static int slot = 0;
     slot = c.slot;
@@ -422,14 +429,12 @@ TEST_F(RenderWindow, APictureLeftIdleWaitsPackedAndComesBackTexelForTexel) {
 
     Frame(draw);
     EXPECT_EQ(WholeScreen(), reference) << c.what << ": the unpacked picture draws differently";
-    // Painting takes the pixels back (from the texture, or from the packing when it was never
-    // drawn) and must find every texel as loaded.
+    // Left again, then taken back from the packing: every texel as loaded.
     for (int ms = 0; ms < 6000; ms += 500) {
       pace.Advance(500);
       Frame([] {});
     }
-    core->SetCol(0, 255, 0);
-    core->BufferPlot(c.slot, 1000, 1000);  // outside: changes nothing, but takes the pixels back
+    ASys.PixelsBack(c.slot);
     EXPECT_TRUE(ASys.PackedPixels[c.slot].empty()) << c.what;
     EXPECT_EQ(ASys.Image[c.slot], loaded) << c.what << ": a texel changed on the way";
   }
