@@ -344,7 +344,7 @@ bool Finalise(const StagePlan& plan, const Stage& stage, const std::vector<PushS
 bool Review(StagePlan plan, const Stage& stage, int allowance, RoomStyle style, Candidate& out) {
   if (!JudgeStage(stage, allowance, out)) return false;
   out.Style = style;
-  // A stage made a push short of its plan (when the plan's length gave none) keeps its length.
+  // A stage made on a retry, a push longer or shorter than its plan, keeps its length.
   plan.Pushes = out.M.Pushes;
   return Conforms(plan, out);
 }
