@@ -190,7 +190,8 @@ static void BindSlotTexture(TOLVSys& sys, int key) {
     t->rows = side;
     if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.ImgFrames[key] > 1)
       t->rows = UsedRows(pixels, side);
-    if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.BandRows[key] > 0) t->rows = sys.BandRows[key];
+    if (key >= 0 && key < TOLVSys::kLoadableSlots && sys.BandRows[key] > 0)
+      t->rows = sys.BandRows[key];
     Upload(side, t->rows, pixels);
     t->version = version;
     t->side = side;
@@ -463,11 +464,12 @@ static double WindowY(double x, double y) {
   glGetDoublev(GL_MODELVIEW_MATRIX, model);
   glGetDoublev(GL_PROJECTION_MATRIX, proj);
   glGetIntegerv(GL_VIEWPORT, view);
-  const double eye[4] = {model[0] * x + model[4] * y + model[12], model[1] * x + model[5] * y + model[13],
-                         model[2] * x + model[6] * y + model[14], model[3] * x + model[7] * y + model[15]};
+  double eye[4] = {};
+  for (int i = 0; i < 4; ++i) eye[i] = model[i] * x + model[4 + i] * y + model[12 + i];
   double clip[4] = {};
   for (int i = 0; i < 4; ++i)
-    clip[i] = proj[i] * eye[0] + proj[4 + i] * eye[1] + proj[8 + i] * eye[2] + proj[12 + i] * eye[3];
+    clip[i] =
+        proj[i] * eye[0] + proj[4 + i] * eye[1] + proj[8 + i] * eye[2] + proj[12 + i] * eye[3];
   return view[1] + (clip[1] / clip[3] + 1) / 2 * view[3];
 }
 
@@ -487,7 +489,8 @@ static bool ScissorBand(TOLVSys& sys, const double* rec, int slot) {
   const auto rowY = [&](double r) { return WindowY(rec[1], rec[2] + hh - 2 * hh * r / side); };
   const double pixelsPerRow = std::fabs(rowY(side) - rowY(0)) / side;
   const double reach = kBandMarginRows + (pixelsPerRow > 0 ? 0.5 / pixelsPerRow : side) + 1;
-  const bool fits = sys.VisibleTop[slot] - top >= reach && top + rows - sys.VisibleEnd[slot] >= reach;
+  const bool fits =
+      sys.VisibleTop[slot] - top >= reach && top + rows - sys.VisibleEnd[slot] >= reach;
   if (rec[kRotation] != 0 || !fits) {
     sys.WholeFromBand(slot);
     return false;
@@ -503,7 +506,8 @@ static bool ScissorBand(TOLVSys& sys, const double* rec, int slot) {
 static void RenderImageWith(TOLVSys& sys, const double* rec, int keyOffset) {
   const int slot = int(rec[kImageSlot]);
   if (!DrawableSlot(sys, slot, true)) return;
-  const bool scissored = keyOffset == 0 && slot < TOLVSys::kLoadableSlots && ScissorBand(sys, rec, slot);
+  const bool scissored =
+      keyOffset == 0 && slot < TOLVSys::kLoadableSlots && ScissorBand(sys, rec, slot);
   float c[4];
   FrameCell(sys, slot, rec[kImageFrame], c);
   UseTexture(sys, slot + keyOffset, keyOffset == 0 && DrawsOpaque(rec, sys.ImageOpaque(slot)));
