@@ -261,11 +261,16 @@ const Group kOrderGroups[] = {{1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastG
 constexpr int kLevelsCompared = 10;
 constexpr size_t kFloorStages = 2;
 
+// Puts stage slots in rising order of score; equal scores keep their order.
+void SortByScore(const std::map<int, FinishedStage>& done, std::vector<int>& slots) {
+  std::stable_sort(slots.begin(), slots.end(),
+                   [&](int a, int b) { return done.at(a).Score < done.at(b).Score; });
+}
+
 std::vector<int> SlotsByScore(const std::map<int, FinishedStage>& done, const Group& g) {
   std::vector<int> slots;
   for (int s = g.First; s <= g.Last; ++s) slots.push_back(s);
-  std::stable_sort(slots.begin(), slots.end(),
-                   [&](int a, int b) { return done.at(a).Score < done.at(b).Score; });
+  SortByScore(done, slots);
   return slots;
 }
 
@@ -308,16 +313,15 @@ void OrderGroup(const std::map<int, FinishedStage>& done, const Group& g,
     floor.push_back(open.front());
     open.erase(open.begin());
   }
-  std::sort(floor.begin(), floor.end(),
-            [&](int a, int b) { return done.at(a).Score < done.at(b).Score; });
+  SortByScore(done, floor);
   const int others = kStagesPerLevel - int(kFloorStages);
   int c = 0, o = 0;
   for (size_t level = 0; level < levels; ++level) {
-    // Close rooms due by the end of this level, were they spread evenly; never more than the
-    // open rooms left can spare.
+    // Close rooms due by the end of this level, were they spread evenly, and at least what the
+    // open rooms left cannot fill.
     const int due = int((close.size() * (level + 1) + levels / 2) / levels);
     const int fromClose = std::clamp(due - c, others - (int(open.size()) - o), others);
-    std::array<int, 4> q{floor[2 * level], floor[2 * level + 1], 0, 0};
+    std::array<int, 4> q{floor[kFloorStages * level], floor[kFloorStages * level + 1], 0, 0};
     for (int i = 0; i < others; ++i) {
       q[kFloorStages + size_t(i)] = i < fromClose ? close[size_t(c++)] : open[size_t(o++)];
     }
