@@ -35,12 +35,11 @@ std::vector<uint8_t> FloodFrom(int from, Passable passable) {
   return seen;
 }
 
-// The player's region: every cell reachable from the start through anything but wall.
+}  // namespace
+
 std::vector<uint8_t> RegionCells(const Stage& stage) {
   return FloodFrom(stage.Player, [&](int c) { return OnBoardCell(c) && !stage.Wall[c]; });
 }
-
-}  // namespace
 
 RoomFigures MeasureRoom(const Stage& stage) {
   RoomFigures f;

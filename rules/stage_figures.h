@@ -24,6 +24,10 @@ struct RoomFigures {
 
 RoomFigures MeasureRoom(const Stage& stage);
 
+// The player's region: every cell reachable from the start through anything but wall (padded
+// cells, marked 1).
+std::vector<uint8_t> RegionCells(const Stage& stage);
+
 // The room's walls as text, the least of the room and its three mirror images (left-right,
 // top-bottom, both); two stages alike up to mirroring have the same key.
 std::string MirrorKey(const Stage& stage);

@@ -7,7 +7,7 @@
 #include "screen_driver.h"
 #include "layout.h"
 #include "search.h"
-#include "temp_folder.h"
+#include "game_folder.h"
 
 namespace {
 
@@ -45,13 +45,10 @@ TEST(LessonRooms, OnlyTheLastRoomHasHolesAndOneLiesBesideTheStart) {
 
 class Lesson : public ScreenDriver {
 protected:
-  TempFolder folder;
-  char savedBaseDir[TOLVCore::kBaseDirSize] = {};
+  GameFolder folder;
 
   void SetUp() override {
     ScreenDriver::SetUp();
-    memcpy(savedBaseDir, game.BaseDir, sizeof savedBaseDir);
-    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", folder.Path.c_str());
     game.SetKey(8, kEscapeKey);
     for (int& p : game.ProgressTable) p = 0;
     game.LessonState = MyGame::kLessonNotSeen;
@@ -66,7 +63,6 @@ protected:
     while (game.SavePending > 0) game.SaveBit();
     game.RecordsBit(1);
     testing::internal::GetCapturedStdout();
-    memcpy(game.BaseDir, savedBaseDir, sizeof savedBaseDir);
   }
   // "Start Game", then Button 1 on level 1's tile.
   void StartLevelOne() {

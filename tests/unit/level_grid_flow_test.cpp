@@ -4,20 +4,17 @@
 #include <cstring>
 
 #include "screen_driver.h"
-#include "temp_folder.h"
+#include "game_folder.h"
 
 namespace {
 
 class GridFlow : public ScreenDriver {
 protected:
   // Returning from play queues a save: it goes to a folder of the test's own.
-  TempFolder folder;
-  char savedBaseDir[TOLVCore::kBaseDirSize] = {};
+  GameFolder folder;
 
   void SetUp() override {
     ScreenDriver::SetUp();
-    memcpy(savedBaseDir, game.BaseDir, sizeof savedBaseDir);
-    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", folder.Path.c_str());
     // Escape drives Start by default.
     game.SetKey(8, kEscapeKey);
     for (int& p : game.ProgressTable) p = 0;
@@ -32,7 +29,6 @@ protected:
     testing::internal::CaptureStdout();
     while (game.SavePending > 0) game.SaveBit();
     testing::internal::GetCapturedStdout();
-    memcpy(game.BaseDir, savedBaseDir, sizeof savedBaseDir);
   }
 };
 

@@ -42,25 +42,10 @@ using Cell = std::pair<int, int>;
 class PlayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("ALSOFT_DRIVERS", "null", 1);
     char pattern[] = "/tmp/plintor_play_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     Base() = pattern;
-    const std::string audio = Base() + "/Data/576/audio";
-    ASSERT_EQ(system(("mkdir -p " + audio).c_str()), 0);
-    MyGame& game = ThisGame;
-    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", Base().c_str());
-    game.GameNum = MyGame::kGameNumber;
-    game.SFXVol = 1;
-    testing::internal::CaptureStdout();
-    // The warnings name the undo key.
-    ASys.FillKeyNames();
-    ASys.OpenAudio_Sys();
-    for (const int slot : {MyGame::kSfxPush, MyGame::kSfxSolved, MyGame::kSfxFell, MyGame::kSfxRestart, MyGame::kSfxUndo}) {
-      WriteSilentWav(audio + TOLVCore::fstr("/%02i.wav", slot));
-      game.LoadSFX(slot);
-    }
-    testing::internal::GetCapturedStdout();
+    OpenAudioWithSilentEffects(Base());
   }
   static void TearDownTestSuite() {
     ASys.CloseAudio_Sys();

@@ -29,23 +29,9 @@ const char* const kStageZeroCertificate = "UUUUUUUURRULLLLRRRDDDDRRRRRRRUUU";
 class PlayYourWay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("ALSOFT_DRIVERS", "null", 1);
     Folder() = new TempFolder;
-    const std::string audio = Folder()->Path + "/Data/576/audio";
-    ASSERT_EQ(system(("mkdir -p " + audio).c_str()), 0);
-    MyGame& game = ThisGame;
-    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", Folder()->Path.c_str());
-    snprintf(game.GameTitle, sizeof game.GameTitle, "Plintor 2");
-    game.GameNum = MyGame::kGameNumber;
-    game.SFXVol = 1;
-    testing::internal::CaptureStdout();
-    ASys.FillKeyNames();
-    ASys.OpenAudio_Sys();
-    for (const int slot : {MyGame::kSfxPush, MyGame::kSfxSolved, MyGame::kSfxFell, MyGame::kSfxRestart, MyGame::kSfxUndo}) {
-      WriteSilentWav(audio + TOLVCore::fstr("/%02i.wav", slot));
-      game.LoadSFX(slot);
-    }
-    testing::internal::GetCapturedStdout();
+    snprintf(ThisGame.GameTitle, sizeof ThisGame.GameTitle, "Plintor 2");
+    OpenAudioWithSilentEffects(Folder()->Path);
   }
   static void TearDownTestSuite() {
     ASys.CloseAudio_Sys();

@@ -12,19 +12,16 @@
 #include <vector>
 
 #include "MyGame.h"
-#include "temp_folder.h"
+#include "game_folder.h"
 
 namespace {
 
 class Records : public ::testing::Test {
 protected:
   MyGame& game = ThisGame;
-  TempFolder folder;
-  char savedBaseDir[TOLVCore::kBaseDirSize] = {};
+  GameFolder folder;
 
   void SetUp() override {
-    memcpy(savedBaseDir, game.BaseDir, sizeof savedBaseDir);
-    snprintf(game.BaseDir, sizeof game.BaseDir, "%s", folder.Path.c_str());
     game.GameNum = MyGame::kGameNumber;
     snprintf(game.GameTitle, sizeof game.GameTitle, "Plintor 2");
     for (auto& r : game.StageRecords) r = MyGame::StageRecord{};
@@ -34,7 +31,6 @@ protected:
     game.LessonRoom = -1;
     game.CountPars();
   }
-  void TearDown() override { memcpy(game.BaseDir, savedBaseDir, sizeof savedBaseDir); }
 
   std::string RecordsPath() const { return folder / game.RecordsFileName(); }
   std::vector<char> FileBytes() const {

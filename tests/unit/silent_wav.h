@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "MyGame.h"
+#include "TOLVSys.h"
 
 inline void WriteSilentWav(const std::string& path) {
   const int frames = 64, rate = 22050, dataBytes = frames * 2;
@@ -23,4 +27,26 @@ inline void WriteSilentWav(const std::string& path) {
   ASSERT_NE(f, nullptr) << path;
   fwrite(b.data(), 1, b.size(), f);
   fclose(f);
+}
+
+// Makes `base` the game's folder, opens OpenAL Soft's null device and loads a silent effect into
+// each slot that play sounds; what the loader prints is swallowed.
+inline void OpenAudioWithSilentEffects(const std::string& base) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  const std::string audio = base + "/Data/576/audio";
+  ASSERT_EQ(system(("mkdir -p " + audio).c_str()), 0);
+  MyGame& game = ThisGame;
+  snprintf(game.BaseDir, sizeof game.BaseDir, "%s", base.c_str());
+  game.GameNum = MyGame::kGameNumber;
+  game.SFXVol = 1;
+  testing::internal::CaptureStdout();
+  // The warnings name the undo key.
+  ASys.FillKeyNames();
+  ASys.OpenAudio_Sys();
+  for (const int slot : {MyGame::kSfxPush, MyGame::kSfxSolved, MyGame::kSfxFell,
+                         MyGame::kSfxRestart, MyGame::kSfxUndo}) {
+    WriteSilentWav(audio + TOLVCore::fstr("/%02i.wav", slot));
+    game.LoadSFX(slot);
+  }
+  testing::internal::GetCapturedStdout();
 }

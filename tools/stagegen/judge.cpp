@@ -245,24 +245,6 @@ PathLook LookAt(const Stage& room, const Exploration& ex, size_t state, uint64_t
   return look;
 }
 
-// The region's cells (through anything but wall) from the start.
-std::vector<uint8_t> RegionOf(const Stage& stage) {
-  std::vector<uint8_t> seen(kPadCells, 0);
-  std::vector<int> stack{stage.Player};
-  seen[stage.Player] = 1;
-  while (!stack.empty()) {
-    const int cell = stack.back();
-    stack.pop_back();
-    for (int d = 0; d < 4; ++d) {
-      const int next = cell + kDirStep[d];
-      if (seen[next] || stage.Wall[next]) continue;
-      seen[next] = 1;
-      stack.push_back(next);
-    }
-  }
-  return seen;
-}
-
 // Walls the cells the solution never uses, farthest from it first, until it uses `share` of the
 // room or the room would shrink below `least` cells or its span below the least span.
 // Cells cut off from the start by a new wall go to wall too.
@@ -295,7 +277,7 @@ Stage Trim(const Stage& stage, const std::string& steps, double share, int least
     Stage next = t;
     next.Wall[cell] = 1;
     next.Hole[cell] = 0;
-    const std::vector<uint8_t> region = RegionOf(next);
+    const std::vector<uint8_t> region = RegionCells(next);
     for (int c = 0; c < kPadCells; ++c) {
       if (!next.Wall[c] && !region[c]) next.Wall[c] = 1, next.Hole[c] = 0;
     }

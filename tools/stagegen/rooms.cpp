@@ -42,22 +42,8 @@ Box BoxAroundStart(Random& rng, int minW, int maxW, int minH, int maxH) {
 }
 
 int ReachableFloor(const Stage& room) {
-  std::vector<uint8_t> seen(kPadCells, 0);
-  std::vector<int> stack{room.Player};
-  seen[room.Player] = 1;
-  int n = 0;
-  while (!stack.empty()) {
-    const int cell = stack.back();
-    stack.pop_back();
-    ++n;
-    for (int d = 0; d < 4; ++d) {
-      const int next = cell + kDirStep[d];
-      if (seen[next] || room.Wall[next]) continue;
-      seen[next] = 1;
-      stack.push_back(next);
-    }
-  }
-  return n;
+  const std::vector<uint8_t> region = RegionCells(room);
+  return int(std::count(region.begin(), region.end(), 1));
 }
 
 int FloorCount(const Stage& room) {
