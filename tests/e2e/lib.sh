@@ -99,15 +99,24 @@ quit_with_f4() {
   xdotool keyup F4
 }
 
+# Seconds after which a screenshot that has not come is asked for again.
+SHOT_AGAIN=10
+
 # shoot NAME: presses F10 in window $ID until the game has saved a screenshot into WORK (it saves
 # one per frame while the key is down), and leaves a copy of the last as SHOT=$WORK/NAME.png.
 shoot() {
-  local saved="Saving Image - 800x600  to $WORK/" before line end
+  local saved="Saving Image - 800x600  to $WORK/" before line end again
   before=$(grep -c "$saved" "$LOG")
   press_key "$ID" F10
   end=$((SECONDS + LIMIT))
+  again=$((SECONDS + SHOT_AGAIN))
   until [ "$(grep -c "$saved" "$LOG")" -gt "$before" ]; do
     [ "$SECONDS" -lt "$end" ] || fail "no screenshot ($1)"
+    # A tap can be lost while a screen is still appearing on a busy machine: pressed again.
+    if [ "$SECONDS" -ge "$again" ]; then
+      press_key "$ID" F10
+      again=$((SECONDS + SHOT_AGAIN))
+    fi
     sleep "$POLL"
   done
   line=$(grep -F "$saved" "$LOG" | tail -n 1)
