@@ -32,14 +32,17 @@ struct IdeaText {
 constexpr IdeaText kIdeaTexts[kIdeaCount] = {
     {"pin", "A block against a wall stays put while the others move on.", 1},
     {"hold", "A block held by a block that sits against a wall stays put too.", 2},
-    {"lever", "Push one way and straight back: the pinned block ends one cell over, the rest return.", 3},
+    {"lever",
+     "Push one way and straight back: the pinned block ends one cell over, the rest return.", 3},
     {"overshoot", "Let a block run past where it belongs, then bring it back.", 2},
     {"wrongway", "Push away from the goal first: it opens the way to the push you need.", 3},
-    {"round", "The blocks stand in your way: walk all the way round them to push from the far side.", 1},
+    {"round",
+     "The blocks stand in your way: walk all the way round them to push from the far side.", 1},
     {"holewalk", "You cannot step on a hole: take the long way round it.", 1},
     {"overhole", "Blocks roll over holes, but you cannot follow them across.", 1},
     {"revisit", "A block already on a target has to leave it again before the end.", 3},
-    {"reach", "You cannot push from everywhere: where you can stand decides the order of pushes.", 2},
+    {"reach",
+     "You cannot push from everywhere: where you can stand decides the order of pushes.", 2},
 };
 
 int Opposite(int dir) { return (dir + 2) % 4; }
@@ -115,7 +118,8 @@ bool SomeBlockMoves(const Frame& f) { return f.Before != f.After; }
 // A block stays with a wall right ahead of it while another block moves.
 bool ShowsWallPin(const Stage& stage, const Frame& f) {
   for (size_t b = 0; b < f.Before.size(); ++b) {
-    if (f.After[b] == f.Before[b] && stage.Wall[f.Before[b] + kDirStep[f.Dir]]) return SomeBlockMoves(f);
+    const bool held = f.After[b] == f.Before[b] && stage.Wall[f.Before[b] + kDirStep[f.Dir]];
+    if (held) return SomeBlockMoves(f);
   }
   return false;
 }
@@ -378,7 +382,9 @@ PushStep PushBetween(const Stage& stage, WalkRegion& ws, uint64_t fromKey, uint6
     for (const int start : starts) {
       const int landing = start + step;
       const bool fell = stage.Hole[landing] != 0;
-      if (fell ? toLabel == kFallenLabel : toLabel != kFallenLabel && ws.Flood(landing) == toLabel) {
+      const bool lands = fell ? toLabel == kFallenLabel
+                              : toLabel != kFallenLabel && ws.Flood(landing) == toLabel;
+      if (lands) {
         return PushStep{CellX(start), CellY(start), dir};
       }
     }
