@@ -348,7 +348,6 @@ void CollectLines(const PushGraph& g, uint32_t at, std::vector<uint32_t>& path,
   for (uint32_t e = g.OutStart[at]; e < g.OutStart[at + 1]; ++e) {
     const uint32_t next = g.Ex.Edges[e].second;
     if (g.Ex.Depth[next] != g.Ex.Depth[at] + 1 || !OnBestLine(g, next)) continue;
-    if (std::find(path.begin(), path.end(), next) != path.end()) continue;
     path.push_back(next);
     CollectLines(g, next, path, lines);
     path.pop_back();

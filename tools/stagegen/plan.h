@@ -2,12 +2,18 @@
 // allowance, whether it has holes, and how big its room is. Difficulty rises with the level.
 #pragma once
 
+#include <array>
+
 #include "ScoreProtocol.h"
 #include "stages/stage_table.h"
 
 constexpr int kStagesPerLevel = 4;
 constexpr int kLastGridLevel = ScoreProtocol::kGridLevels;
 constexpr int kLastGridStage = kLastGridLevel * kStagesPerLevel - 1;
+// The bands of levels over which the set's figures are promised, as first levels, and the span of
+// the ten-level windows its search work is compared over.
+constexpr std::array<int, 7> kBandStarts = {1, 11, 21, 41, 61, 81, 101};
+constexpr int kWindowLevels = 10;
 // Holes come from this level on.
 constexpr int kFirstHoleLevel = 16;
 // A stage is hard by what it asks the player to see, not by its length: no stage of the grid

@@ -12,18 +12,16 @@
 #include "layout.h"
 #include "plan.h"
 #include "stage_figures.h"
+#include "statistics.h"
 
 namespace {
 
 using namespace Rules;
 
-// The bands over which the set's figures are promised, as first levels.
-constexpr std::array<int, 7> kBandStarts = {1, 11, 21, 41, 61, 81, 101};
 constexpr int kShortLevels = 10;  // levels whose stages stay short
 constexpr int kShortLeast = 5, kShortMost = 8;
 // A stage that brings an idea not met before is this short, so the idea is seen plainly.
 constexpr int kIntroMost = 6;
-constexpr int kNoveltyLevels = 10;  // every this many levels from 11 bring a new idea or pair
 constexpr double kMostComboShare = 0.25;
 // Stages whose certificate touches less of the room than this are open rooms; a band keeps them
 // under half, so its median stage uses most of its room.
@@ -43,19 +41,14 @@ int MostLeastAt(int level) {
 }
 
 
-int WindowOf(int level) { return (level - 1) / kNoveltyLevels; }
+int WindowOf(int level) { return (level - 1) / kWindowLevels; }
 
 int WindowStages(int window) {
-  const int first = window * kNoveltyLevels + 1;
-  const int last = std::min(first + kNoveltyLevels - 1, kLastGridLevel);
+  const int first = window * kWindowLevels + 1;
+  const int last = std::min(first + kWindowLevels - 1, kLastGridLevel);
   return (last - first + 1) * kStagesPerLevel - (window == 0 ? 1 : 0);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 int BandOf(int level) {
   int band = 0;
@@ -102,7 +95,7 @@ struct Placed {
   void Add(int position, const PoolStage& p) {
     const int level = LevelOf(position);
     const int band = BandOf(level);
-    if (level > kNoveltyLevels && Novel(p)) WindowNovel[WindowOf(level)] = true;
+    if (level > kWindowLevels && Novel(p)) WindowNovel[WindowOf(level)] = true;
     WindowWork[WindowOf(level)].push_back(p.WorkPerPush);
     Seen |= p.Ideas;
     for (const int pair : PairsOf(p.Ideas)) SeenPairs[size_t(pair)] = 1;
@@ -137,7 +130,7 @@ bool Keeps(int rule, int position, const PoolStage& p, const Placed& placed) {
   switch (rule) {
     case kNovelty: {
       // The last level of a window of ten that has brought nothing new takes a stage that does.
-      const bool lastLevel = level > kNoveltyLevels && level % kNoveltyLevels == 0;
+      const bool lastLevel = level > kWindowLevels && level % kWindowLevels == 0;
       const auto it = placed.WindowNovel.find(WindowOf(level));
       return !lastLevel || (it != placed.WindowNovel.end() && it->second) || placed.Novel(p);
     }
