@@ -121,7 +121,7 @@ void BM_StageIdeas(benchmark::State& state) {
     benchmark::DoNotOptimize(Rules::StageIdeas(stage, kStageTable[s].Allowance).Difficulty);
   }
 }
-BENCHMARK(BM_StageIdeas)->Arg(0)->Arg(300)->Arg(440)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageIdeas)->Arg(0)->Arg(300)->Arg(435)->Unit(benchmark::kMillisecond);
 
 // The whole grid's ideas and difficulty, as the figures report and the stage-set test read them.
 void BM_StageIdeasOfTheGrid(benchmark::State& state) {

@@ -73,7 +73,7 @@ TEST(SearchWorkerTest, AnswersWithABestSolutionOrTheUndosBackToOne) {
 
 // The built-in stage whose search to its allowance keeps the most states (docs/stage_figures.txt,
 // column reachable): a search of it is still running when the next position is posted.
-constexpr int kLongestSearchStage = 440;
+constexpr int kLongestSearchStage = 435;
 
 TEST(SearchWorkerTest, ANewerPositionSupersedesTheSearchRunning) {
   SearchWorker worker;

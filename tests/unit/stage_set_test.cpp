@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +35,7 @@ constexpr int kMostPushes = 12;
 // An idea is first met in a stage of at most this many pushes.
 constexpr int kLongestIntroduction = 6;
 constexpr int kWindowLevels = 10;
+constexpr double kLeastWorkCorrelation = 0.5;
 
 int LevelOf(int stage) { return stage / kStagesPerLevel + 1; }
 
@@ -290,11 +293,45 @@ TEST(StageSet, TheFiguresReportIsOfThisTable) {
   }
 }
 
-// Difficulty is what a stage asks the player to see, not its length: no ten levels are easier
-// than the ten before by their median search work per push (states a breadth-first search visits
-// before the first solution, to the power one over the least pushes).
+// Spearman's rank correlation, ties sharing their mean rank.
+double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
+  const auto ranks = [](const std::vector<double>& v) {
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < v.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return v[x] < v[y]; });
+    std::vector<double> rank(v.size());
+    for (size_t i = 0; i < order.size();) {
+      size_t j = i;
+      while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+      for (size_t k = i; k <= j; ++k) rank[order[k]] = (double(i) + double(j)) / 2;
+      i = j + 1;
+    }
+    return rank;
+  };
+  const std::vector<double> ra = ranks(a), rb = ranks(b);
+  const double meanA = std::accumulate(ra.begin(), ra.end(), 0.0) / double(ra.size());
+  const double meanB = std::accumulate(rb.begin(), rb.end(), 0.0) / double(rb.size());
+  double c = 0, va = 0, vb = 0;
+  for (size_t i = 0; i < ra.size(); ++i) {
+    c += (ra[i] - meanA) * (rb[i] - meanB);
+    va += (ra[i] - meanA) * (ra[i] - meanA);
+    vb += (rb[i] - meanB) * (rb[i] - meanB);
+  }
+  return c / std::sqrt(va * vb);
+}
+
+// Difficulty is what a stage asks the player to see, not its length: the search work per push
+// (states a breadth-first search visits before the first solution, to the power one over the
+// least pushes) rises along the play order, and no ten levels are easier by its median than the
+// ten before.
 TEST(StageSet, SearchWorkPerPushRisesAlongThePlayOrder) {
   const std::map<int, ReportedStage>& report = Report();
+  std::vector<double> index, work;
+  for (const int s : StagesOfLevels(1, kLastGridLevel)) {
+    index.push_back(s);
+    work.push_back(report.at(s).WorkPerPush);
+  }
+  EXPECT_GE(RankCorrelation(index, work), kLeastWorkCorrelation);
   double before = 0;
   for (int first = 1; first <= kLastGridLevel; first += kWindowLevels) {
     std::vector<double> window;

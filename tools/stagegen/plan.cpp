@@ -59,7 +59,7 @@ int SpareAt(int position) {
   const int level = LevelOf(position);
   const int inLevel = position % kStagesPerLevel;
   // Of a level's four stages, how many have one spare push rather than two.
-  const int tighter = level <= 10 ? 0 : level <= 20 ? 2 : level <= 40 ? 3 : 4;
+  const int tighter = level <= 10 ? 0 : level <= 20 ? 1 : level <= 30 ? 2 : level <= 50 ? 3 : 4;
   if (level > kLastSpareLevel) return 0;
   return inLevel >= kStagesPerLevel - tighter ? 1 : 2;
 }

@@ -32,14 +32,6 @@ constexpr double kLeastHoleShare = 0.36;
 // The grid's rooms keep this many cells on average: close rooms are trimmed to their solution,
 // open ones keep room to move round it.
 constexpr double kMeanCells = 85.5;
-// The longest stage of a level past the short ones grows a push every ten levels up to the most.
-constexpr int kLengthStepLevels = 10;
-
-int MostLeastAt(int level) {
-  if (level <= kShortLevels) return kShortMost;
-  return std::min(kMostGridPushes, kShortMost + 1 + (level - kShortLevels - 1) / kLengthStepLevels);
-}
-
 
 int WindowOf(int level) { return (level - 1) / kWindowLevels; }
 
@@ -115,7 +107,6 @@ struct Placed {
 enum Rule {
   kNovelty,
   kCombo,
-  kLengthRamp,
   kRoomSize,
   kHoleShare,
   kWindowMedian,
@@ -160,8 +151,6 @@ bool Keeps(int rule, int position, const PoolStage& p, const Placed& placed) {
     }
     case kRoomSize:
       return p.Cells >= kMeanCells || placed.Cells + p.Cells >= kMeanCells * (placed.Stages + 1);
-    case kLengthRamp:
-      return p.Least <= MostLeastAt(level);
     case kHoleShare:
       return level < kFirstHoleLevel || p.Holes ||
              placed.WithHoles >= kLeastHoleShare * (placed.FromHoleLevel + 1);
@@ -264,7 +253,7 @@ std::vector<Seat> PlayOrder(const std::map<int, FinishedStage>& done,
     placed.Add(position, pool.at(slot));
     seats[size_t(position)] = {slot, pool.at(slot).Least + SpareAt(position)};
   }
-  std::fprintf(stderr, "rules given way (novelty, combinations, length, room size, holes, "
+  std::fprintf(stderr, "rules given way (novelty, combinations, room size, holes, "
                "window median, open rooms, short introduction):");
   for (int rule = 0; rule < kHardRules; ++rule) std::fprintf(stderr, " %d", gaveWay[size_t(rule)]);
   std::fprintf(stderr, "\n");
