@@ -443,8 +443,12 @@ public:
   // disk, as the game is ending.
   void RecordsBit(int finishing);
   void WriteRecords();
-  // "5 pushes - par 5" over the solved stage's celebration.
+  // "5 pushes - par 5" over the solved stage's celebration, with " - helped" after it when a hint
+  // or playback was used.
   void DrawStageRecord();
+  string StageRecordLine();
+  // The par of the stage in play, kUnsolved for one without a certificate.
+  int ParInPlay() const;
 
   // ===== First lesson (lesson.cpp) =====
   static constexpr int kLessonRooms = 3;
@@ -576,6 +580,12 @@ public:
   // the row is activated, otherwise -1.
   int AddToggleOption(int id, int icon, const string& label, const string& offText,
                       const string& onText);
+  // A row of named steps 0..count - 1 (value's name shown): Left and Right step and stop at the
+  // ends, as on a slider; confirm or a click goes on to the next, round to the first. Returns 1
+  // in the frame the value changed, otherwise -1.
+  int AddStepOption(int icon, const string& label, const string& valueName, int& value, int count);
+  bool ConfirmDown();
+  void StepWithLeftRight(int& value, int max);
   OptionRow BeginOptionRow(int icon, const string& label);
   void EndOptionRow();
   // Selects a row the pointer pressed while another row was selected.
