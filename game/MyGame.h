@@ -273,7 +273,7 @@ public:
   struct DisplayBox {
     float X, Y, W, H;  // left, top, width, height
   };
-  static constexpr int kMaxDisplayLines = 5;
+  static constexpr int kMaxDisplayLines = 6;
   // The plates' grey and opacity: light text on them keeps its contrast over any colour beneath.
   static constexpr float kDisplayPlateShade = 16, kDisplayPlateAlpha = 0.75f;
   int PlayDisplayLines(DisplayLine* lines);
@@ -470,11 +470,13 @@ public:
   void DrawLessonCaption();
 
   // ===== Keys named on screen (key_labels.cpp) =====
-  // The oldest keyboard key bound to a virtual key ("Z"), else a button of a plugged-in pad, else
-  // `fallback`.
+  // The newest keyboard key the player bound to a virtual key, else its oldest keyboard key
+  // ("Z"), else a button of a plugged-in pad, else `fallback`.
   string BoundKeyName(int virtualKey, const string& fallback);
   // "Z Undo": the action prefixed with its key.
   string KeyedLabel(int virtualKey, const string& action);
+  // "H Hint - hold H Show me - Y Redo": the help in play, from the current bindings.
+  string HelpKeysLine();
 
   // ===== Hint and show me (hint.cpp) =====
   // The virtual key of the hint (Button 4; H by default), held to play the solution.
@@ -616,6 +618,8 @@ public:
   int& CaptureMode() { return KeyLatch[kCaptureModeLatch]; }  // 0 menu, 1 wait, 2 capturing
   void RedefineKeys();
   void KeyDefaults();
+  // Whether the default bindings give this keyboard key to this virtual key.
+  static bool IsDefaultKey(int virtualKey, int code);
   void DrawRedefinePad(int cx, int cy, int selected);
   void RunKeyCapture(int selected);
   void RunRedefineMenu(int cx, int cy, int selected);

@@ -39,6 +39,7 @@ constexpr float kSpentColour[3] = {255, 120, 100};
 constexpr float kLabelColour[3] = {255, 222, 160};
 constexpr float kWarningColour[3] = {255, 200, 90};
 constexpr float kStageColour[3] = {255, 255, 255};
+constexpr float kKeyRowColour[3] = {190, 225, 255};
 
 }  // namespace
 
@@ -117,6 +118,8 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
   // Where the player is: the stage number, and above it the level and the stage within it (or
   // the level file's name for a stage from a file).
   if (LessonRoom >= 0) return n;
+  // The help keys, in the top-left corner across from the count, where a new player looks first.
+  add(HelpKeysLine(), kDisplayMargin, kDisplayMargin + kLabelHeight / 2, kLabelSize, kAlignStart, kKeyRowColour);
   // Small enough to end left of the "Undo" offer beside it.
   add(fstr("Stage %i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, kStageLabelSize, kAlignStart,
       kStageColour);
