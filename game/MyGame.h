@@ -259,6 +259,9 @@ public:
   float OfferY() const { return ScreenH - 12; }
   // The light plate under each offer: it reaches the canvas edges at the offers' places.
   static constexpr float kOfferPlateW = 96, kOfferPlateH = 24;
+  // The smallest size lettering is drawn at: the thin letters' three-pixel stroke still covers
+  // two screen pixels in an 800 x 600 window (at 0.6 the i and l showed as hairlines).
+  static constexpr float kSmallestTextSize = 0.7f;
   bool OfferClicked(float x);
   void DrawBoard(const BoardLayout& layout);
   void DrawBeams(const BoardLayout& layout);

@@ -26,7 +26,7 @@ static constexpr float kSelectedSize = 1.5f;
 static constexpr float kWordsBelow = 64;
 static constexpr float kWordSize = 0.75f;
 static constexpr float kKeyLineFromBottom = 20;
-static constexpr float kKeyLineSize = 0.6f;
+static constexpr float kKeyLineSize = MyGame::kSmallestTextSize;
 static constexpr float kSelectedWord[3] = {255, 236, 200};
 static constexpr float kWord[3] = {170, 180, 200};
 static constexpr float kHelpTop = 160, kHelpLineStep = 26, kHelpSize = 0.75f;

@@ -25,7 +25,7 @@ constexpr float kBeamR = 40, kBeamG = 80, kBeamB = 200, kBeamAlpha = 0.6f;
 // The display's lines: sizes, rows and colours.
 constexpr float kDisplayMargin = 8;
 constexpr float kLineHeight = 24;  // of a line at size 1, its plate included
-constexpr float kLabelSize = 0.6f;
+constexpr float kLabelSize = MyGame::kSmallestTextSize;
 constexpr float kLabelHeight = kLineHeight * kLabelSize;
 constexpr float kWarningSize = 0.75f;
 constexpr float kWarningHeight = kLineHeight * kWarningSize;
