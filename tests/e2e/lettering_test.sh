@@ -157,6 +157,15 @@ check_title() {
   check_letter "title row" "Play a File" 120 "$y" 0 1.25 l 2 200 220 255
 }
 
+# The options: the SFX Volume row's label at 0.7 and its slider's knob, a white |, at the default
+# volume 7 of 10. The row stands at 206 and the list has scrolled 16 down to keep the cursor, on
+# "Back" at 64, 80 units in.
+OPTIONS_ROW=2
+check_options() {
+  check_letter "options label" "SFX Volume" 204 $((206 + 16 - 28)) 0 0.7 l 1 255 255 255
+  check_letter "slider knob" "|" "$(awk 'BEGIN { print 240 + 320 / 11 * 8 }')" $((206 + 16)) 1 1 '|' 1 255 255 255
+}
+
 # The name entry's first slot, turned to j (17 codes up from the blank: z, y, ... j), in white.
 check_name_entry() {
   local h
@@ -174,7 +183,8 @@ tap_settled() {
 }
 
 # title_letterings UPS: from the title with "Start Game" selected, the name entry's first slot
-# turned UPS codes up to j, and the title rows; back at the title with "Start Game" selected.
+# turned UPS codes up to j, the title rows and the options; back at the title with "Start Game"
+# selected.
 title_letterings() {
   tap_settled Down 1
   tap_settled Return 1
@@ -185,7 +195,12 @@ title_letterings() {
   tap_settled Down $((TITLE_ROW - 1))
   shoot title
   check_title
-  tap_settled Up "$TITLE_ROW"
+  tap_settled Up $((TITLE_ROW - OPTIONS_ROW))
+  tap_settled Return 1
+  shoot options
+  check_options
+  tap_settled Escape 1
+  tap_settled Up "$OPTIONS_ROW"
 }
 
 # to_preset: Q + 1 makes the window the first preset; SHOT_SIZE, SCALE and ID follow it.
