@@ -117,9 +117,10 @@ static void DrawPlayLegend(MyGame& game) {
   game.SetCol(kLegendColour[0], kLegendColour[1], kLegendColour[2]);
   game.SetSize(kLegendSize);
   const string hint = game.BoundKeyName(kButton4, "-"), redo = game.BoundKeyName(kLeftShoulder, "-");
+  const string undo = game.BoundKeyName(kButton1, "-");
   game.Text(game.ScreenW / 2, kLegendTop, game.fstr("In play: Button 4 (%s) Hint, hold it to Show me", hint.c_str()), 1);
   game.Text(game.ScreenW / 2, kLegendTop + kLegendStep,
-            game.fstr("Left Shoulder (%s) Redo - Button 1 Undo", redo.c_str()), 1);
+            game.fstr("Left Shoulder (%s) Redo - Button 1 (%s) Undo", redo.c_str(), undo.c_str()), 1);
 }
 
 void MyGame::RedefineKeys() {
