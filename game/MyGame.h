@@ -589,6 +589,7 @@ public:
   // ends, as on a slider; confirm or a click goes on to the next, round to the first. Returns 1
   // in the frame the value changed, otherwise -1.
   int AddStepOption(int icon, const string& label, const string& valueName, int& value, int count);
+  // Any of the options' confirm inputs is down: Button 1, Enter or Button 2.
   bool ConfirmDown();
   void StepWithLeftRight(int& value, int max);
   OptionRow BeginOptionRow(int icon, const string& label);

@@ -1,7 +1,7 @@
 // The pause menu that replaces play until the player resumes or quits: three icon buttons (quit,
 // resume, options), each with its word beneath, near the bottom, a caption naming the keys, the
-// help keys of play above them and a cycling background. The level is frozen, not drawn, meanwhile. Escape, Start and the pad's Back
-// resume; only Button 1 (Enter among its keys) confirms the selected button, so Escape never
+// help keys of play above them and a cycling background. The level is frozen, not drawn,
+// meanwhile. Escape, Start and the pad's Back resume; only Button 1 (Enter among its keys) confirms the selected button, so Escape never
 // leaves the level or opens the options by accident.
 #include "MyGame.h"
 #include "front_end_keys.h"

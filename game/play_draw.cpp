@@ -115,11 +115,12 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
     add(warning, right, kDisplayMargin + kLineHeight + kLabelHeight + kWarningGap + kWarningHeight / 2,
         kWarningSize, kAlignEnd, kWarningColour);
   }
-  // Where the player is: the stage number, and above it the level and the stage within it (or
-  // the level file's name for a stage from a file).
+  // The lesson's caption stands across the top and its rooms have no level to tell.
   if (LessonRoom >= 0) return n;
   // The help keys, in the top-left corner across from the count, where a new player looks first.
   add(HelpKeysLine(), kDisplayMargin, kDisplayMargin + kLabelHeight / 2, kLabelSize, kAlignStart, kKeyRowColour);
+  // Where the player is: the stage number, and above it the level and the stage within it (or
+  // the level file's name for a stage from a file).
   // Small enough to end left of the "Undo" offer beside it.
   add(fstr("Stage %i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, kStageLabelSize, kAlignStart,
       kStageColour);

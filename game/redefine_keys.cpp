@@ -107,11 +107,11 @@ static constexpr float kListX = 8, kListY = -128, kListStep = 24;
 static constexpr float kPromptTitleY = -136, kPromptKeyY = -84;
 static constexpr int kFramesPerSecond = 60;
 static constexpr float kCountdownRadius = 48, kCountdownDot = 6;
-static constexpr float kLegendTop = 24, kLegendStep = 22, kLegendSize = 0.7f;
+static constexpr float kLegendTop = 24, kLegendStep = 22, kLegendSize = MyGame::kSmallestTextSize;
 static constexpr float kLegendColour[3] = {255, 236, 200};
 
-// What the buttons do in play beyond moving and undoing, with the keys bound to them now: the pad
-// picture shows numbers only.
+// What the buttons do in play beyond moving, with the keys bound to them now: the pad picture
+// shows numbers only, and the help keys were found nowhere else.
 static void DrawPlayLegend(MyGame& game) {
   game.ResetDraw();
   game.SetCol(kLegendColour[0], kLegendColour[1], kLegendColour[2]);
