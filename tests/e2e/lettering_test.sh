@@ -121,7 +121,11 @@ check_pause() {
   check_letter "pause keys" "Left Right Choose - Z Select" 400 "$(awk -v h="$h" 'BEGIN { print h - 20 }')" 1 0.7 i 1 $PAUSE_WORD
   check_letter "pause keys" "Left Right Choose - Z Select" 400 "$(awk -v h="$h" 'BEGIN { print h - 20 }')" 1 0.7 l 1 $PAUSE_WORD
 }
-pause_shows() { [ "$(probe near --region 0 0 "$(scaled 400)" "$(scaled 200)" --near 255 255 255 0)" -gt 100 ]; }
+# "Paused!" in white where this window's scale puts it: the first frame after the window changed
+# size can still be laid out for the old one.
+pause_shows() {
+  [ "$(probe near --region "$(scaled 100)" "$(scaled 88)" "$(scaled 90)" "$(scaled 24)" --near 255 255 255 0)" -gt 100 ]
+}
 # The push count's digit, top right.
 count_shows() { [ "$(probe near --region "$(scaled 740)" 0 "$(scaled 60)" "$(scaled 40)" --near 120 210 255 60)" -gt 20 ]; }
 # scaled UNITS: canvas units in screen pixels.
