@@ -259,6 +259,9 @@ public:
   float OfferY() const { return ScreenH - 12; }
   // The light plate under each offer: it reaches the canvas edges at the offers' places.
   static constexpr float kOfferPlateW = 96, kOfferPlateH = 24;
+  // The smallest size lettering is drawn at: the thin letters' three-pixel stroke still covers
+  // two screen pixels in an 800 x 600 window (at 0.6 the i and l showed as hairlines).
+  static constexpr float kSmallestTextSize = 0.7f;
   bool OfferClicked(float x);
   void DrawBoard(const BoardLayout& layout);
   void DrawBeams(const BoardLayout& layout);
@@ -273,7 +276,7 @@ public:
   struct DisplayBox {
     float X, Y, W, H;  // left, top, width, height
   };
-  static constexpr int kMaxDisplayLines = 5;
+  static constexpr int kMaxDisplayLines = 6;
   // The plates' grey and opacity: light text on them keeps its contrast over any colour beneath.
   static constexpr float kDisplayPlateShade = 16, kDisplayPlateAlpha = 0.75f;
   int PlayDisplayLines(DisplayLine* lines);
@@ -443,8 +446,12 @@ public:
   // disk, as the game is ending.
   void RecordsBit(int finishing);
   void WriteRecords();
-  // "5 pushes - par 5" over the solved stage's celebration.
+  // "5 pushes - par 5" over the solved stage's celebration, with " - helped" after it when a hint
+  // or playback was used.
   void DrawStageRecord();
+  string StageRecordLine();
+  // The par of the stage in play, kUnsolved for one without a certificate.
+  int ParInPlay() const;
 
   // ===== First lesson (lesson.cpp) =====
   static constexpr int kLessonRooms = 3;
@@ -466,11 +473,13 @@ public:
   void DrawLessonCaption();
 
   // ===== Keys named on screen (key_labels.cpp) =====
-  // The oldest keyboard key bound to a virtual key ("Z"), else a button of a plugged-in pad, else
-  // `fallback`.
+  // The newest keyboard key the player bound to a virtual key, else its oldest keyboard key
+  // ("Z"), else a button of a plugged-in pad, else `fallback`.
   string BoundKeyName(int virtualKey, const string& fallback);
   // "Z Undo": the action prefixed with its key.
   string KeyedLabel(int virtualKey, const string& action);
+  // "H Hint - hold H Show me - Y Redo": the help in play, from the current bindings.
+  string HelpKeysLine();
 
   // ===== Hint and show me (hint.cpp) =====
   // The virtual key of the hint (Button 4; H by default), held to play the solution.
@@ -576,6 +585,13 @@ public:
   // the row is activated, otherwise -1.
   int AddToggleOption(int id, int icon, const string& label, const string& offText,
                       const string& onText);
+  // A row of named steps 0..count - 1 (value's name shown): Left and Right step and stop at the
+  // ends, as on a slider; confirm or a click goes on to the next, round to the first. Returns 1
+  // in the frame the value changed, otherwise -1.
+  int AddStepOption(int icon, const string& label, const string& valueName, int& value, int count);
+  // Any of the options' confirm inputs is down: Button 1, Enter or Button 2.
+  bool ConfirmDown();
+  void StepWithLeftRight(int& value, int max);
   OptionRow BeginOptionRow(int icon, const string& label);
   void EndOptionRow();
   // Selects a row the pointer pressed while another row was selected.
@@ -606,6 +622,8 @@ public:
   int& CaptureMode() { return KeyLatch[kCaptureModeLatch]; }  // 0 menu, 1 wait, 2 capturing
   void RedefineKeys();
   void KeyDefaults();
+  // Whether the default bindings give this keyboard key to this virtual key.
+  static bool IsDefaultKey(int virtualKey, int code);
   void DrawRedefinePad(int cx, int cy, int selected);
   void RunKeyCapture(int selected);
   void RunRedefineMenu(int cx, int cy, int selected);

@@ -109,7 +109,7 @@ char CellCharacter(char drawn) {
 constexpr float kCaptionTop = 20;
 constexpr float kCaptionLineGap = 26;
 constexpr float kCaptionSize = 0.8f;
-constexpr float kSkipLineSize = 0.6f;
+constexpr float kSkipLineSize = MyGame::kSmallestTextSize;
 constexpr float kCaptionPad = 8;
 constexpr float kCaptionShade = 16, kCaptionAlpha = 0.8f;
 constexpr float kCaptionColour[3] = {255, 236, 200};

@@ -20,7 +20,7 @@ static constexpr float kAnchorXBesideScores = 0.4f;
 static constexpr float kAnchorY = 0.65f;
 static constexpr float kBackX = 32, kBackY = 32, kBackBox = 64, kBackSize = 2;
 static constexpr float kTileLineSize = 0.75f;
-static constexpr float kKeyLineSize = 0.6f;
+static constexpr float kKeyLineSize = MyGame::kSmallestTextSize;
 static constexpr float kParPipsBelow = 38, kParPipPitch = 12, kParPipSide = 8;
 static constexpr float kParPipLit[3] = {255, 226, 96};
 static constexpr float kParPipDark[3] = {40, 40, 70};

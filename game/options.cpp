@@ -116,11 +116,8 @@ void MyGame::OptionsList() {
     LockKeys();
   }
   AddToggleOption(kMotionReductionId, 11, "Motion Reduction", "Normal", "Less Motion");
-  // Kept in the play records file, not in the settings: each press steps to the next speed.
-  if (AddToggleOption(kNoOption, 11, "Move Speed", SpeedName(MoveSpeed), "") == 1) {
-    MoveSpeed = (MoveSpeed + 1) % kSpeedCount;
-    RecordsSavePending = 1;
-  }
+  // Kept in the play records file, not in the settings.
+  if (AddStepOption(11, "Move Speed", SpeedName(MoveSpeed), MoveSpeed, kSpeedCount) == 1) RecordsSavePending = 1;
   AddLinearOption(kOverscanId, 3, "Overscan", kOverscanSteps);
   AddOptionLabel("Input");
   if (AddToggleOption(kNoOption, 7, "Controller", "Define", "") == 1) {
@@ -225,8 +222,7 @@ int MyGame::AddToggleOption(int id, int icon, const string& label, const string&
   PointerSelectsOptionRow(row);
   ReleaseOptionPress();
   int result = -1;
-  const bool confirm = Joy(kButton1) > kPressed || PlayKeyAll(kEnterKey) == 1 || Joy(kButton2) > kPressed;
-  if (row.Selected && KeyLatch[kPressLatch] == 0 && (confirm || row.Pressed)) {
+  if (row.Selected && KeyLatch[kPressLatch] == 0 && (ConfirmDown() || row.Pressed)) {
     KeyLatch[kPressLatch] = 1;
     KeyLatch[kHorizontalLatch] = 1;
     // Any value but 1 reads as off, so a stray value from a damaged file still flips to on.
@@ -262,24 +258,45 @@ int MyGame::AddLinearOption(int id, int icon, const string& label, int max) {
     SetAlpha(1);
     Text(left + step * float(value + 1), y, "|", 1);
   }
-  if (row.Selected && KeyLatch[kPressLatch] == 0 &&
-      (Joy(kButton1) > kPressed || PlayKeyAll(kEnterKey) == 1 || Joy(kButton2) > kPressed)) {
+  if (row.Selected && KeyLatch[kPressLatch] == 0 && ConfirmDown()) {
     value = value > 0 ? 0 : max;
     KeyLatch[kPressLatch] = 1;
     PlaySFX(kSfxMove, 1);
   }
-  if (row.Selected && Joy(kLeft) > kPressed && KeyLatch[kHorizontalLatch] == 0 && value > 0) {
-    value -= 1;
-    KeyLatch[kHorizontalLatch] = 1;
-    PlaySFX(kSfxMove, 1);
-  }
-  if (row.Selected && Joy(kRight) > kPressed && KeyLatch[kHorizontalLatch] == 0 && value < max) {
-    value += 1;
-    KeyLatch[kHorizontalLatch] = 1;
-    PlaySFX(kSfxMove, 1);
-  }
+  if (row.Selected) StepWithLeftRight(value, max);
   PointerSelectsOptionRow(row);
   ReleaseOptionPress();
   EndOptionRow();
   return -1;
+}
+
+int MyGame::AddStepOption(int icon, const string& label, const string& valueName, int& value, int count) {
+  const OptionRow row = BeginOptionRow(icon, label);
+  if (row.Drawn) Text(float(row.Cx), float(row.Y), valueName, 1);
+  PointerSelectsOptionRow(row);
+  ReleaseOptionPress();
+  const int before = value;
+  if (row.Selected && KeyLatch[kPressLatch] == 0 && (ConfirmDown() || row.Pressed)) {
+    KeyLatch[kPressLatch] = 1;
+    KeyLatch[kHorizontalLatch] = 1;
+    value = (value + 1) % count;
+    PlaySFX(kSfxSelect, 1);
+  }
+  if (row.Selected) StepWithLeftRight(value, count - 1);
+  EndOptionRow();
+  return value != before ? 1 : -1;
+}
+
+bool MyGame::ConfirmDown() {
+  return Joy(kButton1) > kPressed || PlayKeyAll(kEnterKey) == 1 || Joy(kButton2) > kPressed;
+}
+
+// Left and Right step a selected row's value one at a time and stop at both ends.
+void MyGame::StepWithLeftRight(int& value, int max) {
+  if (KeyLatch[kHorizontalLatch] != 0) return;
+  const int step = Joy(kRight) > kPressed && value < max ? 1 : Joy(kLeft) > kPressed && value > 0 ? -1 : 0;
+  if (step == 0) return;
+  value += step;
+  KeyLatch[kHorizontalLatch] = 1;
+  PlaySFX(kSfxMove, 1);
 }

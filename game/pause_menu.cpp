@@ -1,7 +1,7 @@
 // The pause menu that replaces play until the player resumes or quits: three icon buttons (quit,
-// resume, options), each with its word beneath, near the bottom, a caption naming the keys and a
-// cycling background. The level is frozen, not drawn, meanwhile. Escape, Start and the pad's Back
-// resume; only Button 1 (Enter among its keys) confirms the selected button, so Escape never
+// resume, options), each with its word beneath, near the bottom, a caption naming the keys, the
+// help keys of play above them and a cycling background. The level is frozen, not drawn,
+// meanwhile. Escape, Start and the pad's Back resume; only Button 1 (Enter among its keys) confirms the selected button, so Escape never
 // leaves the level or opens the options by accident.
 #include "MyGame.h"
 #include "front_end_keys.h"
@@ -26,9 +26,11 @@ static constexpr float kSelectedSize = 1.5f;
 static constexpr float kWordsBelow = 64;
 static constexpr float kWordSize = 0.75f;
 static constexpr float kKeyLineFromBottom = 20;
-static constexpr float kKeyLineSize = 0.6f;
+static constexpr float kKeyLineSize = MyGame::kSmallestTextSize;
 static constexpr float kSelectedWord[3] = {255, 236, 200};
 static constexpr float kWord[3] = {170, 180, 200};
+static constexpr float kHelpTop = 160, kHelpLineStep = 26, kHelpSize = 0.75f;
+static constexpr float kHelpColour[3] = {190, 225, 255};
 
 static void DrawButtonWord(MyGame& game, float x, float y, const string& word, bool selected) {
   const float* colour = selected ? kSelectedWord : kWord;
@@ -38,10 +40,20 @@ static void DrawButtonWord(MyGame& game, float x, float y, const string& word, b
   game.Text(x, y + kWordsBelow, word, 1);
 }
 
+// What helps in play, named while the player has stopped to think: the keys from the bindings.
+static void DrawHelpLines(MyGame& game) {
+  game.ResetDraw();
+  game.SetCol(kHelpColour[0], kHelpColour[1], kHelpColour[2]);
+  game.SetSize(kHelpSize);
+  game.Text(game.ScreenW / 2, kHelpTop, game.HelpKeysLine(), 1);
+  game.Text(game.ScreenW / 2, kHelpTop + kHelpLineStep, "Mouse wheel: away Undo - towards you Redo", 1);
+}
+
 void MyGame::PauseMenu() {
   ResetDraw();
   SetCLSRot(float(Mills()) / 32, 0, 40);
   Text(100, 100, "Paused!", 0);
+  DrawHelpLines(*this);
 
   const float y = ScreenH - kRowFromBottom;
 

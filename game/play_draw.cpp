@@ -25,7 +25,7 @@ constexpr float kBeamR = 40, kBeamG = 80, kBeamB = 200, kBeamAlpha = 0.6f;
 // The display's lines: sizes, rows and colours.
 constexpr float kDisplayMargin = 8;
 constexpr float kLineHeight = 24;  // of a line at size 1, its plate included
-constexpr float kLabelSize = 0.6f;
+constexpr float kLabelSize = MyGame::kSmallestTextSize;
 constexpr float kLabelHeight = kLineHeight * kLabelSize;
 constexpr float kWarningSize = 0.75f;
 constexpr float kWarningHeight = kLineHeight * kWarningSize;
@@ -39,6 +39,7 @@ constexpr float kSpentColour[3] = {255, 120, 100};
 constexpr float kLabelColour[3] = {255, 222, 160};
 constexpr float kWarningColour[3] = {255, 200, 90};
 constexpr float kStageColour[3] = {255, 255, 255};
+constexpr float kKeyRowColour[3] = {190, 225, 255};
 
 }  // namespace
 
@@ -114,9 +115,12 @@ int MyGame::PlayDisplayLines(DisplayLine* lines) {
     add(warning, right, kDisplayMargin + kLineHeight + kLabelHeight + kWarningGap + kWarningHeight / 2,
         kWarningSize, kAlignEnd, kWarningColour);
   }
+  // The lesson's caption stands across the top and its rooms have no level to tell.
+  if (LessonRoom >= 0) return n;
+  // The help keys, in the top-left corner across from the count, where a new player looks first.
+  add(HelpKeysLine(), kDisplayMargin, kDisplayMargin + kLabelHeight / 2, kLabelSize, kAlignStart, kKeyRowColour);
   // Where the player is: the stage number, and above it the level and the stage within it (or
   // the level file's name for a stage from a file).
-  if (LessonRoom >= 0) return n;
   // Small enough to end left of the "Undo" offer beside it.
   add(fstr("Stage %i", StageIndex), kStageNumberX, ScreenH - kStageNumberFromBottom, kStageLabelSize, kAlignStart,
       kStageColour);

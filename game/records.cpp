@@ -86,12 +86,24 @@ int MyGame::LevelStagesAtPar(int level) const {
 
 // ===== Drawing =====
 
+int MyGame::ParInPlay() const {
+  return StageIndex >= 0 && StageIndex < kStageCount ? StagePar[StageIndex] : kUnsolved;
+}
+
+string MyGame::StageRecordLine() {
+  const int used = PushBudget - PushesLeft;
+  const int par = ParInPlay();
+  const string line = par >= 0 ? fstr("%i pushes - par %i", used, par) : fstr("%i pushes", used);
+  // A helped solve lights no pip on the grid, so the line must not read as one at par.
+  return StageHelped != 0 ? line + " - helped" : line;
+}
+
 void MyGame::DrawStageRecord() {
   if (SolvedTimer <= 0 || LessonRoom >= 0 || F2Toggle != 0) return;
-  const int used = PushBudget - PushesLeft;
-  const int par = StageIndex >= 0 && StageIndex < kStageCount ? StagePar[StageIndex] : kUnsolved;
-  const string line = par >= 0 ? fstr("%i pushes - par %i", used, par) : fstr("%i pushes", used);
-  const float* colour = par >= 0 && used <= par ? kAtParColour : kOverParColour;
+  const string line = StageRecordLine();
+  const int par = ParInPlay();
+  const bool atPar = StageHelped == 0 && par >= 0 && PushBudget - PushesLeft <= par;
+  const float* colour = atPar ? kAtParColour : kOverParColour;
   const float y = ScreenH * kRecordLineY;
   ResetDraw();
   SetSize(kRecordLineSize);

@@ -16,10 +16,12 @@ static constexpr int kPads = 4;
 static constexpr int kPadStride = 100;
 
 // Keyboard defaults in the order they are added: a virtual key keeps only its 16 newest
-// bindings, so the order decides what survives.
+// bindings, so the order decides what survives. Labels name a virtual key's oldest key, so H and
+// Y come before V and B: the screens then say "H Hint" and "Y Redo", the keys the help names.
 static constexpr int kKeyboardDefaults[][2] = {
     {kUp, 265},      {kRight, 262},   {kDown, 264},    {kLeft, 263},           // arrows
     {kUp, 328},      {kRight, 326},   {kDown, 325},    {kLeft, 324},           // keypad 8 6 5 4
+    {kButton4, 72},  {kLeftShoulder, 89},                                      // H hint, Y redo
     {kButton1, 90},  {kButton2, 88},  {kButton3, 67},  {kButton4, 86},         // Z X C V
     {kLeftShoulder, 66},  {kRightShoulder, 78},                                // B N
     {kUp, 87},       {kRight, 68},    {kDown, 83},     {kLeft, 65},            // W D S A
@@ -28,7 +30,6 @@ static constexpr int kKeyboardDefaults[][2] = {
     {kButton1, 32},  {kButton1, 257}, {kButton1, 335},                         // Space, Enter, keypad Enter
     {kButton2, 341}, {kButton2, 345}, {kButton3, 342}, {kButton3, 346},        // Ctrl, Alt
     {kButton4, 340}, {kButton4, 344},                                          // Shift
-    {kButton4, 72},  {kLeftShoulder, 89},                                      // H hint, Y redo
     {kStart, 256},   {kBackSelect, 259},                                       // Escape, Backspace
 };
 
@@ -38,6 +39,12 @@ static constexpr int kPadDefaults[][2] = {
     {kButton1, 0},  {kButton2, 1},  {kButton3, 2},  {kButton4, 3},
     {kLeftShoulder, 4}, {kRightShoulder, 5}, {kStart, 7}, {kBackSelect, 6},
 };
+
+bool MyGame::IsDefaultKey(int virtualKey, int code) {
+  for (const auto& binding : kKeyboardDefaults)
+    if (binding[0] == virtualKey && binding[1] == code) return true;
+  return false;
+}
 
 void MyGame::KeyDefaults() {
   for (const auto& binding : kKeyboardDefaults) SetKey(binding[0], binding[1]);
@@ -100,6 +107,21 @@ static constexpr float kListX = 8, kListY = -128, kListStep = 24;
 static constexpr float kPromptTitleY = -136, kPromptKeyY = -84;
 static constexpr int kFramesPerSecond = 60;
 static constexpr float kCountdownRadius = 48, kCountdownDot = 6;
+static constexpr float kLegendTop = 24, kLegendStep = 22, kLegendSize = MyGame::kSmallestTextSize;
+static constexpr float kLegendColour[3] = {255, 236, 200};
+
+// What the buttons do in play beyond moving, with the keys bound to them now: the pad picture
+// shows numbers only, and the help keys were found nowhere else.
+static void DrawPlayLegend(MyGame& game) {
+  game.ResetDraw();
+  game.SetCol(kLegendColour[0], kLegendColour[1], kLegendColour[2]);
+  game.SetSize(kLegendSize);
+  const string hint = game.BoundKeyName(kButton4, "-"), redo = game.BoundKeyName(kLeftShoulder, "-");
+  const string undo = game.BoundKeyName(kButton1, "-");
+  game.Text(game.ScreenW / 2, kLegendTop, game.fstr("In play: Button 4 (%s) Hint, hold it to Show me", hint.c_str()), 1);
+  game.Text(game.ScreenW / 2, kLegendTop + kLegendStep,
+            game.fstr("Left Shoulder (%s) Redo - Button 1 (%s) Undo", redo.c_str(), undo.c_str()), 1);
+}
 
 void MyGame::RedefineKeys() {
   AddPlatBG();
@@ -120,6 +142,7 @@ void MyGame::RedefineKeys() {
   if (CaptureMode() == kCaptureIdle && TestTimer == 0 && CaptureTimer == 0)
     RunRedefineMenu(cx, cy, selected);
   DrawBindingList(cy, selected);
+  DrawPlayLegend(*this);
   DrawRedefineTimers();
   DrawRedefineSticks(cx, cy);
 }

@@ -72,11 +72,14 @@ play "$STEPS" || fail "the walk to the first hinted push went astray"
 shoot_until 5 pushed player_at "$BLOCK_X" "$BLOCK_Y" || fail "the first hinted push was not made"
 settled_board
 pushed=$BOARD
+cp "$SHOT" "$WORK/pushed-board.png"
 read -r PUSH_X PUSH_Y <<<"$(push_start)"
 press_key "$ID" z
 shoot_until 5 undone player_at "$PUSH_X" "$PUSH_Y" || fail "undo did not take the push back"
 settled_board
-[ "$BOARD" != "$pushed" ] || fail "the board after undo is the board after the push"
+# Pixels, not the mean colour: a block moved back can leave the mean as it was.
+[ "$(probe differs --region 0 100 800 500 --differs "$WORK/pushed-board.png")" -gt 100 ] ||
+  fail "the board after undo is the board after the push"
 press_key "$ID" y
 shoot_until 5 redone player_at "$BLOCK_X" "$BLOCK_Y" || fail "redo did not make the push again"
 shoot_until 5 redone board_is "$pushed" || fail "the board after redo is not the board after the push"

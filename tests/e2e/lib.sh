@@ -104,8 +104,9 @@ SHOT_AGAIN=10
 
 # shoot NAME: presses F10 in window $ID until the game has saved a screenshot into WORK (it saves
 # one per frame while the key is down), and leaves a copy of the last as SHOT=$WORK/NAME.png.
+# SHOT_SIZE is the window's size, 800x600 unless a test changed it.
 shoot() {
-  local saved="Saving Image - 800x600  to $WORK/" before line end again
+  local saved="Saving Image - ${SHOT_SIZE:-800x600}  to $WORK/" before line end again
   before=$(grep -c "$saved" "$LOG")
   press_key "$ID" F10
   end=$((SECONDS + LIMIT))

@@ -275,6 +275,9 @@ TEST(TileSheets, WallsAreSolidAcrossTheirWholeCell) {
 
 // A cell is drawn centred on a pen that starts 14 pixels in and advances by width - 1, so ink
 // must start at column 2 and end by column width - 1, leaving a clear column before the next.
+// The thin glyphs (advance 4) put their outline into the clear columns on both sides.
+constexpr int kThinWidth = 5;
+
 TEST(Font, GlyphsStartAtTheAnchorAndStayNarrowerThanTheirAdvance) {
   const Picture font = LoadPicture("entplain");
   ASSERT_TRUE(font.Ok);
@@ -295,8 +298,9 @@ TEST(Font, GlyphsStartAtTheAnchorAndStayNarrowerThanTheirAdvance) {
       continue;
     }
     ASSERT_GE(first, 0) << "no ink for '" << shown << "'";
-    EXPECT_EQ(first, 2) << "'" << shown << "'";
-    EXPECT_LE(last, FontTable::Width(code) - 1) << "'" << shown << "'";
+    const bool thin = FontTable::Width(code) == kThinWidth;
+    EXPECT_EQ(first, thin ? 1 : 2) << "'" << shown << "'";
+    EXPECT_LE(last, FontTable::Width(code) - (thin ? 0 : 1)) << "'" << shown << "'";
     EXPECT_GE(top, 1) << "'" << shown << "'";
     EXPECT_LE(bottom, 30) << "'" << shown << "'";
   }
@@ -352,7 +356,8 @@ TEST(Font, EveryStrokeIsTwoPixelsWideAndIAndJShowTheirDot) {
 
 // Set side by side, two glyphs' white cores must keep two clear columns between them (one closes
 // at the display's small sizes, "Controller" reading "Controler"), and no more than half a space's
-// advance: a wider gap reads as a word break, "I nput".
+// advance: a wider gap reads as a word break, "I nput". Two thin glyphs keep one, their shared
+// outline: an advance of 4 holds a three-pixel stroke or two clear columns, not both.
 TEST(Font, EveryPairOfGlyphsKeepsALetterGapNeitherClosedNorASpace) {
   const Picture font = LoadPicture("entplain");
   ASSERT_TRUE(font.Ok);
@@ -378,7 +383,8 @@ TEST(Font, EveryPairOfGlyphsKeepsALetterGapNeitherClosedNorASpace) {
       // The pen moves by the advance minus one; the columns strictly between the two cores.
       const int gap = FontTable::Width(a) - 1 + left[b] - right[a] - 1;
       const std::string pair = std::string(1, char(a)) + char(b) + " ";
-      if (gap < 2) closed += pair;
+      const bool thinPair = FontTable::Width(a) == kThinWidth && FontTable::Width(b) == kThinWidth;
+      if (gap < (thinPair ? 1 : 2)) closed += pair;
       if (gap > widestGap) wide += pair;
     }
   }

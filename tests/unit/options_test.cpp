@@ -67,18 +67,33 @@ TEST_F(Options, RowsChangeTheirOwnSettingWithinItsRange) {
   }
 }
 
-TEST_F(Options, MoveSpeedStepsThroughItsThreeSpeedsOutsideTheSettings) {
-  game.MoveSpeed = MyGame::kSpeedNormal;
-  game.RecordsSavePending = 0;
-  OpenAt(kSpeed);
-  int settings[MyGame::kSettings];
-  memcpy(settings, game.Settings, sizeof settings);
-  for (const int expected : {MyGame::kSpeedFast, MyGame::kSpeedInstant, MyGame::kSpeedNormal}) {
-    Press(kKeyZ);
-    EXPECT_EQ(game.MoveSpeed, expected);
+// Move Speed moves like its neighbours: Left and Right step and stop at the ends, confirm goes
+// round; the speed lives in the play records file, never in the settings.
+TEST_F(Options, MoveSpeedStepsWithLeftAndRightAndCyclesOnConfirmOutsideTheSettings) {
+  constexpr int N = MyGame::kSpeedNormal, F = MyGame::kSpeedFast, I = MyGame::kSpeedInstant;
+  // saved: the records file is due to be written.
+  const struct { const char* what; int start; std::vector<int> keys; int expected; int saved; } cases[] = {
+      {"Right steps", N, {kKeyRight}, F, 1},
+      {"Right twice", N, {kKeyRight, kKeyRight}, I, 1},
+      {"Right stops at Instant", I, {kKeyRight}, I, 0},
+      {"Left steps", I, {kKeyLeft}, F, 1},
+      {"Left stops at Normal", N, {kKeyLeft}, N, 0},
+      {"confirm goes on", N, {kKeyZ}, F, 1},
+      {"confirm goes round", I, {kKeyEnter}, N, 1},
+      {"confirm three times comes back", F, {kKeyZ, kKeyZ, kKeyX}, F, 1},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    game.MoveSpeed = c.start;
+    game.RecordsSavePending = 0;
+    OpenAt(kSpeed);
+    int settings[MyGame::kSettings];
+    memcpy(settings, game.Settings, sizeof settings);
+    for (const int key : c.keys) Press(key);
+    EXPECT_EQ(game.MoveSpeed, c.expected) << c.what;
+    EXPECT_EQ(game.RecordsSavePending, c.saved) << c.what << ": the play records file keeps the speed";
+    EXPECT_EQ(memcmp(settings, game.Settings, sizeof settings), 0) << c.what;
   }
-  EXPECT_EQ(game.RecordsSavePending, 1) << "the play records file keeps the speed";
-  EXPECT_EQ(memcmp(settings, game.Settings, sizeof settings), 0);
 }
 
 TEST_F(Options, AHeldDirectionStepsASliderOnce) {

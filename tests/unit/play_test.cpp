@@ -575,7 +575,7 @@ TEST_F(PlayTest, TheDisplayStaysInsideTheCanvasAndReadsOverAnyFloor) {
     game.PushesLeft = 0;
     MyGame::DisplayLine lines[MyGame::kMaxDisplayLines];
     const int count = game.PlayDisplayLines(lines);
-    ASSERT_EQ(count, 5) << shape.name;
+    ASSERT_EQ(count, 6) << shape.name;
     lines[0].Text = "24";
     lines[2].Text = "No way out from here - Z to undo";
     std::vector<MyGame::DisplayBox> boxes;

@@ -115,6 +115,26 @@ TEST_F(Records, AStageSolvedInPlayIsRecordedWithItsPushesAndWhetherItWasHelped) 
   }
 }
 
+// The line over a solved stage: a helped solve says so where the par is said, so it never reads
+// as one at par (the grid lights no pip for it).
+TEST_F(Records, TheSolvedLineSaysHelpedWhereTheParIsSaid) {
+  const struct { int par, used, helped; const char* line; } cases[] = {
+      {5, 5, 0, "5 pushes - par 5"},
+      {5, 5, 1, "5 pushes - par 5 - helped"},
+      {5, 7, 1, "7 pushes - par 5 - helped"},
+      {MyGame::kUnsolved, 4, 0, "4 pushes"},
+      {MyGame::kUnsolved, 4, 1, "4 pushes - helped"},
+  };
+  for (const auto& c : cases) {
+    game.StageIndex = 3;
+    game.StagePar[3] = c.par;
+    game.PushBudget = 9;
+    game.PushesLeft = 9 - c.used;
+    game.StageHelped = c.helped;
+    EXPECT_EQ(game.StageRecordLine(), c.line);
+  }
+}
+
 TEST_F(Records, RecordsAndTheLessonSurviveARestart) {
   game.StageRecords[0] = {5, 0};
   game.StageRecords[600] = {11, 1};

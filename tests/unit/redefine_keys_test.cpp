@@ -34,8 +34,8 @@ void ExpectDefaultBindings(MyGame& game) {
       WithPads({90, 75, 32, 257, 335}, 0),     // Button 1: Z, K, Space, Enter, keypad Enter
       WithPads({88, 76, 341, 345}, 1),         // Button 2: X, L, both Ctrl
       WithPads({67, 74, 342, 346}, 2),         // Button 3: C, J, both Alt
-      WithPads({86, 73, 340, 344, 72}, 3),     // Button 4: V, I, both Shift, H (hint)
-      WithPads({66, 85, 89}, 4),               // Left Shoulder: B, U, Y (redo)
+      WithPads({72, 86, 73, 340, 344}, 3),     // Button 4: H (hint), V, I, both Shift
+      WithPads({89, 66, 85}, 4),               // Left Shoulder: Y (redo), B, U
       WithPads({78, 79}, 5),                   // Right Shoulder: N, O
   };
   for (int k = 0; k < 16; ++k) EXPECT_EQ(Bindings(game, k), expected[k]) << "virtual key " << k;
@@ -83,6 +83,25 @@ TEST_F(RedefineKeys, TheCursorWalksThePadAndWrapsOnlyVertically) {
     EXPECT_EQ(game.RedefineRow, c.endRow) << c.what;
     EXPECT_EQ(game.RedefineCol, c.endCol) << c.what;
     EXPECT_EQ(game.CaptureMode(), 0) << c.what;
+  }
+}
+
+// The help line names hint and redo by the keys bound to them now: the defaults' H and Y, a key
+// the player added, or what is left when the player took the key away.
+TEST_F(RedefineKeys, TheHelpKeysAreNamedFromTheCurrentBindings) {
+  constexpr int kKeyF = 70, kKeyG = 71, kKeyH = 72;
+  const struct { const char* what; std::vector<std::pair<int, int>> binds; const char* help; const char* undo; } cases[] = {
+      {"defaults", {}, "H Hint - hold H Show me - Y Redo", "Z Undo"},
+      {"F added to the hint", {{13, kKeyF}}, "F Hint - hold F Show me - Y Redo", "Z Undo"},
+      {"G added to redo", {{14, kKeyG}}, "H Hint - hold H Show me - G Redo", "Z Undo"},
+      {"H taken by undo", {{10, kKeyH}}, "V Hint - hold V Show me - Y Redo", "H Undo"},
+      {"a default key moved over", {{13, kKeyZ}}, "Z Hint - hold Z Show me - Y Redo", "K Undo"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    for (const auto& [key, code] : c.binds) game.SetKey(key, code);
+    EXPECT_EQ(game.HelpKeysLine(), c.help) << c.what;
+    EXPECT_EQ(game.KeyedLabel(10, "Undo"), c.undo) << c.what;
   }
 }
 

@@ -1,8 +1,8 @@
 // The text font "entplain": characters 32..127 in 32-pixel cells, 16 to a row. The engine
 // centres each cell on a pen that starts 14 pixels in and moves by the width table's entry
 // minus one, so a glyph's ink starts 2 pixels into its cell (text then begins at its anchor)
-// and stays at most width - 2 pixels wide (neighbours keep a clear column between them, two for the
-// thinnest glyphs, which have no outline).
+// and stays at most width - 2 pixels wide (neighbours keep a clear column between them); only
+// the thin glyphs' outline reaches into those clear columns.
 // Glyphs are white, so the draw colour tints them, inside a dark outline that keeps them
 // readable on any background; capitals are centred vertically in the cell.
 #include <algorithm>
@@ -23,9 +23,13 @@ constexpr float kCapHeight = 15.0f;
 // narrow mark in a broad advance ('-', '~', 'J') leaves no gap that reads as a space after it.
 constexpr float kNarrowestFill = 0.95f;
 constexpr float kWidestStretch = 2.0f;
-// Glyphs with less room than this for their white core are drawn without an outline.
-constexpr int kThinnestOutlined = 2;
-constexpr int kBareGlyphGap = 1;
+// Glyphs with less room than this for their white core are the thin ones (i l ! : ; , . ' ` |).
+constexpr int kThinnestFitted = 2;
+// A thin glyph's stroke, and the blank rows at least between its parts (the ! and its dot): at
+// the small sizes the menus use (0.7 of a font pixel to a screen pixel) three columns still cover
+// two screen pixels and two rows one, where two columns showed as a one-pixel hairline.
+constexpr int kThinStroke = 3;
+constexpr int kThinGap = 2;
 constexpr int kBaseline = 23;  // capitals span rows 8..22 around the cell's middle
 
 }  // namespace
@@ -58,11 +62,10 @@ Canvas FittedGlyph(const Lettering& font, int code, int allowed, int& baselineRo
   return g;
 }
 
-// The thinnest glyphs (i l ! : ; , . ' ` |) have room for a two-pixel stem and no outline, and
-// squeezed that narrow a TrueType letter loses its shape: the i's dot runs into its stem and the
-// stem of the ! thins to one pixel. They are drawn instead as a two-pixel column wherever the
-// natural letter has ink in that row, which keeps every gap (the i's dot) and every stroke two
-// pixels wide.
+// The thin glyphs have room for no more than a three-pixel stem, and squeezed that narrow a
+// TrueType letter loses its shape: the i's dot runs into its stem and the stem of the ! thins to
+// one pixel. They are drawn instead as a column wherever the natural letter has ink in that row,
+// which keeps every gap (the i's dot) and every stroke the column's width.
 Canvas ColumnGlyph(const Lettering& font, int code, int width, int& baselineRow) {
   const Canvas natural = font.Glyph(code, kCapHeight, 1.0f, Rgb(255, 255, 255), baselineRow);
   Canvas g(width, natural.Height());
@@ -72,7 +75,7 @@ Canvas ColumnGlyph(const Lettering& font, int code, int width, int& baselineRow)
     if (!ink) continue;
     for (int x = 0; x < width; ++x) g.Set(x, y, Rgb(255, 255, 255));
   }
-  return g;
+  return LiftDot(g, kThinGap, baselineRow);
 }
 
 }  // namespace
@@ -83,17 +86,17 @@ Canvas MakeFontSheet() {
   for (int i = 0; i < kGlyphs; ++i) {
     const int code = kFirstCode + i;
     if (code == ' ' || FontTable::Width(code) == 0) continue;
-    // The thinnest characters (advance 4) would keep a single white column inside an outline;
-    // they go without the outline, and without its dark edge they need a second clear column
-    // before the next glyph, or "ll" runs together at the display's small sizes.
-    const bool outlined = FontTable::Width(code) - 4 >= kThinnestOutlined;
-    const int inkRoom = FontTable::Width(code) - 2 - (outlined ? 2 : kBareGlyphGap);
+    // A thin glyph's stroke starts where the ink of others does, and its outline takes the clear
+    // columns on both sides (two thin glyphs side by side share one outline column): an advance
+    // of 4 could not hold a readable stroke and an outline otherwise.
+    const bool thin = FontTable::Width(code) - 4 < kThinnestFitted;
     int baselineRow = 0;
-    const Canvas g = outlined ? FittedGlyph(font, code, inkRoom, baselineRow) : ColumnGlyph(font, code, inkRoom, baselineRow);
+    const Canvas g = thin ? ColumnGlyph(font, code, kThinStroke, baselineRow)
+                          : FittedGlyph(font, code, FontTable::Width(code) - 4, baselineRow);
     if (g.Width() == 0) continue;
     Canvas cell(kCell, kCell);
-    cell.Draw(g, kInkLeft + (outlined ? 1 : 0), kBaseline - baselineRow);
-    if (outlined) cell.Outline(kInk);
+    cell.Draw(g, thin ? kInkLeft : kInkLeft + 1, kBaseline - baselineRow);
+    cell.Outline(kInk);
     sheet.Draw(cell, (i % kColumns) * kCell, (i / kColumns) * kCell);
   }
   return sheet;

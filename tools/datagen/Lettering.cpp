@@ -15,7 +15,12 @@ constexpr int kInkThreshold = 110;
 // "Pllntor".
 constexpr float kDotGapShare = 0.2f;
 
-// Lifts the part above the first blank row (the dot) until `gap` blank rows lie under it.
+stbtt_fontinfo* AsInfo(std::vector<unsigned char>& storage) { return reinterpret_cast<stbtt_fontinfo*>(storage.data()); }
+const stbtt_fontinfo* AsInfo(const std::vector<unsigned char>& storage) {
+  return reinterpret_cast<const stbtt_fontinfo*>(storage.data());
+}
+}  // namespace
+
 Canvas LiftDot(const Canvas& g, int gap, int& baselineRow) {
   const auto blankRow = [&g](int y) {
     for (int x = 0; x < g.Width(); ++x)
@@ -34,12 +39,6 @@ Canvas LiftDot(const Canvas& g, int gap, int& baselineRow) {
   baselineRow += extra;
   return lifted;
 }
-
-stbtt_fontinfo* AsInfo(std::vector<unsigned char>& storage) { return reinterpret_cast<stbtt_fontinfo*>(storage.data()); }
-const stbtt_fontinfo* AsInfo(const std::vector<unsigned char>& storage) {
-  return reinterpret_cast<const stbtt_fontinfo*>(storage.data());
-}
-}  // namespace
 
 Lettering::Lettering(const char* fontPath) : Info_(sizeof(stbtt_fontinfo)) {
   FILE* f = std::fopen(fontPath, "rb");

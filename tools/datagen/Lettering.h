@@ -11,6 +11,10 @@
 constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
 constexpr const char* kTextFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+// Lifts the part above the first blank row of a glyph (the dot of an i or j, the stem of a !)
+// until `gap` blank rows lie under it; the picture grows at the top and the baseline with it.
+Canvas LiftDot(const Canvas& g, int gap, int& baselineRow);
+
 class Lettering {
  public:
   // Loads the font file; Ok() tells whether it could be read.

@@ -1,9 +1,10 @@
 // shotprobe: what a screenshot shows, in numbers a shell script can test. Prints the picture's
 // size, then for a region (the whole picture by default) the number of distinct colours, the
 // mean colour, with --near the number of pixels within a tolerance of a given colour, and with
-// --differs the number of pixels that differ from another screenshot (all, if the sizes differ).
+// --differs the number of pixels that differ from another screenshot (all, if the sizes differ),
+// and with --map the region row by row, '#' for a pixel near the --near colour and '.' for others.
 //
-//   shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE] [--differs OTHER.png]
+//   shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE [--map]] [--differs OTHER.png]
 #include <lodepng.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 void PrintUsage() {
   std::fprintf(stderr,
-               "usage: shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE] "
+               "usage: shotprobe <file.png> [--region X Y W H] [--near R G B TOLERANCE [--map]] "
                "[--differs OTHER.png]\n");
 }
 
@@ -28,6 +29,7 @@ struct Options {
   int Near[3] = {0, 0, 0};
   int Tolerance = -1;  // -1: no --near count
   std::string Other;   // empty: no --differs count
+  bool Map = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -42,6 +44,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       for (int c = 0; c < 3; ++c) o.Near[c] = std::atoi(argv[i + 1 + c]);
       o.Tolerance = std::atoi(argv[i + 4]);
       i += 4;
+    } else if (std::strcmp(argv[i], "--map") == 0) {
+      o.Map = true;
     } else if (std::strcmp(argv[i], "--differs") == 0 && i + 1 < argc) {
       o.Other = argv[++i];
     } else {
@@ -80,7 +84,9 @@ int main(int argc, char** argv) {
   std::set<unsigned> colours;
   double sum[3] = {0, 0, 0};
   long pixels = 0, near = 0;
+  std::string map;
   for (long y = y0; y < y1; ++y) {
+    map += "row ";
     for (long x = x0; x < x1; ++x) {
       const unsigned char* p = &rgba[(size_t(y) * w + size_t(x)) * 4];
       colours.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
@@ -91,14 +97,17 @@ int main(int argc, char** argv) {
       }
       pixels += 1;
       near += close ? 1 : 0;
+      map += close ? '#' : '.';
       if (!o.Other.empty()) differs += !sameSize || std::memcmp(p, &other[size_t(p - rgba.data())], 4) != 0;
     }
+    map += '\n';
   }
   std::printf("size %u %u\n", w, h);
   std::printf("colours %zu\n", colours.size());
   const double n = pixels > 0 ? double(pixels) : 1;
   std::printf("mean %d %d %d\n", int(sum[0] / n), int(sum[1] / n), int(sum[2] / n));
   if (o.Tolerance >= 0) std::printf("near %ld\n", near);
+  if (o.Map && o.Tolerance >= 0) std::fputs(map.c_str(), stdout);
   if (!o.Other.empty()) std::printf("differs %ld\n", differs);
   return 0;
 }
