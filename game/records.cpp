@@ -3,11 +3,10 @@
 // counted from the certificates built into the program, never copied by hand, so a regenerated
 // stage set brings its own pars. The records file itself is records_file.cpp.
 #include <algorithm>
-#include <sstream>
 
 #include "MyGame.h"
+#include "certificates.h"
 #include "layout.h"
-#include "position.h"
 #include "stages/stage_certificates.h"
 
 namespace {
@@ -20,29 +19,16 @@ constexpr float kLineHeight = 24;
 constexpr float kAtParColour[3] = {255, 226, 96};
 constexpr float kOverParColour[3] = {200, 220, 255};
 
-// The pushes a certificate makes, turn by turn; -1 when a step is blocked or falls before the
-// stage is solved.
-int CertificatePushes(const Rules::Stage& stage, const std::string& steps) {
-  const Rules::ReplayEnd end = Rules::Replay(Rules::StartPosition(stage), steps);
-  return end.Played == steps.size() && !end.End.Fallen ? end.End.Pushes : -1;
-}
-
 }  // namespace
 
 // ===== Par =====
 
 void MyGame::CountPars() {
   for (int& par : StagePar) par = kUnsolved;
-  std::istringstream lines(kStageCertificates);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    int stage = -1;
-    std::string steps;
-    if (!(fields >> stage >> steps) || stage < 0 || stage >= kStageCount) continue;
+  for (const auto& [stage, steps] : Rules::ReadCertificates(kStageCertificates)) {
     Rules::Stage decoded;
-    if (!Rules::DecodeStage(kStageTable[stage].Layout, decoded, nullptr)) continue;
-    StagePar[stage] = CertificatePushes(decoded, steps);
+    if (stage < 0 || stage >= kStageCount || !Rules::DecodeStage(kStageTable[stage].Layout, decoded, nullptr)) continue;
+    StagePar[stage] = Rules::CertificatePushes(decoded, steps);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MyGame.h"
+#include "certificates.h"
 #include "layout.h"
 #include "search.h"
 #include "solution_steps.h"
@@ -50,16 +51,10 @@ Rules::Stage Decoded(int s) {
 }
 
 std::map<int, std::string> ReadCertificates() {
-  std::map<int, std::string> steps;
   std::ifstream in(STAGE_CERTIFICATES);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    int number = -1;
-    std::string path;
-    if (fields >> number >> path) steps[number] = path;
-  }
-  return steps;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Rules::ReadCertificates(text.str());
 }
 
 const std::map<int, std::string>& Certificates() {
