@@ -440,6 +440,8 @@ public:
   // solve never improves an own record.
   void RecordSolve(int stage, int pushes, int helped);
   bool SolvedAtPar(int stage) const;
+  // The par of the stage in play: a file stage's own least pushes, else the built-in stage's.
+  int ParInPlay() const;
   // Stages of a level solved at par without help, 0..4.
   int LevelStagesAtPar(int level) const;
   // Reads the records file; a missing or damaged one leaves the records empty.

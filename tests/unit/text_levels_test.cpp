@@ -145,7 +145,7 @@ TEST(TextLevels, TheProverFindsLeastPushesOrProvesThereAreNone) {
     }
     const Rules::TextLevel level = Rules::ParseTextLevels(c.text).at(0);
     ASSERT_TRUE(level.Playable) << level.Why;
-    stages.push_back(Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY));
+    stages.push_back(level.Board);
   }
   // On the worker, as the game runs it.
   LevelProver prover;
