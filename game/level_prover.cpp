@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-LevelProver::Result LevelProver::Prove(const Rules::Stage& stage) {
+LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStates) {
   // The search packs exactly four blocks; anything else is no stage and is left unsearched.
   if (stage.Blocks.size() != size_t(Rules::kBlockCount) || stage.Targets.size() != size_t(Rules::kBlockCount))
     return Result{Verdict::Undecided, -1};
   Rules::SearchLimits limits;
   limits.MaxPushes = kMaxPushes;
-  limits.MaxStates = kMaxStates;
+  limits.MaxStates = maxStates;
   limits.PruneByDistance = true;
   const Rules::Exploration ex = Rules::Explore(stage, limits);
   Result r;
