@@ -499,6 +499,9 @@ public:
   // The hint's line in the play display, or "" for none.
   string HintLine();
   void LogHint();
+  // Where the hint's arrow stands, the padded cell of the block to push, and the way it points;
+  // false while no arrow is shown. DrawHint draws the arrow there.
+  bool HintArrow(int& block, int& dir);
   void DrawHint(const BoardLayout& layout);
 
   // ===== Redo (redo.cpp) =====
