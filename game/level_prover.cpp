@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <utility>
 
-LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStates) {
+LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStates, int maxPushes) {
   // The search packs exactly four blocks; anything else is no stage and is left unsearched.
   if (stage.Blocks.size() != size_t(Rules::kBlockCount) || stage.Targets.size() != size_t(Rules::kBlockCount))
     return Result{Verdict::Undecided, -1};
   Rules::SearchLimits limits;
-  limits.MaxPushes = kMaxPushes;
+  limits.MaxPushes = maxPushes;
   limits.MaxStates = maxStates;
   limits.PruneByDistance = true;
   const Rules::Exploration ex = Rules::Explore(stage, limits);
@@ -21,9 +21,10 @@ LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStat
   } else if (ex.Exhausted) {
     r.State = Verdict::Unsolvable;
   } else {
-    // Breadth first: every position of fewer pushes than the deepest one kept was searched.
+    // Cut by the push limit, every position within it was searched; cut by the state bound,
+    // breadth first, every position of fewer pushes than the deepest one kept.
     r.State = Verdict::Undecided;
-    r.NoneWithin = ex.Depth.empty() ? 0 : std::max(0, int(ex.Depth.back()) - 1);
+    r.NoneWithin = ex.Complete ? maxPushes : ex.Depth.empty() ? 0 : std::max(0, int(ex.Depth.back()) - 1);
   }
   return r;
 }
