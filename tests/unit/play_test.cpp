@@ -25,6 +25,7 @@
 #include "layout.h"
 #include "moves.h"
 #include "position.h"
+#include "random_rooms.h"
 #include "search.h"
 #include "stages/stage_table.h"
 #include "silent_wav.h"
@@ -293,38 +294,15 @@ TEST_F(PlayTest, AStepTakesThirteenFramesAndASlowFrameNeverSkipsACell) {
 // The reference for play: random rooms with holes, played by random key taps and undos through
 // the game's own input path, and the same turns made by Rules::Play on a value kept apart (undo
 // taking it back to before the last push, or to the start). Every outcome must agree: blocks,
-// player, pushes, fallen and solved. Targets lie where a few random pushes, holes ignored, leave
-// the blocks, so some rooms get solved.
+// player, pushes, fallen and solved.
 TEST_F(PlayTest, TheGamesInputPathAgreesWithThePlayOfTheRulesOnRandomRoomsWithHoles) {
+  // Fewer holes than the search reference's rooms, so that play goes on longer before a fall.
+  constexpr int kHolePercent = 7;
   std::mt19937 rng(2826);
   int rooms = 0, falls = 0, solves = 0, pushes = 0, undos = 0;
   for (int trial = 0; trial < 1000; ++trial) {
-    // A 7 x 5 room at the board's top left: walls, holes, four blocks and the player.
-    Rules::Stage room;
-    room.Wall.fill(1);
-    std::vector<int> floor;
-    for (int x = 1; x <= 7; ++x) {
-      for (int y = 1; y <= 5; ++y) {
-        const int cell = Rules::CellAt(x, y);
-        const int roll = int(rng() % 100);
-        if (roll < 10) continue;
-        room.Wall[cell] = 0;
-        if (roll < 17) room.Hole[cell] = 1;
-        else floor.push_back(cell);
-      }
-    }
-    if (floor.size() < 9) continue;
-    std::shuffle(floor.begin(), floor.end(), rng);
-    room.Blocks.assign(floor.begin(), floor.begin() + 4);
-    room.Player = floor[4];
-    Rules::Stage solid = room;
-    solid.Hole.fill(0);
-    Rules::Position careless = Rules::StartPosition(solid);
-    for (int i = 0; i < 12; ++i) careless = Rules::Play(careless, int(rng() % 4)).After;
-    room.Targets = careless.Board.Blocks;
-    for (const int t : room.Targets) room.Target[t] = room.Hole[t] ? 0 : 1;
-    if (Rules::Solved(room) || std::any_of(room.Targets.begin(), room.Targets.end(), [&](int t) { return room.Hole[t] != 0; }))
-      continue;
+    const Rules::Stage room = RandomRoom(rng, kHolePercent);
+    if (!PlayableRoom(room) || Rules::Solved(room)) continue;
     ++rooms;
     StartLevel(1);
     const Rules::Position start = Rules::StartPosition(room, 3 + int(rng() % 6));
@@ -366,11 +344,11 @@ TEST_F(PlayTest, TheGamesInputPathAgreesWithThePlayOfTheRulesOnRandomRoomsWithHo
     solves += expected.Solved;
   }
   // The rooms must have tried every outcome.
-  EXPECT_GT(rooms, 200);
-  EXPECT_GT(falls, 50);
-  EXPECT_GT(solves, 50);
-  EXPECT_GT(pushes, 200);
-  EXPECT_GT(undos, 1000);
+  EXPECT_GT(rooms, 400);
+  EXPECT_GT(falls, 100);
+  EXPECT_GT(solves, 25);
+  EXPECT_GT(pushes, 300);
+  EXPECT_GT(undos, 2000);
 }
 
 TEST_F(PlayTest, HeldDirectionsPreferAPushThenUpRightDownLeft) {
