@@ -53,13 +53,17 @@ bool MyGame::OpenLevelFile(const string& path) {
   std::vector<Rules::Stage> stages;
   for (const Rules::TextLevel& level : FileLevels) {
     // A level that is no stage gets an empty board, which the prover leaves unsearched.
-    stages.push_back(level.Playable ? Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY)
-                                    : Rules::Stage{});
+    stages.push_back(level.Playable ? level.Board : Rules::Stage{});
   }
   Prover.Start(std::move(stages));
   FilePage = 1;
   FileCursor = 0;
   Debuglog(fstr("Level file %s: %i levels", path.c_str(), int(FileLevels.size())));
+  // Whoever drives the game from outside reads what each level is called, or why it is no stage.
+  for (size_t i = 0; i < FileLevels.size(); ++i) {
+    const Rules::TextLevel& level = FileLevels[i];
+    Debuglog(fstr("File level %i: %s%s", int(i) + 1, level.Title.c_str(), level.Playable ? "" : (" - " + level.Why).c_str()));
+  }
   return true;
 }
 
@@ -102,15 +106,11 @@ void MyGame::PlayFileStage(int level) {
   SubScreen = kNoScreen;
   GameMode = kModePlaying;
   LockKeys();
+  Debuglog(fstr("Playing file level %i, least %i pushes", level + 1, proof.LeastPushes));
 }
 
 void MyGame::LoadFileStage() {
-  const Rules::TextLevel& level = FileLevels[size_t(FileStageLevel)];
-  PushBudget = FileAllowance;
-  PushesLeft = FileAllowance;
-  DecodeLayout(level.Cells);
-  PlayerX = float(level.PlayerX);
-  PlayerY = float(level.PlayerY);
+  ShowPosition(Rules::StartPosition(FileLevels[size_t(FileStageLevel)].Board, FileAllowance));
 }
 
 void MyGame::FileStageStep() {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "moves.h"
+#include "position.h"
 #include "stage_figures.h"
 
 namespace Rules {
@@ -493,7 +494,9 @@ double FloorWithPurpose(const Stage& stage, int allowance) {
       std::vector<int> dirs;
       WalkPath(played, played.Player, CellAt(p.X, p.Y), dirs);
       for (const int d : dirs) used[played.Player += kDirStep[d]] = 1;
-      Step(played, p.Dir);
+      Position at;
+      at.Board = played;
+      played = Play(at, p.Dir).After.Board;
     }
     uint32_t at = 0;
     for (const uint32_t next : line) {
