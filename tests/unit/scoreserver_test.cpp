@@ -52,7 +52,8 @@ constexpr int kPatienceMs = 10000;
 
 const std::string kOk = "HTTP/1.1 200 OK";
 const std::string kBad = "HTTP/1.1 400 Bad Request";
-const std::string kServerError = "HTTP/1.1 500 Internal Server Error";
+const std::string kUnavailable = "HTTP/1.1 503 Service Unavailable";
+const std::string kTooMany = "HTTP/1.1 429 Too Many Requests";
 
 // The players who have contacted the servers of these tests, as (date, time, rand).
 struct Player {
@@ -395,6 +396,7 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
     int progress;
     const char* name;
     bool remember, accept;
+    bool keepName = false;
   } cases[] = {
       {"a new player at the first title frame", id, fresh, 0, "No Name     ", true, true},
       {"a new identity claiming every stage", id, fresh, ScoreProtocol::kMostProgress,
@@ -409,12 +411,14 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
        id, known(60, 40, "ANNA        ", 60), 30, "ANNA        ", false, true},
       {"a removed player", id, removed, 40, "EVE         ", false, false},
       {"a first name at once", id, known(5, 0, "No Name     ", 5), 0, "ANNA        ", false, true},
-      {"a second name a minute later", id, known(600, 8, "ANNA        ", 60), 8, "HANNA       ",
-       false, false},
+      {"a second name a minute later waits", id, known(600, 8, "ANNA        ", 60), 8,
+       "HANNA       ", false, true, true},
+      {"a typo fixed seconds later keeps the progress it brings", id,
+       known(kLongAgoSeconds, 8, "ANN         ", 5), 9, "ANNE        ", false, true, true},
       {"a new name an hour later", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600), 8,
        "HANNA       ", false, true},
-      {"a new name with less progress", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600), 2,
-       "MALLORY     ", false, false},
+      {"a new name with less progress waits", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600),
+       2, "MALLORY     ", false, true, true},
   };
   for (const auto& c : cases) {
     AddressLimits limits{AddressLimitSettings()};
@@ -426,6 +430,7 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
     const Judgement verdict = JudgeClaim(submission, c.before, now, rules, limits);
     EXPECT_EQ(verdict.Remember, c.remember) << c.what;
     EXPECT_EQ(verdict.Accept, c.accept) << c.what;
+    EXPECT_EQ(verdict.KeepName, c.keepName) << c.what;
   }
 }
 
@@ -542,14 +547,14 @@ TEST_F(ScoreServer, ATakeOverByNewIdentitiesIsRefusedAndTheTableStaysAsItWas) {
   for (int i = 0; i <= 20; i++) {
     SetPlayer(20250301, 120000 + i, 1234567 + i, "EVE" + std::to_string(i));
     const std::string reply = Submit(ScoreProtocol::kMostProgress);
-    EXPECT_EQ(StatusLine(reply), kBad) << i;
+    EXPECT_EQ(StatusLine(reply), i < 10 ? kBad : kTooMany) << i << ": the tenth is the limit";
     EXPECT_EQ(reply.find(WebWire::kDataMarker), std::string::npos) << i;
   }
   // Identities made in the same second by one address, and one no game makes.
   SetPlayer(20250302, 120000, 1111111, "MAL");
   const std::string first = StatusLine(Submit(0));
   SetPlayer(20250302, 120000, 2222222, "MAL");
-  EXPECT_EQ(StatusLine(Submit(0)), kBad) << "made the same second (the first: " << first << ")";
+  EXPECT_EQ(StatusLine(Submit(0)), kTooMany) << "made the same second (the first: " << first << ")";
   SetPlayer(20990101, 120000, 1234567, "MAL");
   EXPECT_EQ(StatusLine(Submit(0)), kBad) << "dated 2099";
   SetPlayer(kAnna);
@@ -561,21 +566,63 @@ TEST_F(ScoreServer, TooManyRequestsFromOneAddressGetTheRefusal) {
   Start({"-r", "3"});
   SetPlayer(kAnna);
   for (int i = 0; i < 3; i++) EXPECT_EQ(StatusLine(Submit(5)), kOk) << i;
-  EXPECT_EQ(StatusLine(Submit(6)), kBad);
-  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kBad) << "the page counts too";
+  EXPECT_EQ(StatusLine(Submit(6)), kTooMany);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kTooMany) << "the page counts too";
   EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kOk)
       << "a load balancer's health check does not";
 }
 
-TEST_F(ScoreServer, BehindALoadBalancerTheLimitsFollowTheForwardedAddress) {
-  Start({"-f", "-r", "2"});
+// HAProxy adds its own X-Forwarded-For line after any the client wrote; a chain of proxies
+// extends one line. The client is the last entry that is not a trusted proxy.
+TEST_F(ScoreServer, BehindALoadBalancerTheLimitsFollowTheAddressTheBalancerSaw) {
+  Backdate({kAnna});
+  Start({"-f", "127.0.0.1,10.0.0.2", "-r", "2", "-i", "1"});
   const auto page = [this](const std::string& forwarded) {
     return StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n" + forwarded + "\r\n\r\n"));
   };
-  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kOk);
-  EXPECT_EQ(page("x-forwarded-for: 10.1.1.1, 198.51.100.7"), kOk) << "the last entry counts";
-  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kBad);
-  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.8"), kOk) << "another client";
+  const auto balanced = [](const std::string& forged, const std::string& client) {
+    return "X-Forwarded-For: " + forged + "\r\nx-forwarded-for: " + client;
+  };
+  EXPECT_EQ(page(balanced("203.0.113.1", "198.51.100.7")), kOk);
+  EXPECT_EQ(page(balanced("203.0.113.2", "198.51.100.7")), kOk);
+  EXPECT_EQ(page(balanced("203.0.113.3", "198.51.100.7")), kTooMany) << "a forged line changes nothing";
+  EXPECT_EQ(page("X-Forwarded-For: 203.0.113.4, 198.51.100.7, 10.0.0.2"), kTooMany)
+      << "a trusted proxy's entry is passed over";
+  EXPECT_EQ(page(balanced("198.51.100.7", "198.51.100.8")), kOk) << "another client";
+
+  // New identities: the limit follows the client too, and a refusal by limit says so.
+  const auto submitFrom = [this, &balanced](const std::string& client, const Player& player) {
+    SetPlayer(player);
+    Game.StagesCleared() = 0;
+    std::string request = Request(Game.ScoreRecord(0));
+    request.insert(request.size() - 2, balanced("203.0.113.9", client) + "\r\n");
+    return StatusLine(Exchange(Port, request));
+  };
+  EXPECT_EQ(submitFrom("198.51.100.20", {20250601, 120000, 1234567, "NEW"}), kOk);
+  EXPECT_EQ(submitFrom("198.51.100.20", {20250601, 120001, 1234567, "NEW"}), kTooMany);
+  EXPECT_EQ(submitFrom("198.51.100.21", {20250601, 120002, 1234567, "NEW"}), kOk);
+}
+
+TEST_F(ScoreServer, WithoutTrustedProxiesTheForwardedHeaderIsIgnored) {
+  Start({"-r", "1"});
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\nX-Forwarded-For: 198.51.100.1\r\n\r\n")),
+            kOk);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\nX-Forwarded-For: 198.51.100.2\r\n\r\n")),
+            kTooMany);
+}
+
+TEST_F(ScoreServer, ARenameThatMustWaitStillRaisesTheProgress) {
+  Backdate({kAnna});
+  Start();
+  SetPlayer(kAnna.Date, kAnna.Time, kAnna.Rand, "ANN");
+  ASSERT_EQ(StatusLine(Submit(10)), kOk);
+  SetPlayer(kAnna.Date, kAnna.Time, kAnna.Rand, "ANNE");
+  for (int progress = 11; progress <= 13; progress++) {
+    const std::string reply = Submit(progress);
+    EXPECT_NE(reply.find("OnlineScores{1{ANN         {" + std::to_string(progress) + "{"),
+              std::string::npos)
+        << "the progress is listed under the old name until the rename may be made: " << reply;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -781,15 +828,22 @@ TEST_F(FullDisk, AServerOnADiskThatFilledUpServesAgainOnceThereIsRoom) {
     return last;
   };
   // The fixture's database flag comes first; the later one wins.
+  Process.ErrorLog = Dir / "server.log";
   Start({"-d", Disk + "/scores.sqlite"});
   ASSERT_EQ(feed(5), kOk);
   Fill();
   std::string reply;
-  while (fed < int(players.size()) - 30 && reply != kServerError) reply = feed(1);
-  ASSERT_EQ(reply, kServerError) << "the disk never filled up";
+  while (fed < int(players.size()) - 30 && reply != kUnavailable) reply = feed(1);
+  ASSERT_EQ(reply, kUnavailable) << "the disk never filled up";
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kUnavailable);
   Free();
   EXPECT_EQ(feed(1), kOk) << "room again";
   EXPECT_EQ(feed(20), kOk);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kOk);
+  Stop(SIGTERM);
+  std::ifstream log(Process.ErrorLog);
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("a write failed: the disk is full"), std::string::npos) << logged;
 }
 
 }  // namespace

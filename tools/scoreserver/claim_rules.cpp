@@ -28,13 +28,18 @@ Judgement JudgeClaim(const Submission& submission, const KnownPlayer& known, lon
     IdentityStamp stamp;
     if (!IsGameIdentity(record.UserId, now, stamp)) return verdict;
     const long long made = stamp.Date * kStampSecondsPart + stamp.Time;
-    if (!limits.TakeNewIdentity(submission.Address, made, now)) return verdict;
+    if (!limits.TakeNewIdentity(submission.Address, made, now)) {
+      verdict.Limited = true;
+      return verdict;
+    }
     verdict.Remember = true;
   }
   if (known.Removed) return verdict;
   const long long firstSeen = known.Contacted ? known.FirstSeen : now;
   const int progress = record.Tables.front().Progress;
   if (progress > known.Progress && !rules.Bound.Allows(progress, now - firstSeen)) return verdict;
-  verdict.Accept = NameChangeAllowed(record, known, now, rules);
+  // A name that may not change yet waits; the progress that came with it is kept.
+  verdict.Accept = true;
+  verdict.KeepName = !NameChangeAllowed(record, known, now, rules);
   return verdict;
 }

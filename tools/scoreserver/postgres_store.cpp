@@ -1,16 +1,34 @@
 // The PostgreSQL backend, for several servers sharing one table. Every write keeps the best of
 // what concurrent servers store (the progress is raised with GREATEST inside the upsert, never
 // read, compared and written back), and a batch takes its rows in one order so that two
-// servers' batches cannot deadlock.
+// servers' batches cannot deadlock. Every call is bounded by statement and lock timeouts, and a
+// failed one drops the connection, which is made again after a growing pause.
 #include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <numeric>
 
 #include "score_store.h"
 
 namespace {
+
+// No call waits on a lock or a slow statement for longer than these, well inside a client's
+// deadline, so a held table lock costs the event loop half a second rather than everything.
+constexpr const char kTimeouts[] = "SET statement_timeout = 2000; SET lock_timeout = 500";
+// A database that cannot be reached is given up on after this long (libpq's least).
+constexpr const char kConnectTimeoutSeconds[] = "2";
+// After a failure the connection is made again no sooner than this, doubling up to the most, so
+// a database that is down costs the loop a refused connection a second at most.
+constexpr long long kFirstRetryMs = 100;
+constexpr long long kMostRetryMs = 1000;
+
+long long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
 
 // Two servers starting at once would race to create the same tables; this lock lets one do it.
 constexpr const char kSchemaLock[] = "SELECT pg_advisory_lock(576)";
@@ -125,35 +143,76 @@ public:
   }
   bool SetRemoved(const std::string& userId, bool removed, long long now) override;
   std::vector<OperatorAction> Actions() override;
+  bool Backup(const std::string&, std::string& error) override {
+    error = "a PostgreSQL database is copied with pg_dump, which reads one consistent snapshot";
+    return false;
+  }
 
 private:
+  bool Connected();
+  PGresult* Checked(PGresult* result);
   PGresult* Run(const char* sql, const std::vector<std::string>& values);
-  bool Execute(const char* sql) { return Result(PQexec(Db, sql)).Ok(); }
+  bool Execute(const char* sql) { return Result(Connected() ? Checked(PQexec(Db, sql)) : nullptr).Ok(); }
   bool Submit(Submission& submission, long long now, const Judge& judge, ProgressShifts& shifts);
   bool Shift(const ProgressShifts& shifts);
   std::vector<RankedPlayer> Players(PGresult* rows, bool ranked);
 
   PGconn* Db = nullptr;
+  // After a failed call the connection is not trusted (it may be gone, or inside a transaction
+  // that failed) and is made again, once the pause since the failure is over.
+  bool Broken = false;
+  long long RetryAtMs = 0;
+  long long RetryPauseMs = kFirstRetryMs;
 };
 
+// False while the pause after a failure lasts, or when the connection cannot be made again.
+bool PostgresStore::Connected() {
+  if (!Broken) return true;
+  if (NowMs() < RetryAtMs) return false;
+  PQreset(Db);
+  if (PQstatus(Db) == CONNECTION_OK && Result(PQexec(Db, kTimeouts)).Ok()) {
+    Broken = false;
+    RetryPauseMs = kFirstRetryMs;
+    return true;
+  }
+  Checked(nullptr);
+  return false;
+}
+
+// Any failure (a restart, a timeout, a lost connection) breaks the connection, whatever called.
+PGresult* PostgresStore::Checked(PGresult* result) {
+  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  std::string reason = PQerrorMessage(Db);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  Failed(reason.empty() ? "the database does not answer" : reason);
+  Broken = true;
+  RetryAtMs = NowMs() + RetryPauseMs;
+  RetryPauseMs = std::min(RetryPauseMs * 2, kMostRetryMs);
+  return result;
+}
+
 PGresult* PostgresStore::Run(const char* sql, const std::vector<std::string>& values) {
-  // A connection that broke (the database restarted, say) is tried again once.
-  if (PQstatus(Db) != CONNECTION_OK) PQreset(Db);
+  if (!Connected()) return nullptr;
   std::vector<const char*> texts;
   for (const std::string& v : values) texts.push_back(v.c_str());
-  return PQexecParams(Db, sql, static_cast<int>(texts.size()), nullptr, texts.data(), nullptr,
-                      nullptr, 0);
+  return Checked(PQexecParams(Db, sql, static_cast<int>(texts.size()), nullptr, texts.data(),
+                              nullptr, nullptr, 0));
 }
 
 bool PostgresStore::Open(const std::string& connection, std::string& error) {
-  Db = PQconnectdb(connection.c_str());
+  // The connection string is read as the database name's expansion; the timeout before it is a
+  // default that the string may set otherwise.
+  const char* const keys[] = {"connect_timeout", "dbname", nullptr};
+  const char* const values[] = {kConnectTimeoutSeconds, connection.c_str(), nullptr};
+  Db = PQconnectdbParams(keys, values, 1);
   if (PQstatus(Db) != CONNECTION_OK) {
     error = PQerrorMessage(Db);
     if (!error.empty() && error.back() == '\n') error.pop_back();
     return false;
   }
-  const bool ready = Execute(kSchemaLock) && Execute(kSchema);
-  if (!ready) error = PQerrorMessage(Db);
+  const bool ready = Execute(kTimeouts) && Execute(kSchemaLock) && Execute(kSchema);
+  if (!ready) error = LastFailure();
   Execute(kSchemaUnlock);
   return ready;
 }
@@ -182,10 +241,12 @@ bool PostgresStore::Submit(Submission& submission, long long now, const Judge& j
     return false;
   }
   submission.Accepted = verdict.Accept;
+  submission.Limited = verdict.Limited;
   if (!verdict.Accept) return true;
+  const std::string& name = verdict.KeepName ? known.Name : record.Name;
   const ScoreEntry& best = record.Tables.front();
   CountShift(known, best.Progress, shifts);
-  return Result(Run(kUpsert, {record.UserId, record.Name, std::to_string(best.Progress),
+  return Result(Run(kUpsert, {record.UserId, name, std::to_string(best.Progress),
                               std::to_string(best.Second), std::to_string(now)}))
       .Ok();
 }

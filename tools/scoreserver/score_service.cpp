@@ -138,7 +138,17 @@ std::string ScorePageResponse(ScoreStore& store, const std::string& search, long
   return Response("200 OK", ScorePage(store, search, now), kHtml);
 }
 
-std::string HealthResponse(ScoreStore& store) {
+std::string HealthResponse(ScoreStore& store, bool writesFailing) {
+  if (writesFailing) return ErrorResponse("503 Service Unavailable", "writes are failing");
   return store.Healthy() ? Response("200 OK", "ok\r\n")
-                         : ErrorResponse("503 Service Unavailable", "the store does not answer");
+                         : ErrorResponse("503 Service Unavailable",
+                                         "the store does not answer or its disk is full");
+}
+
+std::string UnavailableResponse() {
+  return ErrorResponse("503 Service Unavailable", "the store is not answering; try again");
+}
+
+std::string TooManyRequestsResponse() {
+  return ErrorResponse("429 Too Many Requests", "too many requests");
 }

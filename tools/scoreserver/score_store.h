@@ -35,18 +35,22 @@ struct KnownPlayer {
   bool Removed = false;
 };
 
-// The verdict on one record: whether to remember the identity's first contact, and whether
-// to store the record.
+// The verdict on one record: whether to remember the identity's first contact, whether to
+// store the record, and whether its name waits (the progress is stored under the old name).
+// `Limited`: refused because its address met a limit, not for what it claims.
 struct Judgement {
   bool Remember = false;
   bool Accept = false;
+  bool KeepName = false;
+  bool Limited = false;
 };
 
-// One record to store, from one client address; `Accepted` is filled in.
+// One record to store, from one client address; `Accepted` and `Limited` are filled in.
 struct Submission {
   ScoreRecord Record;
   std::string Address;
   bool Accepted = false;
+  bool Limited = false;
 };
 
 using Judge = std::function<Judgement(const Submission&, const KnownPlayer&)>;
@@ -93,7 +97,7 @@ public:
   virtual std::vector<RankedPlayer> FindByName(const std::string& prefix, int count) = 0;
   // Players shown in the table, from the running counts per progress, never counted per reply.
   virtual long long PlayerCount() = 0;
-  // True when the store answers.
+  // True when the store answers and has room to write.
   virtual bool Healthy() = 0;
   // Shown players by how fast they rose: progress over the seconds since their first contact.
   virtual std::vector<RankedPlayer> FastestRisers(int count) = 0;
@@ -101,9 +105,31 @@ public:
   // player is unknown or already so. The action is logged with the data.
   virtual bool SetRemoved(const std::string& userId, bool removed, long long now) = 0;
   virtual std::vector<OperatorAction> Actions() = 0;
+  // Writes a consistent copy of the store to the new file `file`, while the server writes on;
+  // false with the reason in `error`.
+  virtual bool Backup(const std::string& file, std::string& error) = 0;
+
+  // Failed calls so far and the reason of the latest, for the server's replies and its log.
+  long long Failures() const { return FailureCount; }
+  const std::string& LastFailure() const { return FailureReason; }
+
+protected:
+  void Failed(const std::string& reason) {
+    FailureCount++;
+    FailureReason = reason;
+  }
+
+private:
+  long long FailureCount = 0;
+  std::string FailureReason;
 };
+
+// How an SQLite store is opened: by the server, which creates and updates the tables; by an
+// operator's command that changes the data; or read-only, which never holds the write lock.
+enum class StoreAccess { Serve, Change, Read };
 
 // Opens an SQLite file, or a PostgreSQL database by its connection string ("postgresql://..."
 // or "host=... dbname=..."), creating the tables when missing. Null with the reason in `error`.
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error);
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
+                                            StoreAccess access = StoreAccess::Serve);
 std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& connection, std::string& error);

@@ -1,7 +1,10 @@
 // The SQLite backend: one file beside its write-ahead log. The log is synced at every commit,
 // so an answered score is on disk, and folded back into the file often and after any failed
-// write, so a disk that filled up and freed again does not leave the server failing.
+// write, so a disk that filled up and freed again does not leave the server failing. The server
+// and the operator's commands may use the file at once: each waits a while for the other's
+// write lock, and commands that only read never take it.
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +12,14 @@
 #include "score_store.h"
 
 namespace {
+
+// The server waits this long for an operator's write, which takes milliseconds; longer would
+// hold every client. A command may wait for the server's writes longer.
+constexpr int kServerBusyMs = 1000;
+constexpr int kCommandBusyMs = 10000;
+// A disk with less room than this is full for the store: the next batch of writes may not fit.
+constexpr unsigned long long kLeastRoomBytes = 1 << 20;
+constexpr const char kBackup[] = "VACUUM INTO ?1";
 
 constexpr const char kWriteAheadLog[] = "PRAGMA journal_mode=WAL";
 // FULL syncs the log at every commit, so a score that was answered survives a crash of the
@@ -145,17 +156,18 @@ public:
     if (Db) sqlite3_close(Db);
   }
 
-  bool Open(const std::string& path, std::string& error);
+  bool Open(const std::string& path, StoreAccess access, std::string& error);
 
   bool SubmitAll(std::vector<Submission>& submissions, long long now,
                  const Judge& judge) override;
   std::vector<RankedPlayer> Top(int count) override;
   std::vector<RankedPlayer> FindByName(const std::string& prefix, int count) override;
   long long PlayerCount() override;
-  bool Healthy() override { return PlayerCount() >= 0; }
+  bool Healthy() override { return PlayerCount() >= 0 && HasRoom(); }
   std::vector<RankedPlayer> FastestRisers(int count) override;
   bool SetRemoved(const std::string& userId, bool removed, long long now) override;
   std::vector<OperatorAction> Actions() override;
+  bool Backup(const std::string& file, std::string& error) override;
 
 private:
   bool Execute(const char* sql, std::string& error);
@@ -164,6 +176,8 @@ private:
     return Execute(sql, ignored);
   }
   std::string Reason() const;
+  bool HasRoom() const;
+  bool Prepare(std::string& error);
   bool UseWriteAheadLog(std::string& error);
   bool Migrate(std::string& error);
   bool Submit(Submission& submission, long long now, const Judge& judge, ProgressShifts& shifts);
@@ -172,6 +186,7 @@ private:
   std::vector<RankedPlayer> Players(Statement& statement, bool ranked);
 
   sqlite3* Db = nullptr;
+  std::string Path;
   std::vector<std::pair<const char*, std::unique_ptr<Statement>>> Statements;
 };
 
@@ -184,6 +199,15 @@ std::string SqliteStore::Reason() const {
   if (code == SQLITE_FULL || system == ENOSPC) return "the disk is full (" + reason + ")";
   if (system != 0) reason += std::string(" (") + std::strerror(system) + ")";
   return reason;
+}
+
+// The room left on the disk that holds the database (its folder's file system).
+bool SqliteStore::HasRoom() const {
+  const size_t slash = Path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : Path.substr(0, slash + 1);
+  struct statvfs disk {};
+  if (statvfs(folder.c_str(), &disk) != 0) return true;
+  return static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >= kLeastRoomBytes;
 }
 
 bool SqliteStore::Execute(const char* sql, std::string& error) {
@@ -226,12 +250,24 @@ bool SqliteStore::Migrate(std::string& error) {
          Execute("COMMIT", error);
 }
 
-bool SqliteStore::Open(const std::string& path, std::string& error) {
-  if (sqlite3_open(path.c_str(), &Db) != SQLITE_OK) {
+// The server makes the file and its tables; a command finds them made and changes nothing of
+// their shape, so it never takes the write lock just by opening.
+bool SqliteStore::Open(const std::string& path, StoreAccess access, std::string& error) {
+  Path = path;
+  const int flags = access == StoreAccess::Serve    ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                    : access == StoreAccess::Change ? SQLITE_OPEN_READWRITE
+                                                    : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(path.c_str(), &Db, flags, nullptr) != SQLITE_OK) {
     error = Db ? Reason() : "out of memory";
     return false;
   }
   sqlite3_extended_result_codes(Db, 0);
+  const bool serving = access == StoreAccess::Serve;
+  sqlite3_busy_timeout(Db, serving ? kServerBusyMs : kCommandBusyMs);
+  return !serving || Prepare(error);
+}
+
+bool SqliteStore::Prepare(std::string& error) {
   return UseWriteAheadLog(error) && Execute(kSettings, error) && Execute(kSchema, error) &&
          Migrate(error) && Execute(kIndexes, error);
 }
@@ -258,12 +294,14 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
     return false;
   }
   submission.Accepted = verdict.Accept;
+  submission.Limited = verdict.Limited;
   if (!verdict.Accept) return true;
+  const std::string& name = verdict.KeepName ? known.Name : record.Name;
   const ScoreEntry& best = record.Tables.front();
   CountShift(known, best.Progress, shifts);
   return Get(kUpsert)
       .Bind(1, record.UserId)
-      .Bind(2, record.Name)
+      .Bind(2, name)
       .Bind(3, best.Progress)
       .Bind(4, best.Second)
       .Bind(5, now)
@@ -272,14 +310,14 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
 
 bool SqliteStore::SubmitAll(std::vector<Submission>& submissions, long long now,
                             const Judge& judge) {
-  if (!Execute("BEGIN IMMEDIATE")) return false;
-  bool stored = true;
+  bool stored = Execute("BEGIN IMMEDIATE");
   ProgressShifts shifts;
   for (Submission& submission : submissions) {
     stored = stored && Submit(submission, now, judge, shifts);
   }
   stored = stored && Shift(shifts);
   if (stored && Execute("COMMIT")) return true;
+  Failed(Reason());
   Execute("ROLLBACK");
   // A write that failed may have been a full disk: fold the log back, so the space it holds is
   // free for the next try once the disk has room again.
@@ -364,10 +402,20 @@ std::vector<OperatorAction> SqliteStore::Actions() {
   return actions;
 }
 
+// A snapshot of one read transaction, written page by page into a new file: consistent while
+// the server goes on writing, and no lock held that the server waits for.
+bool SqliteStore::Backup(const std::string& file, std::string& error) {
+  Statement copy(Db, kBackup);
+  if (copy.Ok() && copy.Bind(1, file).Done()) return true;
+  error = Reason();
+  return false;
+}
+
 }  // namespace
 
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error) {
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
+                                            StoreAccess access) {
   auto store = std::make_unique<SqliteStore>();
-  if (!store->Open(path, error)) return nullptr;
+  if (!store->Open(path, access, error)) return nullptr;
   return store;
 }
