@@ -14,13 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MyGame.h"
@@ -336,7 +339,7 @@ TEST(GameIdentity, OnlyIdentitiesAGameCanHaveMadeByNowAreTaken) {
       {"empty", "", false},
       {"dated 2099", UserIdOf(20990101, 120000, 1234567), false},
       {"dated a year ahead", UserIdOf(20271213, 120000, 1234567), false},
-      {"dated before the game", UserIdOf(19900101, 120000, 1234567), false},
+      {"a clock never set, at 1970", UserIdOf(19700101, 10, 1234567), true},
       {"the 30th of February", UserIdOf(20250230, 120000, 1234567), false},
       {"a time of 25 o'clock", UserIdOf(20240117, 250000, 1234567), false},
       {"a random part past the draw's", UserIdOf(20240117, 93015, 10000999), false},
@@ -348,6 +351,46 @@ TEST(GameIdentity, OnlyIdentitiesAGameCanHaveMadeByNowAreTaken) {
     IdentityStamp stamp;
     EXPECT_EQ(IsGameIdentity(c.id, now, stamp), c.made) << c.what << ": " << c.id;
   }
+}
+
+// Identities made by the game's own code: every second of a day on dates that code differently,
+// and every day from 1970 on at times that do. Each is taken, and when the server says it knows
+// the second an identity was made, that is the second it was made. (The date and the time are
+// read apart, so these cover every second of every year without reading each one.)
+TEST(GameIdentity, EveryMadeIdentityIsTakenAndAKnownSecondIsTheTrueOne) {
+  const long long now = 1797163200;  // 2026-12-13 12:00 UTC
+  MyGame& game = ThisGame;
+  constexpr int kRand = 4821337;
+  int made = 0, taken = 0, known = 0;
+  const auto check = [&](int date, int time) {
+    game.Settings[SaveFormat::kUserDate] = date;
+    game.Settings[SaveFormat::kUserTime] = time;
+    game.Settings[SaveFormat::kUserRand] = kRand;
+    IdentityStamp stamp;
+    made++;
+    if (!IsGameIdentity(game.UserIdText(), now, stamp)) return;
+    taken++;
+    if (!stamp.Exact) return;
+    known++;
+    EXPECT_TRUE(stamp.Date == date && stamp.Time == time)
+        << date << " " << time << " read as " << stamp.Date << " " << stamp.Time;
+  };
+  for (int date : {20250101, 20261213, 20240229}) {
+    for (int hour = 0; hour < 24; hour++) {
+      for (int minute = 0; minute < 60; minute++) {
+        for (int second = 0; second < 60; second++) check(date, hour * 10000 + minute * 100 + second);
+      }
+    }
+  }
+  const time_t first = 0, last = now;
+  for (time_t day = first; day <= last; day += 24 * 60 * 60) {
+    tm parts{};
+    gmtime_r(&day, &parts);
+    const int date = (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+    for (int time : {0, 95959, 123456, 235959}) check(date, time);
+  }
+  EXPECT_EQ(taken, made);
+  EXPECT_GT(known, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,6 +728,58 @@ TEST_F(ScoreServer, TheOperatorFindsTheFastestRiserRemovesAndRestoresThemAndEach
   EXPECT_NE(actions.find(" remove " + cheat.Id() + "\n"), std::string::npos) << actions;
   EXPECT_NE(actions.find(" restore " + cheat.Id() + "\n"), std::string::npos) << actions;
   EXPECT_LT(actions.find(" remove "), actions.find(" restore ")) << actions;
+}
+
+// The operator's commands on a store the server is writing: nobody waits for a lock past their
+// patience, no score fails, and a backup is a whole table.
+TEST_F(ScoreServer, TheOperatorsCommandsDuringWritesNeitherFailNorFailAScore) {
+  constexpr int kPlayers = 100, kRounds = 30, kCommandRounds = 8;
+  std::vector<Player> players;
+  // Times whose IDs differ (many share one: the code drops its spaces).
+  std::set<std::string> ids;
+  for (int i = 0; int(players.size()) < kPlayers; i++) {
+    const Player p = {20250101, 100000 + i / 60 * 100 + i % 60, 1234567, "P"};
+    if (ids.insert(p.Id()).second) players.push_back(p);
+  }
+  Backdate(players);
+  Start({"-r", "0", "-i", "0"});
+  SetPlayer(players[0]);
+  ASSERT_EQ(StatusLine(Submit(1)), kOk);
+  // Every request a new best, so every one writes; made here, since the game is not shared.
+  std::vector<std::string> requests;
+  for (int round = 2; round <= kRounds; round++) {
+    for (int i = 1; i < kPlayers; i++) {
+      SetPlayer(players[size_t(i)]);
+      Game.StagesCleared() = round;
+      requests.push_back(Request(Game.ScoreRecord(0)));
+    }
+  }
+  std::atomic<bool> done{false};
+  std::map<std::string, int> replies;
+  std::thread writer([&] {
+    for (size_t r = 0; r < requests.size() && !done; r++) replies[StatusLine(Exchange(Port, requests[r]))]++;
+  });
+  const std::string id = players[0].Id();
+  for (int round = 0; round < kCommandRounds; round++) {
+    const std::string backup = Dir / ("copy" + std::to_string(round) + ".sqlite");
+    const std::vector<std::vector<std::string>> commands = {
+        {"--risers"}, {"--actions"}, {"--remove", id}, {"--restore", id}, {"--backup", backup}};
+    for (const std::vector<std::string>& command : commands) {
+      int status = -1;
+      const std::string said = Operate(Database(), command, status);
+      EXPECT_EQ(status, 0) << command[0] << ": " << said;
+    }
+    std::string error;
+    const std::unique_ptr<ScoreStore> copy = OpenSqliteStore(backup, error, StoreAccess::Read);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->PlayerCount(), static_cast<long long>(copy->Top(kPlayers + 1).size()))
+        << "the running counts agree with the rows: one consistent moment";
+  }
+  done = true;
+  writer.join();
+  for (const auto& [status, count] : replies) {
+    EXPECT_EQ(status, kOk) << count << " replies: every score is stored";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
