@@ -7,8 +7,7 @@
 
 #include "MyGame.h"
 #include "layout.h"
-#include "moves.h"
-#include "solution_steps.h"
+#include "position.h"
 #include "stages/stage_certificates.h"
 
 namespace {
@@ -21,18 +20,11 @@ constexpr float kLineHeight = 24;
 constexpr float kAtParColour[3] = {255, 226, 96};
 constexpr float kOverParColour[3] = {200, 220, 255};
 
-// The pushes a certificate makes, step by step under the rules of play; -1 when a step is
-// blocked or falls before the stage is solved.
-int CertificatePushes(Rules::Stage stage, const std::string& steps) {
-  int pushes = 0;
-  for (const char letter : steps) {
-    const char* at = std::find(Rules::kStepLetters, Rules::kStepLetters + 4, letter);
-    if (at == Rules::kStepLetters + 4) return -1;
-    const Rules::StepResult result = Rules::Step(stage, int(at - Rules::kStepLetters));
-    if (result == Rules::StepResult::Blocked || result == Rules::StepResult::Fell) return -1;
-    if (result == Rules::StepResult::Pushed || result == Rules::StepResult::Solved) ++pushes;
-  }
-  return pushes;
+// The pushes a certificate makes, turn by turn; -1 when a step is blocked or falls before the
+// stage is solved.
+int CertificatePushes(const Rules::Stage& stage, const std::string& steps) {
+  const Rules::ReplayEnd end = Rules::Replay(Rules::StartPosition(stage), steps);
+  return end.Played == steps.size() && !end.End.Fallen ? end.End.Pushes : -1;
 }
 
 }  // namespace
