@@ -36,11 +36,15 @@
 #include "identity.h"
 #include "loopback_client.h"
 #include "play_bound.h"
+#include "layout.h"
+#include "position.h"
 #include "save_format.h"
 #include "score_page.h"
 #include "score_server_process.h"
 #include "score_store_seed.h"
+#include "stage_figures.h"
 #include "stages/stage_certificates.h"
+#include "stages/stage_table.h"
 #include "temp_folder.h"
 
 #ifdef PLINTOR_SCORE_SERVER
@@ -397,15 +401,54 @@ TEST(GameIdentity, EveryMadeIdentityIsTakenAndAKnownSecondIsTheTrueOne) {
 // Progress only as fast as play
 // ---------------------------------------------------------------------------------------------
 
-TEST(PlayBound, EachStageCostsTheShortestGridCertificateWalkedAtTheGamesPace) {
-  PlayBound bound;
-  const int gridStages = ScoreProtocol::kGridLevels * 4;
-  // The shortest certificate of a stage off the grid does not count, nor a line of other letters.
-  ASSERT_TRUE(bound.Read("0 UUUUUUUUUU\n1 RRRRR\n2 XYZ\n" + std::to_string(gridStages) + " R\n"));
-  EXPECT_EQ(bound.ShortestSteps, 5);
+// The reference: the stage's pushes and steps as the stage figures measure its certificate.
+long long CertificateCost(int stage, const std::string& steps) {
+  Rules::Stage board;
+  EXPECT_TRUE(Rules::DecodeStage(kStageTable[stage].Layout, board, nullptr));
+  const Rules::SolutionFigures figures = Rules::MeasureSolution(board, steps);
+  EXPECT_TRUE(figures.Replays) << stage;
+  return figures.Pushes * PlayBound::kPushMs + (figures.Steps - figures.Pushes) * PlayBound::StepMs();
+}
+
+std::map<int, std::string> Certificates() {
+  std::map<int, std::string> certificates;
+  std::istringstream lines(kStageCertificates);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int stage = -1;
+    std::string steps;
+    if (fields >> stage >> steps) certificates[stage] = steps;
+  }
+  return certificates;
+}
+
+TEST(PlayBound, EachStageCostsItsPushesAsKeyPressesAndItsWalkAtTheGamesPace) {
   EXPECT_EQ(PlayBound::StepMs(), 16) << "at the Instant move speed a step takes one update of 16 ms";
+  std::map<int, std::string> certificates = Certificates();
+  const long long first = CertificateCost(0, certificates[0]);
+  const long long second = CertificateCost(1, certificates[1]);
+  PlayBound bound;
+  // A stage off the grid does not count, nor steps that do not solve their stage.
+  ASSERT_TRUE(bound.Read("0 " + certificates[0] + "\n1 " + certificates[1] + "\n2 UUUU\n3 XYZ\n" +
+                         std::to_string(ScoreProtocol::kGridStages) + " R\n"));
+  // The other grid stages have no certificate here: as far as the bound knows they are free.
+  const int free = ScoreProtocol::kGridStages - 2;
+  EXPECT_EQ(bound.LeastMs(free), 0);
+  EXPECT_EQ(bound.LeastMs(free + 1), std::min(first, second));
+  EXPECT_EQ(bound.LeastMs(free + 2), first + second);
+  EXPECT_EQ(bound.LeastMs(ScoreProtocol::kGridStages + 5), first + second);
   EXPECT_FALSE(bound.Read("")) << "no certificates, no bound";
-  EXPECT_TRUE(bound.Read(kStageCertificates));
+
+  // The built-in set: every grid stage solved takes at least ten minutes.
+  ASSERT_TRUE(bound.Read(kStageCertificates));
+  long long all = 0;
+  for (int stage = 0; stage < ScoreProtocol::kGridStages; stage++) {
+    all += CertificateCost(stage, certificates[stage]);
+  }
+  EXPECT_EQ(bound.LeastMs(ScoreProtocol::kGridStages), all);
+  EXPECT_GE(all, 10 * 60 * 1000);
+  std::cout << "[ figures  ] every grid stage: at least " << all / 1000 << " s; the first 40 at least "
+            << bound.LeastMs(40) / 1000.0 << " s\n";
 }
 
 // Judging claims at chosen times: what is remembered, what is stored.
@@ -416,8 +459,10 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
   // The most stages a flawless player can claim ten seconds after the first contact, with the
   // second given back for the whole-second stamps; one more is too many.
   constexpr long long kTenSeconds = 10;
-  const int mostStages = int((kTenSeconds + 1) * 1000 / rules.Bound.StageMs());
-  ASSERT_GT(rules.Bound.StageMs(), 0);
+  int mostStages = 0;
+  while (rules.Bound.LeastMs(mostStages + 1) <= (kTenSeconds + 1) * 1000) mostStages++;
+  ASSERT_GT(mostStages, 0);
+  ASSERT_LT(mostStages, ScoreProtocol::kMostProgress);
   const std::string id = UserIdOf(20261201, 101010, 2345678);
   const auto known = [&](long long seenAgo, int progress, const char* name, long long renamedAgo) {
     KnownPlayer k;
@@ -482,17 +527,24 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
 // the server must take it at every move speed, the Instant one (a step an update) included.
 class FlawlessLevelOne : public ::testing::TestWithParam<int> {};
 
+// Which steps of a stage's certificate push, by the rules' own replay.
+std::vector<bool> PushSteps(int stage, const std::string& steps) {
+  Rules::Stage board;
+  Rules::DecodeStage(kStageTable[stage].Layout, board, nullptr);
+  Rules::Position position = Rules::StartPosition(board);
+  std::vector<bool> pushes;
+  for (char letter : steps) {
+    const Rules::Turn turn = Rules::Play(position, Rules::StepDir(letter));
+    pushes.push_back(turn.Pushed);
+    position = turn.After;
+  }
+  return pushes;
+}
+
 TEST_P(FlawlessLevelOne, IsNeverRefused) {
   MyGame& game = ThisGame;
   game.MoveSpeed = GetParam();
-  std::map<int, std::string> certificates;
-  std::istringstream lines(kStageCertificates);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    int stage = -1;
-    std::string steps;
-    if (fields >> stage >> steps) certificates[stage] = steps;
-  }
+  std::map<int, std::string> certificates = Certificates();
   TempFolder dir;
   snprintf(game.BaseDir, sizeof game.BaseDir, "%s", dir.Path.c_str());
   game.GameNum = MyGame::kGameNumber;
@@ -516,14 +568,21 @@ TEST_P(FlawlessLevelOne, IsNeverRefused) {
   int stage = game.StageIndex;
   size_t next = 0;
   const std::string letters = "URDL";
+  // A person presses a key for each push, no faster than the bound's rate of presses; walking
+  // goes at the move speed's pace.
+  const long long pressUpdates = (PlayBound::kPushMs + PlayPace::kUpdateMs - 1) / PlayPace::kUpdateMs;
+  long long lastPush = -pressUpdates;
+  std::vector<bool> pushes;
   while (game.Record(1).Progress < MyGame::kLevelComplete && updates < 100000) {
-    if (game.StageIndex != stage) {
+    if (game.StageIndex != stage || pushes.empty()) {
       stage = game.StageIndex;
       next = 0;
+      pushes = PushSteps(stage, certificates[stage]);
     }
     const std::string& steps = certificates[stage];
     memset(ASys.Devices.Keys, 0, sizeof ASys.Devices.Keys);
-    if (next < steps.size()) ASys.Devices.Keys[kDirKeys[letters.find(steps[next])]] = 1;
+    const bool waiting = next < steps.size() && pushes[next] && updates - lastPush < pressUpdates;
+    if (next < steps.size() && !waiting) ASys.Devices.Keys[kDirKeys[letters.find(steps[next])]] = 1;
     const float x = game.PlayerX, y = game.PlayerY;
     const bool resting = game.PlayerAtRest();
     game.FrameScale = MyGame::FrameScaleFor(PlayPace::kUpdateMs);
@@ -536,6 +595,7 @@ TEST_P(FlawlessLevelOne, IsNeverRefused) {
     // a step starts and ends in one update, so a new cell is the only sign.
     const bool moved = game.PlayerX != x || game.PlayerY != y;
     const bool began = game.InstantMoves() ? moved : !game.PlayerAtRest() && (resting || moved);
+    if (began && pushes[next]) lastPush = updates - 1;
     if (began) next++;
   }
   ASSERT_EQ(game.Record(1).Progress, MyGame::kLevelComplete) << "level 1 was not finished";
@@ -543,7 +603,7 @@ TEST_P(FlawlessLevelOne, IsNeverRefused) {
   ASSERT_TRUE(rules.Bound.Read(kStageCertificates));
   const long long playedMs = updates * PlayPace::kUpdateMs;
   std::cout << "[ figures  ] level 1 played at " << MyGame::SpeedName(GetParam()) << " speed in "
-            << playedMs << " ms; the bound asks " << 4 * rules.Bound.StageMs() << " ms\n";
+            << playedMs << " ms; the bound asks " << rules.Bound.LeastMs(4) << " ms\n";
   game.MoveSpeed = MyGame::kSpeedNormal;
   // The server stamps in whole seconds: the claim may look up to a second younger.
   EXPECT_TRUE(rules.Bound.Allows(4, playedMs / 1000)) << playedMs << " ms";

@@ -20,9 +20,9 @@
 
 #include "identity.h"
 #include "play_bound.h"
-#include "stages/stage_certificates.h"
 #include "score_server.h"
 #include "score_store.h"
+#include "stage_certificates.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The facts of the score exchange that the game and the score server must share: the game
 // number and version a record carries, the keyword of its scrambling and its closing field.
-// Header-only so that the score server under tools/ can share it without the game.
+// Header-only, in the protocol library that the score server under tools/ shares with the game.
 #pragma once
 
 namespace ScoreProtocol {
@@ -27,5 +27,7 @@ inline constexpr const char kNoName[] = "No Name     ";
 inline constexpr int kGridLevels = 121;
 inline constexpr int kPointsPerLevel = 4;
 inline constexpr int kMostProgress = kGridLevels * kPointsPerLevel;
+// A point is one stage solved: the grid's stages are the first of the stage table.
+inline constexpr int kGridStages = kMostProgress;
 
 }  // namespace ScoreProtocol
