@@ -232,6 +232,13 @@ TEST_F(OnPostgres, ATakeOverIsRefusedAndTheOperatorsToolsAndTheSearchWork) {
   EXPECT_EQ(store->FastestRisers(5).at(0).UserId, anna);
 }
 
+TEST_F(OnPostgres, ASearchByACommonPrefixFindsItsBestAndARareOneFindsTheLast) {
+  std::string error;
+  const std::unique_ptr<ScoreStore> store = OpenPostgresStore(TheCluster().Database("many"), error);
+  ASSERT_TRUE(store) << error;
+  CheckSearchesOverManyNames(*store);
+}
+
 using Clock = std::chrono::steady_clock;
 
 long long MsSince(Clock::time_point start) {

@@ -876,6 +876,16 @@ TEST(ScorePage, NamesAreEscapedAndASearchFindsNamesByTheirStartInAnyCase) {
   EXPECT_EQ(SearchFromQuery("name=%3Cb%3E+an%22na"), "b anna") << "only name characters";
 }
 
+// A prefix that many names share is looked for among the best players only; a rare one is found
+// wherever its player ranks.
+TEST(ScorePage, ASearchByACommonPrefixFindsItsBestAndARareOneFindsTheLast) {
+  TempFolder dir;
+  std::string error;
+  const std::unique_ptr<ScoreStore> store = OpenSqliteStore(dir / "many.sqlite", error);
+  ASSERT_TRUE(store) << error;
+  CheckSearchesOverManyNames(*store);
+}
+
 TEST_F(ScoreServer, ThePageAndTheHealthCheckAnswer) {
   Start();
   const std::string page = Exchange(Port, "GET /scores?name=x HTTP/1.1\r\n\r\n");

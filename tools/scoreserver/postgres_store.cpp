@@ -85,9 +85,17 @@ constexpr const char kCount[] = "SELECT COALESCE(SUM(players), 0) FROM progress_
   " p.reached FROM players p JOIN contacts c ON c.user_id = p.user_id"
 constexpr const char kTop[] =
     LISTED_COLUMNS " WHERE p.removed = 0 ORDER BY p.progress DESC, p.reached, p.user_id LIMIT $1";
+// A name search: the names that start so are counted up to a bound through the name index;
+// few are sorted by rank, many are looked for among the best players in rank order.
+constexpr const char kCountNamed[] =
+    "SELECT COUNT(*) FROM (SELECT 1 FROM players p WHERE lower(p.name) LIKE $1 LIMIT $2) n";
 constexpr const char kByName[] =
     LISTED_COLUMNS " WHERE p.removed = 0 AND lower(p.name) LIKE $1"
     " ORDER BY p.progress DESC, p.reached, p.user_id LIMIT $2";
+constexpr const char kByNameAmongBest[] =
+    "SELECT * FROM (" LISTED_COLUMNS " WHERE p.removed = 0"
+    " ORDER BY p.progress DESC, p.reached, p.user_id LIMIT $3) p"
+    " WHERE lower(p.name) LIKE $1 LIMIT $2";
 constexpr const char kAhead[] =
     "SELECT COALESCE(SUM(players), 0) FROM progress_counts WHERE progress > $1";
 constexpr const char kRisers[] =
@@ -301,8 +309,13 @@ std::vector<RankedPlayer> PostgresStore::Players(PGresult* rows, bool ranked) {
 std::vector<RankedPlayer> PostgresStore::FindByName(const std::string& prefix, int count) {
   std::string pattern;
   for (char c : prefix) pattern += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  pattern += '%';
+  Result named(Run(kCountNamed, {pattern, std::to_string(kSearchSorted + 1)}));
+  const bool many = named.Rows() == 1 && named.Int(0, 0) > kSearchSorted;
   std::vector<RankedPlayer> players =
-      Players(Run(kByName, {pattern + "%", std::to_string(count)}), false);
+      many ? Players(Run(kByNameAmongBest,
+                         {pattern, std::to_string(count), std::to_string(kSearchAmongBest)}), false)
+           : Players(Run(kByName, {pattern, std::to_string(count)}), false);
   for (RankedPlayer& player : players) {
     Result ahead(Run(kAhead, {std::to_string(player.Progress)}));
     player.Rank = ahead.Rows() == 1 ? ahead.Int(0, 0) + 1 : 0;

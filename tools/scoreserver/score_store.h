@@ -62,6 +62,10 @@ struct OperatorAction {
   std::string UserId;
 };
 
+// The bounds on a search's rows (see FindByName).
+inline constexpr int kSearchSorted = 1000;
+inline constexpr int kSearchAmongBest = 20000;
+
 // Changes to the number of shown players at each progress, by progress.
 using ProgressShifts = std::map<int, long long>;
 
@@ -94,6 +98,8 @@ public:
   virtual std::vector<RankedPlayer> Top(int count) = 0;
   // Shown players whose name starts with `prefix` in any case, best first, each with their
   // rank: one more than the players with more progress, read from the counts per progress.
+  // The cost is bounded whatever the prefix: when more than kSearchSorted names start so, only
+  // the best kSearchAmongBest players are looked through (the best of them come first anyway).
   virtual std::vector<RankedPlayer> FindByName(const std::string& prefix, int count) = 0;
   // Players shown in the table, from the running counts per progress, never counted per reply.
   virtual long long PlayerCount() = 0;

@@ -100,9 +100,18 @@ constexpr const char kCount[] = "SELECT COALESCE(SUM(players), 0) FROM progress_
   " FROM players p JOIN contacts c ON c.user_id = p.user_id"
 constexpr const char kTop[] =
     LISTED_COLUMNS " WHERE p.removed = 0 ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?1";
+// A name search: the names that start so are counted up to a bound through the name index;
+// few are sorted by rank, many are looked for among the best players in rank order.
+#define NAMED "p.name >= ?1 COLLATE NOCASE AND p.name < ?2 COLLATE NOCASE"
+constexpr const char kCountNamed[] =
+    "SELECT COUNT(*) FROM (SELECT 1 FROM players p WHERE " NAMED " LIMIT ?3)";
 constexpr const char kByName[] =
-    LISTED_COLUMNS " WHERE p.removed = 0 AND p.name >= ?1 COLLATE NOCASE"
-    " AND p.name < ?2 COLLATE NOCASE ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?3";
+    LISTED_COLUMNS " WHERE p.removed = 0 AND " NAMED
+    " ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?3";
+constexpr const char kByNameAmongBest[] =
+    "SELECT * FROM (" LISTED_COLUMNS " WHERE p.removed = 0"
+    " ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?4) p WHERE " NAMED " LIMIT ?3";
+#undef NAMED
 // Players ahead of one: those with more progress (ties share a rank).
 constexpr const char kAhead[] =
     "SELECT COALESCE(SUM(players), 0) FROM progress_counts WHERE progress > ?1";
@@ -357,8 +366,13 @@ std::vector<RankedPlayer> SqliteStore::Top(int count) {
 }
 
 std::vector<RankedPlayer> SqliteStore::FindByName(const std::string& prefix, int count) {
+  const std::string end = prefix + '\x7f';
+  Statement& named = Get(kCountNamed).Bind(1, prefix).Bind(2, end).Bind(3, kSearchSorted + 1);
+  const bool many = named.Row() && named.Int(0) > kSearchSorted;
+  named.Reset();
+  Statement& search = many ? Get(kByNameAmongBest).Bind(4, kSearchAmongBest) : Get(kByName);
   std::vector<RankedPlayer> players =
-      Players(Get(kByName).Bind(1, prefix).Bind(2, prefix + '\x7f').Bind(3, count), false);
+      Players(search.Bind(1, prefix).Bind(2, end).Bind(3, count), false);
   Statement& ahead = Get(kAhead);
   for (RankedPlayer& player : players) {
     ahead.Bind(1, player.Progress);
