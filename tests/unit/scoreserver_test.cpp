@@ -464,8 +464,10 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
   ASSERT_GT(mostStages, 0);
   ASSERT_LT(mostStages, ScoreProtocol::kMostProgress);
   const std::string id = UserIdOf(20261201, 101010, 2345678);
-  const auto known = [&](long long seenAgo, int progress, const char* name, long long renamedAgo) {
+  const auto known = [&](long long seenAgo, int progress, const char* name, long long renamedAgo,
+                         bool nameTaken = false) {
     KnownPlayer k;
+    k.NameTaken = nameTaken;
     k.Contacted = true;
     k.FirstSeen = now - seenAgo;
     k.Listed = progress >= 0;
@@ -475,6 +477,8 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
     return k;
   };
   const KnownPlayer fresh;
+  KnownPlayer freshNameTaken;
+  freshNameTaken.NameTaken = true;
   KnownPlayer removed = known(kLongAgoSeconds, 40, "EVE         ", kLongAgoSeconds);
   removed.Removed = true;
   const struct {
@@ -505,6 +509,11 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
        known(kLongAgoSeconds, 8, "ANN         ", 5), 9, "ANNE        ", false, true, true},
       {"a new name an hour later", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600), 8,
        "HANNA       ", false, true},
+      {"a new identity with a shown player's name", id, freshNameTaken, 0, "ANNA        ", true, true,
+       true},
+      {"a listed player taking another's name", id,
+       known(kLongAgoSeconds, 8, "BEA         ", kLongAgoSeconds, true), 9, "ANNA        ", false,
+       true, true},
       {"a new name with less progress waits", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600),
        2, "MALLORY     ", false, true, true},
   };
@@ -712,6 +721,18 @@ TEST_F(ScoreServer, WithoutTrustedProxiesTheForwardedHeaderIsIgnored) {
             kOk);
   EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\nX-Forwarded-For: 198.51.100.2\r\n\r\n")),
             kTooMany);
+}
+
+TEST_F(ScoreServer, AShownNameIsNotTakenByAnotherIdentityInAnyCase) {
+  Backdate({kAnna, kAda});
+  Start();
+  SetPlayer(kAnna);
+  ASSERT_EQ(StatusLine(Submit(40)), kOk);
+  SetPlayer(kAda.Date, kAda.Time, kAda.Rand, "Anna");
+  EXPECT_NE(Submit(20).find("OnlineScores{2{ANNA        {40{1{1{No Name     {20{"), std::string::npos)
+      << "the progress is kept, the name is not";
+  SetPlayer(kAda);
+  EXPECT_NE(Submit(21).find("{ADA         {21{"), std::string::npos) << "a free name is taken";
 }
 
 TEST_F(ScoreServer, ARenameThatMustWaitStillRaisesTheProgress) {

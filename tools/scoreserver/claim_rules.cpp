@@ -9,11 +9,13 @@ namespace {
 
 constexpr long long kStampSecondsPart = 1000000;
 
+// A shown player's name is theirs: nobody else takes it. Of their own, a listed player changes
+// it only now and then, and not with less progress.
 bool NameChangeAllowed(const ScoreRecord& record, const KnownPlayer& known, long long now,
                        const ClaimRules& rules) {
-  if (!known.Listed || record.Name == known.Name || known.Name == ScoreProtocol::kNoName) {
-    return true;
-  }
+  if (record.Name == known.Name) return true;
+  if (known.NameTaken && record.Name != ScoreProtocol::kNoName) return false;
+  if (!known.Listed || known.Name == ScoreProtocol::kNoName) return true;
   return record.Tables.front().Progress >= known.Progress &&
          now - known.Renamed >= rules.RenameGapSeconds;
 }

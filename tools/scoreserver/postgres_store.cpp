@@ -57,6 +57,8 @@ constexpr const char kLookup[] =
     "SELECT c.first_seen, (p.user_id IS NOT NULL)::int, COALESCE(p.progress, 0),"
     " COALESCE(p.name, ''), COALESCE(p.renamed, 0), COALESCE(p.removed, 0)"
     " FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = $1";
+constexpr const char kNameTaken[] =
+    "SELECT 1 FROM players WHERE lower(name) = lower($1) AND user_id <> $2 AND removed = 0 LIMIT 1";
 constexpr const char kRemember[] =
     "INSERT INTO contacts (user_id, first_seen) VALUES ($1, $2) ON CONFLICT DO NOTHING";
 constexpr const char kUpsert[] =
@@ -243,6 +245,11 @@ bool PostgresStore::Submit(Submission& submission, long long now, const Judge& j
       known.Removed = lookup.Int(0, 5) != 0;
     }
   }
+  {
+    Result taken(Run(kNameTaken, {record.Name, record.UserId}));
+    if (!taken.Ok()) return false;
+    known.NameTaken = taken.Rows() == 1;
+  }
   const Judgement verdict = judge(submission, known);
   if (verdict.Remember && !known.Contacted &&
       !Result(Run(kRemember, {record.UserId, std::to_string(now)})).Ok()) {
@@ -251,7 +258,7 @@ bool PostgresStore::Submit(Submission& submission, long long now, const Judge& j
   submission.Accepted = verdict.Accept;
   submission.Limited = verdict.Limited;
   if (!verdict.Accept) return true;
-  const std::string& name = verdict.KeepName ? known.Name : record.Name;
+  const std::string name = StoredName(record, known, verdict);
   const ScoreEntry& best = record.Tables.front();
   CountShift(known, best.Progress, shifts);
   return Result(Run(kUpsert, {record.UserId, name, std::to_string(best.Progress),

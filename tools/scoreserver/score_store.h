@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScoreProtocol.h"
 #include "score_record.h"
 
 struct RankedPlayer {
@@ -33,6 +34,8 @@ struct KnownPlayer {
   std::string Name;
   long long Renamed = 0;
   bool Removed = false;
+  // Another shown player has the record's name (in any case).
+  bool NameTaken = false;
 };
 
 // The verdict on one record: whether to remember the identity's first contact, whether to
@@ -54,6 +57,14 @@ struct Submission {
 };
 
 using Judge = std::function<Judgement(const Submission&, const KnownPlayer&)>;
+
+// The name an accepted record is stored under: its own, or while its name waits the one the
+// table has (none yet: "No Name").
+inline std::string StoredName(const ScoreRecord& record, const KnownPlayer& known,
+                              const Judgement& verdict) {
+  if (!verdict.KeepName) return record.Name;
+  return known.Listed ? known.Name : ScoreProtocol::kNoName;
+}
 
 // An operator's action, kept with the data.
 struct OperatorAction {

@@ -70,6 +70,9 @@ constexpr const char kIndexes[] =
 constexpr const char kLookup[] =
     "SELECT c.first_seen, p.user_id IS NOT NULL, p.progress, p.name, p.renamed, p.removed"
     " FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = ?1";
+constexpr const char kNameTaken[] =
+    "SELECT 1 FROM players WHERE name = ?1 COLLATE NOCASE AND user_id <> ?2 AND removed = 0"
+    " LIMIT 1";
 constexpr const char kRemember[] =
     "INSERT INTO contacts (user_id, first_seen) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
 // A better progress replaces the old one and the time it was reached; the name follows the
@@ -297,6 +300,9 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
     known.Removed = lookup.Int(5) != 0;
   }
   lookup.Reset();
+  Statement& taken = Get(kNameTaken);
+  known.NameTaken = taken.Bind(1, record.Name).Bind(2, record.UserId).Row();
+  taken.Reset();
   const Judgement verdict = judge(submission, known);
   if (verdict.Remember && !known.Contacted &&
       !Get(kRemember).Bind(1, record.UserId).Bind(2, now).Done()) {
@@ -305,7 +311,7 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
   submission.Accepted = verdict.Accept;
   submission.Limited = verdict.Limited;
   if (!verdict.Accept) return true;
-  const std::string& name = verdict.KeepName ? known.Name : record.Name;
+  const std::string name = StoredName(record, known, verdict);
   const ScoreEntry& best = record.Tables.front();
   CountShift(known, best.Progress, shifts);
   return Get(kUpsert)
