@@ -10,8 +10,14 @@
 #ifndef PLINTOR_SCORE_HOST
 #define PLINTOR_SCORE_HOST "scores.plintor2.invalid"
 #endif
+#ifndef PLINTOR_SCORE_PORT
+#define PLINTOR_SCORE_PORT 80
+#endif
 
 string MyGame::ScoreHost = PLINTOR_SCORE_HOST;
+// The engine's port starts as HTTP's; the game's build names its server's, set before main so
+// that tests which aim the engine elsewhere still can.
+[[maybe_unused]] static const int kScorePort = (NETWORK_PORT = PLINTOR_SCORE_PORT);
 
 static constexpr const char* kNoName = ScoreProtocol::kNoName;
 static constexpr const char kUnnamed[] = "Enter Your Name";
