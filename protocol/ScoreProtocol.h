@@ -16,6 +16,12 @@ inline constexpr char kFieldEnd = '{';
 // The reply block of one score table starts with this field.
 inline constexpr const char kTableTag[] = "OnlineScores";
 inline constexpr int kRanksShown = 5;
+// The identity's secret: the game asks for one by sending the query parameter empty, the server
+// hands it out after the table (this tag, then the secret), and the game sends it with every
+// record from then on. Capital letters only, so it travels in a query unescaped.
+inline constexpr const char kSecretParameter[] = "Key";
+inline constexpr const char kSecretTag[] = "Key";
+inline constexpr int kSecretLength = 16;
 
 // What a genuine record can hold, so that the server refuses what the game could never send.
 // The game sends one score table.

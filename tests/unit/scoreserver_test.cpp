@@ -159,6 +159,14 @@ protected:
     return Exchange(Port, Request(Game.ScoreRecord(0)));
   }
 
+  // The same, carrying this secret (empty: asking for one).
+  std::string SubmitWithSecret(int progress, const std::string& secret) {
+    Game.StagesCleared() = progress;
+    std::string request = Request(Game.ScoreRecord(0));
+    request.insert(request.find("&Score="), "&Key=" + secret);
+    return Exchange(Port, request);
+  }
+
   TempFolder Dir;
   MyGame& Game = ThisGame;
   ScoreServerProcess Process;
@@ -733,6 +741,42 @@ TEST_F(ScoreServer, AShownNameIsNotTakenByAnotherIdentityInAnyCase) {
       << "the progress is kept, the name is not";
   SetPlayer(kAda);
   EXPECT_NE(Submit(21).find("{ADA         {21{"), std::string::npos) << "a free name is taken";
+}
+
+// The secret handed out in a reply after the table, or empty.
+std::string SecretIn(const std::string& reply) {
+  const std::string tag = std::string("{") + ScoreProtocol::kSecretTag + "{";
+  const size_t at = reply.find(tag);
+  return at == std::string::npos ? "" : reply.substr(at + tag.size(), ScoreProtocol::kSecretLength);
+}
+
+TEST_F(ScoreServer, AnIdentityWithASecretIsOnlyTheirsAndOneWithoutKeepsWorking) {
+  Backdate({kAnna});
+  Start();
+  const Player eve = {20250501, 120000, 2345678, "EVE"};
+  SetPlayer(eve);
+  const std::string first = SubmitWithSecret(0, "");
+  ASSERT_EQ(StatusLine(first), kOk);
+  const std::string secret = SecretIn(first);
+  ASSERT_EQ(secret.size(), size_t(ScoreProtocol::kSecretLength)) << first;
+  EXPECT_NE(first.find("OnlineScores{"), std::string::npos) << "the table as ever, first";
+  // Until the secret comes back the game may have missed it: it is handed out again.
+  const std::string again = Submit(0);
+  EXPECT_EQ(StatusLine(again), kOk);
+  EXPECT_EQ(SecretIn(again), secret);
+  const std::string used = SubmitWithSecret(0, secret);
+  EXPECT_EQ(StatusLine(used), kOk);
+  EXPECT_EQ(SecretIn(used), "") << "nothing more to hand out";
+  // From now on only records with it are Eve's.
+  EXPECT_EQ(StatusLine(Submit(0)), kBad) << "no secret";
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, "")), kBad) << "asking for another";
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, std::string(ScoreProtocol::kSecretLength, 'A'))), kBad);
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, secret)), kOk);
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, "abc")), kBad) << "not a secret at all";
+  // A game that knows of no secret keeps working for an identity that never had one.
+  SetPlayer(kAnna);
+  EXPECT_EQ(StatusLine(Submit(30)), kOk);
+  EXPECT_EQ(StatusLine(Submit(31)), kOk);
 }
 
 TEST_F(ScoreServer, ARenameThatMustWaitStillRaisesTheProgress) {

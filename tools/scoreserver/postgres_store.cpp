@@ -40,6 +40,8 @@ constexpr const char kSchema[] =
     " second integer NOT NULL, reached bigint NOT NULL, last_seen bigint NOT NULL DEFAULT 0,"
     " renamed bigint NOT NULL DEFAULT 0, removed integer NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS contacts (user_id text PRIMARY KEY, first_seen bigint NOT NULL);"
+    "ALTER TABLE contacts ADD COLUMN IF NOT EXISTS secret text;"
+    "ALTER TABLE contacts ADD COLUMN IF NOT EXISTS secret_used integer NOT NULL DEFAULT 0;"
     "CREATE TABLE IF NOT EXISTS progress_counts ("
     " progress integer PRIMARY KEY, players bigint NOT NULL);"
     "CREATE TABLE IF NOT EXISTS actions (at bigint NOT NULL, what text NOT NULL,"
@@ -55,10 +57,13 @@ constexpr const char kSchema[] =
 constexpr const char kTakeTurn[] = "SELECT pg_advisory_xact_lock(hashtext($1))";
 constexpr const char kLookup[] =
     "SELECT c.first_seen, (p.user_id IS NOT NULL)::int, COALESCE(p.progress, 0),"
-    " COALESCE(p.name, ''), COALESCE(p.renamed, 0), COALESCE(p.removed, 0)"
-    " FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = $1";
+    " COALESCE(p.name, ''), COALESCE(p.renamed, 0), COALESCE(p.removed, 0),"
+    " COALESCE(c.secret, ''), c.secret_used FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = $1";
 constexpr const char kNameTaken[] =
     "SELECT 1 FROM players WHERE lower(name) = lower($1) AND user_id <> $2 AND removed = 0 LIMIT 1";
+constexpr const char kKeepSecret[] =
+    "UPDATE contacts SET secret = $2, secret_used = 0 WHERE user_id = $1";
+constexpr const char kSecretUsed[] = "UPDATE contacts SET secret_used = 1 WHERE user_id = $1";
 constexpr const char kRemember[] =
     "INSERT INTO contacts (user_id, first_seen) VALUES ($1, $2) ON CONFLICT DO NOTHING";
 constexpr const char kUpsert[] =
@@ -243,6 +248,8 @@ bool PostgresStore::Submit(Submission& submission, long long now, const Judge& j
       known.Name = lookup.Text(0, 3);
       known.Renamed = lookup.Int(0, 4);
       known.Removed = lookup.Int(0, 5) != 0;
+      known.Secret = lookup.Text(0, 6);
+      known.SecretUsed = lookup.Int(0, 7) != 0;
     }
   }
   {
@@ -258,6 +265,12 @@ bool PostgresStore::Submit(Submission& submission, long long now, const Judge& j
   submission.Accepted = verdict.Accept;
   submission.Limited = verdict.Limited;
   if (!verdict.Accept) return true;
+  submission.Secret = verdict.Secret;
+  if (verdict.Secret != known.Secret && !verdict.Secret.empty() &&
+      !Result(Run(kKeepSecret, {record.UserId, verdict.Secret})).Ok()) {
+    return false;
+  }
+  if (verdict.SecretUsed && !Result(Run(kSecretUsed, {record.UserId})).Ok()) return false;
   const std::string name = StoredName(record, known, verdict);
   const ScoreEntry& best = record.Tables.front();
   CountShift(known, best.Progress, shifts);

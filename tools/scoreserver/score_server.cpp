@@ -260,10 +260,13 @@ void ScoreServer::AnswerReady(const std::vector<Connection*>& ready, long long n
   const std::string table = stored ? StoreReply(ScoreTableResponse(Store), failures) : "";
   for (size_t i = 0; i < storing.size(); i++) {
     const Submission& submission = submissions[i];
-    const std::string reply = !stored                  ? UnavailableResponse()
-                              : submission.Limited     ? TooManyRequestsResponse()
-                              : submission.Accepted    ? table
-                                                       : BadRequestResponse("claim refused");
+    const std::string& secret = submission.Secret;
+    const std::string reply =
+        !stored               ? UnavailableResponse()
+        : submission.Limited  ? TooManyRequestsResponse()
+        : !submission.Accepted ? BadRequestResponse("claim refused")
+        : secret.empty()      ? table
+                              : StoreReply(ScoreTableResponse(Store, secret), failures);
     StartReply(*storing[i], reply, now);
   }
 }

@@ -21,8 +21,9 @@ struct ScoreRequest {
 // else is refused and changes nothing.
 ScoreRequest ReadScoreRequest(const std::string& requestHead);
 
-// The success reply: the framed table of the best players.
-std::string ScoreTableResponse(ScoreStore& store);
+// The success reply: the framed table of the best players, with the identity's secret when one
+// is handed out.
+std::string ScoreTableResponse(ScoreStore& store, const std::string& secret = "");
 std::string ScorePageResponse(ScoreStore& store, const std::string& search, long long now);
 // "200 OK" while the store answers and writes, "503 Service Unavailable" when it does not or
 // its writes are failing, so a load balancer sends clients elsewhere.

@@ -36,24 +36,33 @@ struct KnownPlayer {
   bool Removed = false;
   // Another shown player has the record's name (in any case).
   bool NameTaken = false;
+  // The identity's secret (empty: none), and whether a record has carried it since it was
+  // handed out: until then the game may not have it, and it is handed out again.
+  std::string Secret;
+  bool SecretUsed = false;
 };
 
 // The verdict on one record: whether to remember the identity's first contact, whether to
 // store the record, and whether its name waits (the progress is stored under the old name).
 // `Limited`: refused because its address met a limit, not for what it claims.
+// `Secret`: a new secret to keep and hand out, and `SecretUsed`: the kept one came back.
 struct Judgement {
   bool Remember = false;
   bool Accept = false;
   bool KeepName = false;
   bool Limited = false;
+  std::string Secret;
+  bool SecretUsed = false;
 };
 
-// One record to store, from one client address; `Accepted` and `Limited` are filled in.
+// One record to store, from one client address; `Accepted`, `Limited` and the secret to hand
+// out (`Secret`, empty: none) are filled in.
 struct Submission {
   ScoreRecord Record;
   std::string Address;
   bool Accepted = false;
   bool Limited = false;
+  std::string Secret;
 };
 
 using Judge = std::function<Judgement(const Submission&, const KnownPlayer&)>;

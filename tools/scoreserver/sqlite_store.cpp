@@ -38,7 +38,9 @@ constexpr const char kSchema[] =
     " reached INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS contacts ("
     " user_id TEXT PRIMARY KEY,"
-    " first_seen INTEGER NOT NULL);"
+    " first_seen INTEGER NOT NULL,"
+    " secret TEXT,"
+    " secret_used INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS progress_counts ("
     " progress INTEGER PRIMARY KEY,"
     " players INTEGER NOT NULL);"
@@ -55,6 +57,12 @@ constexpr const char kMigrate[] =
     "ALTER TABLE players ADD COLUMN removed INTEGER NOT NULL DEFAULT 0;"
     "UPDATE players SET last_seen = reached;"
     "INSERT OR IGNORE INTO contacts (user_id, first_seen) SELECT user_id, 0 FROM players;";
+// Contacts from before identities had secrets: none of them has one.
+constexpr const char kHasSecret[] =
+    "SELECT COUNT(*) FROM pragma_table_info('contacts') WHERE name = 'secret'";
+constexpr const char kMigrateSecrets[] =
+    "ALTER TABLE contacts ADD COLUMN secret TEXT;"
+    "ALTER TABLE contacts ADD COLUMN secret_used INTEGER NOT NULL DEFAULT 0;";
 
 // The indexes serve the ranked table and the name search. The players at each progress are
 // counted once, when the counts are new, and kept up with every write from then on.
@@ -68,11 +76,14 @@ constexpr const char kIndexes[] =
     " WHERE removed = 0 AND NOT EXISTS (SELECT 1 FROM progress_counts) GROUP BY progress;";
 
 constexpr const char kLookup[] =
-    "SELECT c.first_seen, p.user_id IS NOT NULL, p.progress, p.name, p.renamed, p.removed"
-    " FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = ?1";
+    "SELECT c.first_seen, p.user_id IS NOT NULL, p.progress, p.name, p.renamed, p.removed,"
+    " c.secret, c.secret_used FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = ?1";
 constexpr const char kNameTaken[] =
     "SELECT 1 FROM players WHERE name = ?1 COLLATE NOCASE AND user_id <> ?2 AND removed = 0"
     " LIMIT 1";
+constexpr const char kKeepSecret[] =
+    "UPDATE contacts SET secret = ?2, secret_used = 0 WHERE user_id = ?1";
+constexpr const char kSecretUsed[] = "UPDATE contacts SET secret_used = 1 WHERE user_id = ?1";
 constexpr const char kRemember[] =
     "INSERT INTO contacts (user_id, first_seen) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
 // A better progress replaces the old one and the time it was reached; the name follows the
@@ -257,9 +268,16 @@ bool SqliteStore::Migrate(std::string& error) {
     error = Reason();
     return false;
   }
-  if (has.Int(0) > 0) return true;
-  return Execute("BEGIN IMMEDIATE", error) && Execute(kMigrate, error) &&
-         Execute("COMMIT", error);
+  const bool old = has.Int(0) == 0;
+  Statement hasSecret(Db, kHasSecret);
+  if (!hasSecret.Ok() || !hasSecret.Row()) {
+    error = Reason();
+    return false;
+  }
+  const bool noSecrets = hasSecret.Int(0) == 0;
+  if (!old && !noSecrets) return true;
+  return Execute("BEGIN IMMEDIATE", error) && (!old || Execute(kMigrate, error)) &&
+         (!noSecrets || Execute(kMigrateSecrets, error)) && Execute("COMMIT", error);
 }
 
 // The server makes the file and its tables; a command finds them made and changes nothing of
@@ -298,6 +316,8 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
     known.Name = lookup.Text(3);
     known.Renamed = lookup.Int(4);
     known.Removed = lookup.Int(5) != 0;
+    known.Secret = lookup.Text(6);
+    known.SecretUsed = lookup.Int(7) != 0;
   }
   lookup.Reset();
   Statement& taken = Get(kNameTaken);
@@ -311,6 +331,12 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
   submission.Accepted = verdict.Accept;
   submission.Limited = verdict.Limited;
   if (!verdict.Accept) return true;
+  submission.Secret = verdict.Secret;
+  if (verdict.Secret != known.Secret && !verdict.Secret.empty() &&
+      !Get(kKeepSecret).Bind(1, record.UserId).Bind(2, verdict.Secret).Done()) {
+    return false;
+  }
+  if (verdict.SecretUsed && !Get(kSecretUsed).Bind(1, record.UserId).Done()) return false;
   const std::string name = StoredName(record, known, verdict);
   const ScoreEntry& best = record.Tables.front();
   CountShift(known, best.Progress, shifts);
