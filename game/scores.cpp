@@ -49,18 +49,23 @@ string MyGame::ScoreRecord(int n) {
 }
 
 void MyGame::SendScores(int n) {
-  // One exchange at a time; the one asked for last goes when the running one ends.
-  if (ScoreExchangeRunning == 1) {
+  // One exchange at a time; the one asked for last goes when the running one ends. The secret
+  // is read first, once no save holds the file layer.
+  if (ScoreExchangeRunning == 1 || (ScoreSecretLoaded == 0 && SavePending != 0)) {
     QueuedScoreSend = n;
     return;
   }
+  if (ScoreSecretLoaded == 0) LoadScoreSecret();
   const string record = ScrambleTxt(ScoreRecord(n));
   Debuglog("Sending Highscores");
-  ScoreExchangeRunning = GetURL(ScoreHost, fstr("Scores.php?Game=%04d&Score=", GameNum), record);
+  const string path = string(fstr("Scores.php?Game=%04d&", GameNum)) +
+                      ScoreProtocol::kSecretParameter + "=" + SecretToSend() + "&Score=";
+  ScoreExchangeRunning = GetURL(ScoreHost, path, record);
   if (ScoreExchangeRunning == 0) ReadScoreReply("");
 }
 
 void MyGame::ScoreExchangeStep() {
+  ScoreSecretBit();
   if (ScoreExchangeRunning == 0) {
     const int queued = QueuedScoreSend;
     QueuedScoreSend = -1;
@@ -88,5 +93,13 @@ void MyGame::ReadScoreReply(const string& reply) {
       memcpy(OnlineName[slot], name.data(), name.size() < kNameLength ? name.size() : kNameLength);
       OnlineScore[slot] = StrToInt(Split(reply, end, base + 4 + kReplyFieldsPerRank * k));
     }
+  }
+  // The identity's secret follows the tables when the server hands it out. As the reply's last
+  // field it keeps the field end after it.
+  const int after = kReplyFieldsPerTable * tables;
+  if (OnlineScoresLoaded && Split(reply, end, after + 1) == ScoreProtocol::kSecretTag) {
+    string secret = Split(reply, end, after + 2);
+    if (!secret.empty() && secret.back() == end) secret.pop_back();
+    TakeScoreSecret(secret);
   }
 }
