@@ -136,6 +136,15 @@ protected:
     Game.SetKeyword(ScoreProtocol::kKeyword);
   }
 
+  // A new database whose players first came a day ago, so any progress of theirs is plausible;
+  // empty when it could not be made.
+  static std::string DatabaseOf(const std::string& name, const std::vector<std::string>& ids) {
+    const std::string database = TheCluster().Database(name);
+    std::string error;
+    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
+    return store && RememberFirstContacts(*store, ids) ? database : std::string();
+  }
+
   // The request the game sends for this player and progress.
   std::string Request(const std::string& id, const std::string& name, int progress) {
     std::string padded = name;
@@ -150,16 +159,11 @@ protected:
 };
 
 TEST_F(OnPostgres, TwoServersOnOneDatabaseKeepTheBestOfConcurrentClaims) {
-  const std::string database = TheCluster().Database("concurrent");
   constexpr int kPlayers = 8, kBest = 60, kThreads = 8;
   std::vector<std::string> ids;
   for (int i = 0; i < kPlayers; i++) ids.push_back(UserIdOf(20250101, 100000 + i, 1234567));
-  {
-    std::string error;
-    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
-    ASSERT_TRUE(store) << error;
-    ASSERT_TRUE(RememberFirstContacts(*store, ids));
-  }
+  const std::string database = DatabaseOf("concurrent", ids);
+  ASSERT_FALSE(database.empty());
   ScoreServerProcess servers[2];
   for (ScoreServerProcess& server : servers) {
     ASSERT_TRUE(server.Start({"-P", database, "-r", "0", "-i", "0"}));
@@ -198,15 +202,10 @@ TEST_F(OnPostgres, TwoServersOnOneDatabaseKeepTheBestOfConcurrentClaims) {
 }
 
 TEST_F(OnPostgres, ATakeOverIsRefusedAndTheOperatorsToolsAndTheSearchWork) {
-  const std::string database = TheCluster().Database("tools");
   const std::string anna = UserIdOf(20240117, 93015, 4821337);
   const std::string cheat = UserIdOf(20250301, 120000, 1234567);
-  {
-    std::string error;
-    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
-    ASSERT_TRUE(store) << error;
-    ASSERT_TRUE(RememberFirstContacts(*store, {anna}));
-  }
+  const std::string database = DatabaseOf("tools", {anna});
+  ASSERT_FALSE(database.empty());
   ScoreServerProcess server;
   ASSERT_TRUE(server.Start({"-P", database}));
   EXPECT_EQ(Exchange(server.Port, Request(anna, "Anna", 40)).substr(0, 15), "HTTP/1.1 200 OK");
@@ -248,16 +247,11 @@ long long MsSince(Clock::time_point start) {
 std::string Status(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
 
 TEST_F(OnPostgres, AfterARestartUnderScoresOnlyEveryScoreSucceedsWithinTwoSeconds) {
-  const std::string database = TheCluster().Database("restart");
   constexpr int kPlayers = 20;
   std::vector<std::string> ids;
   for (int i = 0; i < kPlayers; i++) ids.push_back(UserIdOf(20250101, 110000 + i, 1234567));
-  {
-    std::string error;
-    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
-    ASSERT_TRUE(store) << error;
-    ASSERT_TRUE(RememberFirstContacts(*store, ids));
-  }
+  const std::string database = DatabaseOf("restart", ids);
+  ASSERT_FALSE(database.empty());
   ScoreServerProcess server;
   ASSERT_TRUE(server.Start({"-P", database, "-r", "0", "-i", "0"}));
   // Every request a score (never a health check) and a new best, so every one writes.
@@ -280,14 +274,9 @@ TEST_F(OnPostgres, AfterARestartUnderScoresOnlyEveryScoreSucceedsWithinTwoSecond
 }
 
 TEST_F(OnPostgres, AHeldTableLockNeitherFreezesTheServerNorDelaysItsStop) {
-  const std::string database = TheCluster().Database("locked");
   const std::string anna = UserIdOf(20240117, 93015, 4821337);
-  {
-    std::string error;
-    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
-    ASSERT_TRUE(store) << error;
-    ASSERT_TRUE(RememberFirstContacts(*store, {anna}));
-  }
+  const std::string database = DatabaseOf("locked", {anna});
+  ASSERT_FALSE(database.empty());
   ScoreServerProcess server;
   ASSERT_TRUE(server.Start({"-P", database, "-r", "0"}));
   ASSERT_EQ(Status(Exchange(server.Port, Request(anna, "Anna", 1))), "HTTP/1.1 200 OK");

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <numeric>
 
+#include "monotonic_clock.h"
 #include "score_store.h"
 
 namespace {
@@ -23,12 +23,6 @@ constexpr const char kConnectTimeoutSeconds[] = "2";
 // a database that is down costs the loop a refused connection a second at most.
 constexpr long long kFirstRetryMs = 100;
 constexpr long long kMostRetryMs = 1000;
-
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
 
 // Two servers starting at once would race to create the same tables; this lock lets one do it.
 constexpr const char kSchemaLock[] = "SELECT pg_advisory_lock(576)";
@@ -183,7 +177,7 @@ private:
 // False while the pause after a failure lasts, or when the connection cannot be made again.
 bool PostgresStore::Connected() {
   if (!Broken) return true;
-  if (NowMs() < RetryAtMs) return false;
+  if (MonotonicMs() < RetryAtMs) return false;
   PQreset(Db);
   if (PQstatus(Db) == CONNECTION_OK && Result(PQexec(Db, kTimeouts)).Ok()) {
     Broken = false;
@@ -202,7 +196,7 @@ PGresult* PostgresStore::Checked(PGresult* result) {
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
   Failed(reason.empty() ? "the database does not answer" : reason);
   Broken = true;
-  RetryAtMs = NowMs() + RetryPauseMs;
+  RetryAtMs = MonotonicMs() + RetryPauseMs;
   RetryPauseMs = std::min(RetryPauseMs * 2, kMostRetryMs);
   return result;
 }

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "monotonic_clock.h"
 #include "score_service.h"
 
 namespace {
@@ -31,12 +32,6 @@ constexpr const char kForwardedHeader[] = "\r\nx-forwarded-for:";
 constexpr long long kFailingWritesSeconds = 60;
 // Failed writes are told in the log at most this often, with how many came between.
 constexpr long long kFailureLogSeconds = 10;
-
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
 
 // Best effort: a client that is dropped gets the reason if its socket takes it at once. Input
 // still unread would turn the close into a reset that can lose the reason, so it is read first.
@@ -74,9 +69,9 @@ bool ScoreServer::Run(volatile std::sig_atomic_t& stop, long count, const sigset
   epoll_event events[kEventsPerWait];
   std::vector<Connection*> ready;
   while (!stop && (count == 0 || Answered < count)) {
-    const int n = epoll_pwait(Poll, events, kEventsPerWait, WaitMs(NowMs()), &waitMask);
+    const int n = epoll_pwait(Poll, events, kEventsPerWait, WaitMs(MonotonicMs()), &waitMask);
     if (n < 0 && errno != EINTR) return false;
-    const long long now = NowMs();
+    const long long now = MonotonicMs();
     ResumeListener(now);
     ready.clear();
     for (int i = 0; i < n; i++) {
@@ -87,7 +82,7 @@ bool ScoreServer::Run(volatile std::sig_atomic_t& stop, long count, const sigset
       }
     }
     AnswerReady(ready, now);
-    CloseExpired(NowMs());
+    CloseExpired(MonotonicMs());
     SweepClosed();
   }
   return true;
