@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kSecretMagic = 0x31434553;  // "SEC1"
 
-uint32_t FoldCheck(uint32_t check, int v) { return (check ^ uint32_t(v)) * 16777619u + 0x9e3779b9u; }
+uint32_t FoldCheck(uint32_t check, int v) {
+  return (check ^ uint32_t(v)) * 16777619u + 0x9e3779b9u;
+}
 
 bool IsSecret(const string& secret) {
   if (secret.size() != size_t(ScoreProtocol::kSecretLength)) return false;

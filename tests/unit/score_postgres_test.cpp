@@ -63,7 +63,9 @@ public:
   }
 
   // Stops the cluster as an operator would for maintenance, and starts it again when asked.
-  bool Halt() { return Run(std::string(kPostgresBin) + "/pg_ctl -D " + Dir + "/data -m fast -w stop"); }
+  bool Halt() {
+    return Run(std::string(kPostgresBin) + "/pg_ctl -D " + Dir + "/data -m fast -w stop");
+  }
   bool Resume() { return Run(StartCommand()); }
 
   void Stop() {

@@ -390,7 +390,9 @@ TEST(GameIdentity, EveryMadeIdentityIsTakenAndAKnownSecondIsTheTrueOne) {
   for (int date : {20250101, 20261213, 20240229}) {
     for (int hour = 0; hour < 24; hour++) {
       for (int minute = 0; minute < 60; minute++) {
-        for (int second = 0; second < 60; second++) check(date, hour * 10000 + minute * 100 + second);
+        for (int second = 0; second < 60; second++) {
+          check(date, hour * 10000 + minute * 100 + second);
+        }
       }
     }
   }
@@ -415,7 +417,8 @@ long long CertificateCost(int stage, const std::string& steps) {
   EXPECT_TRUE(Rules::DecodeStage(kStageTable[stage].Layout, board, nullptr));
   const Rules::SolutionFigures figures = Rules::MeasureSolution(board, steps);
   EXPECT_TRUE(figures.Replays) << stage;
-  return figures.Pushes * PlayBound::kPushMs + (figures.Steps - figures.Pushes) * PlayBound::StepMs();
+  return figures.Pushes * PlayBound::kPushMs +
+         (figures.Steps - figures.Pushes) * PlayBound::StepMs();
 }
 
 std::map<int, std::string> Certificates() {
@@ -455,8 +458,8 @@ TEST(PlayBound, EachStageCostsItsPushesAsKeyPressesAndItsWalkAtTheGamesPace) {
   }
   EXPECT_EQ(bound.LeastMs(ScoreProtocol::kGridStages), all);
   EXPECT_GE(all, 10 * 60 * 1000);
-  std::cout << "[ figures  ] every grid stage: at least " << all / 1000 << " s; the first 40 at least "
-            << bound.LeastMs(40) / 1000.0 << " s\n";
+  std::cout << "[ figures  ] every grid stage: at least " << all / 1000
+            << " s; the first 40 at least " << bound.LeastMs(40) / 1000.0 << " s\n";
 }
 
 // Judging claims at chosen times: what is remembered, what is stored.
@@ -587,7 +590,8 @@ TEST_P(FlawlessLevelOne, IsNeverRefused) {
   const std::string letters = "URDL";
   // A person presses a key for each push, no faster than the bound's rate of presses; walking
   // goes at the move speed's pace.
-  const long long pressUpdates = (PlayBound::kPushMs + PlayPace::kUpdateMs - 1) / PlayPace::kUpdateMs;
+  const long long pressUpdates =
+      (PlayBound::kPushMs + PlayPace::kUpdateMs - 1) / PlayPace::kUpdateMs;
   long long lastPush = -pressUpdates;
   std::vector<bool> pushes;
   while (game.Record(1).Progress < MyGame::kLevelComplete && updates < 100000) {
@@ -687,7 +691,8 @@ TEST_F(ScoreServer, TooManyRequestsFromOneAddressGetTheRefusal) {
   SetPlayer(kAnna);
   for (int i = 0; i < 3; i++) EXPECT_EQ(StatusLine(Submit(5)), kOk) << i;
   EXPECT_EQ(StatusLine(Submit(6)), kTooMany);
-  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kTooMany) << "the page counts too";
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kTooMany)
+      << "the page counts too";
   EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kOk)
       << "a load balancer's health check does not";
 }
@@ -705,7 +710,8 @@ TEST_F(ScoreServer, BehindALoadBalancerTheLimitsFollowTheAddressTheBalancerSaw) 
   };
   EXPECT_EQ(page(balanced("203.0.113.1", "198.51.100.7")), kOk);
   EXPECT_EQ(page(balanced("203.0.113.2", "198.51.100.7")), kOk);
-  EXPECT_EQ(page(balanced("203.0.113.3", "198.51.100.7")), kTooMany) << "a forged line changes nothing";
+  EXPECT_EQ(page(balanced("203.0.113.3", "198.51.100.7")), kTooMany)
+      << "a forged line changes nothing";
   EXPECT_EQ(page("X-Forwarded-For: 203.0.113.4, 198.51.100.7, 10.0.0.2"), kTooMany)
       << "a trusted proxy's entry is passed over";
   EXPECT_EQ(page(balanced("198.51.100.7", "198.51.100.8")), kOk) << "another client";
@@ -882,7 +888,9 @@ TEST_F(ScoreServer, TheOperatorsCommandsDuringWritesNeitherFailNorFailAScore) {
   std::atomic<bool> done{false};
   std::map<std::string, int> replies;
   std::thread writer([&] {
-    for (size_t r = 0; r < requests.size() && !done; r++) replies[StatusLine(Exchange(Port, requests[r]))]++;
+    for (size_t r = 0; r < requests.size() && !done; r++) {
+      replies[StatusLine(Exchange(Port, requests[r]))]++;
+    }
   });
   const std::string id = players[0].Id();
   for (int round = 0; round < kCommandRounds; round++) {

@@ -63,7 +63,8 @@ Judgement JudgeClaim(const Submission& submission, const KnownPlayer& known, lon
   if (!known.Contacted) {
     IdentityStamp stamp;
     if (!IsGameIdentity(record.UserId, now, stamp)) return verdict;
-    const long long made = stamp.Exact ? stamp.Date * kStampSecondsPart + stamp.Time : kUnknownSecond;
+    const long long made =
+        stamp.Exact ? stamp.Date * kStampSecondsPart + stamp.Time : kUnknownSecond;
     if (!limits.TakeNewIdentity(submission.Address, made, now)) {
       verdict.Limited = true;
       return verdict;

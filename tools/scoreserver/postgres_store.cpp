@@ -52,7 +52,8 @@ constexpr const char kTakeTurn[] = "SELECT pg_advisory_xact_lock(hashtext($1))";
 constexpr const char kLookup[] =
     "SELECT c.first_seen, (p.user_id IS NOT NULL)::int, COALESCE(p.progress, 0),"
     " COALESCE(p.name, ''), COALESCE(p.renamed, 0), COALESCE(p.removed, 0),"
-    " COALESCE(c.secret, ''), c.secret_used FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = $1";
+    " COALESCE(c.secret, ''), c.secret_used"
+    " FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = $1";
 constexpr const char kNameTaken[] =
     "SELECT 1 FROM players WHERE lower(name) = lower($1) AND user_id <> $2 AND removed = 0 LIMIT 1";
 constexpr const char kKeepSecret[] =
@@ -161,7 +162,9 @@ private:
   bool Connected();
   PGresult* Checked(PGresult* result);
   PGresult* Run(const char* sql, const std::vector<std::string>& values);
-  bool Execute(const char* sql) { return Result(Connected() ? Checked(PQexec(Db, sql)) : nullptr).Ok(); }
+  bool Execute(const char* sql) {
+    return Result(Connected() ? Checked(PQexec(Db, sql)) : nullptr).Ok();
+  }
   bool Submit(Submission& submission, long long now, const Judge& judge, ProgressShifts& shifts);
   bool Shift(const ProgressShifts& shifts);
   std::vector<RankedPlayer> Players(PGresult* rows, bool ranked);

@@ -130,7 +130,8 @@ ScoreRequest ReadScoreRequest(const std::string& requestHead) {
   if (!ParseScoreRecord(plain, request.Record, error)) return BadRequest(error);
   std::string secret;
   if (QueryValue(query, ScoreProtocol::kSecretParameter, secret)) {
-    const bool letters = secret.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+    const bool letters =
+        secret.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
     if (!letters || (!secret.empty() && secret.size() != ScoreProtocol::kSecretLength)) {
       return BadRequest("malformed secret");
     }

@@ -77,7 +77,8 @@ constexpr const char kIndexes[] =
 
 constexpr const char kLookup[] =
     "SELECT c.first_seen, p.user_id IS NOT NULL, p.progress, p.name, p.renamed, p.removed,"
-    " c.secret, c.secret_used FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = ?1";
+    " c.secret, c.secret_used"
+    " FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = ?1";
 constexpr const char kNameTaken[] =
     "SELECT 1 FROM players WHERE name = ?1 COLLATE NOCASE AND user_id <> ?2 AND removed = 0"
     " LIMIT 1";
