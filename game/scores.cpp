@@ -50,8 +50,9 @@ string MyGame::ScoreRecord(int n) {
 
 void MyGame::SendScores(int n) {
   // One exchange at a time; the one asked for last goes when the running one ends. The secret
-  // is read first, once no save holds the file layer.
-  if (ScoreExchangeRunning == 1 || (ScoreSecretLoaded == 0 && SavePending != 0)) {
+  // is read first, while no save holds the file layer (a save asked for, at 1, has opened
+  // nothing yet).
+  if (ScoreExchangeRunning == 1 || (ScoreSecretLoaded == 0 && SavePending > 1)) {
     QueuedScoreSend = n;
     return;
   }
