@@ -903,10 +903,13 @@ TEST_F(ScoreServer, TheOperatorsCommandsDuringWritesNeitherFailNorFailAScore) {
       EXPECT_EQ(status, 0) << command[0] << ": " << said;
     }
     std::string error;
+    // No assertion may leave the writer running: it is joined below.
     const std::unique_ptr<ScoreStore> copy = OpenSqliteStore(backup, error, StoreAccess::Read);
-    ASSERT_TRUE(copy) << error;
-    EXPECT_EQ(copy->PlayerCount(), static_cast<long long>(copy->Top(kPlayers + 1).size()))
-        << "the running counts agree with the rows: one consistent moment";
+    EXPECT_TRUE(copy) << error;
+    if (copy) {
+      EXPECT_EQ(copy->PlayerCount(), static_cast<long long>(copy->Top(kPlayers + 1).size()))
+          << "the running counts agree with the rows: one consistent moment";
+    }
   }
   done = true;
   writer.join();
