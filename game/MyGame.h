@@ -701,6 +701,24 @@ public:
   void ReadScoreReply(const string& reply);
   // The plain score record, before scrambling.
   string ScoreRecord(int n);
+
+  // ===== The identity's secret (score_secret.cpp) =====
+  // The score server hands each identity a secret, and takes that identity's records only with
+  // it. Kept in "Secret_576_Plintor_2.sav" beside the save file with the identity it belongs to;
+  // read before the first exchange, written once no other file is open, and sent only once it is
+  // on the disk (until then the game asks again, and the server hands out the same one).
+  string ScoreSecret;
+  string ScoreSecretOwner;      // the user ID text the secret belongs to
+  int ScoreSecretLoaded = 0;    // 1 once the file has been read
+  int ScoreSecretPending = 0;   // 1 while the file lags behind ScoreSecret
+  string SecretFileName() const;
+  void LoadScoreSecret();
+  // Writes the secret when it changed and no other file is open.
+  void ScoreSecretBit();
+  // The secret to send for the current identity: empty asks for one.
+  string SecretToSend() const;
+  // Takes a secret handed out in a reply.
+  void TakeScoreSecret(const string& secret);
   // The five best beside the level grid, with the player's own name and progress beneath
   // (online_table.cpp).
   void DrawOnlineTable();

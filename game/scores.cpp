@@ -10,8 +10,14 @@
 #ifndef PLINTOR_SCORE_HOST
 #define PLINTOR_SCORE_HOST "scores.plintor2.invalid"
 #endif
+#ifndef PLINTOR_SCORE_PORT
+#define PLINTOR_SCORE_PORT 80
+#endif
 
 string MyGame::ScoreHost = PLINTOR_SCORE_HOST;
+// The engine's port starts as HTTP's; the game's build names its server's, set before main so
+// that tests which aim the engine elsewhere still can.
+[[maybe_unused]] static const int kScorePort = (NETWORK_PORT = PLINTOR_SCORE_PORT);
 
 static constexpr const char* kNoName = ScoreProtocol::kNoName;
 static constexpr const char kUnnamed[] = "Enter Your Name";
@@ -43,18 +49,24 @@ string MyGame::ScoreRecord(int n) {
 }
 
 void MyGame::SendScores(int n) {
-  // One exchange at a time; the one asked for last goes when the running one ends.
-  if (ScoreExchangeRunning == 1) {
+  // One exchange at a time; the one asked for last goes when the running one ends. The secret
+  // is read first, while no save holds the file layer (a save asked for, at 1, has opened
+  // nothing yet).
+  if (ScoreExchangeRunning == 1 || (ScoreSecretLoaded == 0 && SavePending > 1)) {
     QueuedScoreSend = n;
     return;
   }
+  if (ScoreSecretLoaded == 0) LoadScoreSecret();
   const string record = ScrambleTxt(ScoreRecord(n));
   Debuglog("Sending Highscores");
-  ScoreExchangeRunning = GetURL(ScoreHost, fstr("Scores.php?Game=%04d&Score=", GameNum), record);
+  const string path = string(fstr("Scores.php?Game=%04d&", GameNum)) +
+                      ScoreProtocol::kSecretParameter + "=" + SecretToSend() + "&Score=";
+  ScoreExchangeRunning = GetURL(ScoreHost, path, record);
   if (ScoreExchangeRunning == 0) ReadScoreReply("");
 }
 
 void MyGame::ScoreExchangeStep() {
+  ScoreSecretBit();
   if (ScoreExchangeRunning == 0) {
     const int queued = QueuedScoreSend;
     QueuedScoreSend = -1;
@@ -82,5 +94,13 @@ void MyGame::ReadScoreReply(const string& reply) {
       memcpy(OnlineName[slot], name.data(), name.size() < kNameLength ? name.size() : kNameLength);
       OnlineScore[slot] = StrToInt(Split(reply, end, base + 4 + kReplyFieldsPerRank * k));
     }
+  }
+  // The identity's secret follows the tables when the server hands it out. As the reply's last
+  // field it keeps the field end after it.
+  const int after = kReplyFieldsPerTable * tables;
+  if (OnlineScoresLoaded && Split(reply, end, after + 1) == ScoreProtocol::kSecretTag) {
+    string secret = Split(reply, end, after + 2);
+    if (!secret.empty() && secret.back() == end) secret.pop_back();
+    TakeScoreSecret(secret);
   }
 }

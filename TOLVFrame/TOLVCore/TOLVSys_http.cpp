@@ -20,12 +20,9 @@
 #include "TOLVSys.h"
 #include "WebReply.h"
 
-#ifndef PLINTOR_SCORE_PORT
-#define PLINTOR_SCORE_PORT 80
-#endif
-
 int NETWORK_TIMEOUT = 7;
-int NETWORK_PORT = PLINTOR_SCORE_PORT;
+// HTTP's own port, until the game names its server's.
+int NETWORK_PORT = 80;
 int CanConnect = 1;
 int ConnectRetry = 0;
 

@@ -24,14 +24,14 @@ wait_for_log "$WORK/server.txt" "listening on" 10 || fail "the score server did 
 PORT=$(sed -n 's/^listening on .*:\([0-9]*\)$/\1/p' "$WORK/server.txt")
 export PLINTOR_TEST_SCORE_PORT=$PORT
 # Another player, sent as the game sends it. The server takes from a new identity no more than
-# play could have reached since its first contact (a second's slack: two stages at most), and one
+# play could have reached since its first contact (a second's slack: one stage at most), and one
 # new identity a second from an address.
 python3 - "$PORT" "$SOURCE/tools/scoreserver" <<'PY' || fail "could not seed the score server"
 import sys
 sys.path.insert(0, sys.argv[2])
 import load_test
 protocol = load_test.Protocol()
-for player, points in ((11, 2),):
+for player, points in ((11, 1),):
     _, status = load_test.exchange(int(sys.argv[1]), protocol.request(player, points))
     if " 200 " not in status:
         sys.exit(f"player {player}: {status}")

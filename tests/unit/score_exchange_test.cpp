@@ -117,6 +117,10 @@ protected:
     memset(Game.OnlineName, 0, sizeof Game.OnlineName);
     memset(Game.OnlineScore, 0, sizeof Game.OnlineScore);
     Game.OnlineScoresLoaded = 0;
+    Game.ScoreSecret.clear();
+    Game.ScoreSecretOwner.clear();
+    Game.ScoreSecretLoaded = 0;
+    Game.ScoreSecretPending = 0;
     SetUser(20240117, 93015, 4821337);
     ASys.URLResult.clear();
   }
@@ -372,6 +376,41 @@ TEST_F(RealServer, AnExchangeFillsTheOnlineTable) {
 }
 
 // The first name a player enters replaces "No Name" at once; the best progress stays.
+// The secret the server hands out is kept in the game's own file, read again on the next start
+// and sent from then on, when the server takes that identity's records only with it.
+TEST_F(RealServer, TheIdentitysSecretIsKeptInItsOwnFileAndSentFromThen) {
+  SetName("ANNA");
+  Game.StagesCleared() = 5;
+  Send(Port);
+  ASSERT_EQ(Game.OnlineScoresLoaded, 1);
+  const std::string secret = Game.ScoreSecret;
+  ASSERT_EQ(secret.size(), size_t(ScoreProtocol::kSecretLength)) << ASys.URLResult;
+  EXPECT_EQ(Game.SecretToSend(), "") << "not on the disk yet: asked for again";
+  Game.ScoreSecretBit();
+  Game.FileBusy(Game.SecretFileName(), 1);
+  EXPECT_EQ(Game.ScoreSecretPending, 0);
+  EXPECT_EQ(access((Dir / Game.SecretFileName()).c_str(), F_OK), 0);
+
+  // A new start: the secret comes from the file and goes with the record.
+  Game.ScoreSecret.clear();
+  Game.ScoreSecretLoaded = 0;
+  Game.StagesCleared() = 6;
+  Send(Port);
+  EXPECT_EQ(Game.OnlineScoresLoaded, 1);
+  EXPECT_EQ(Game.ScoreSecret, secret);
+  EXPECT_EQ(Game.OnlineScore[20], 6);
+  // Now the server has seen it come back, a game without it is refused.
+  Game.ScoreSecret = std::string(ScoreProtocol::kSecretLength, 'Q');
+  Game.StagesCleared() = 7;
+  Send(Port);
+  EXPECT_EQ(Game.OnlineScoresLoaded, 0);
+  // Another identity on this machine asks for its own.
+  SetUser(20250101, 120000, 1234567);
+  Send(Port);
+  EXPECT_EQ(Game.OnlineScoresLoaded, 1);
+  EXPECT_NE(Game.ScoreSecret, secret);
+}
+
 TEST_F(RealServer, APlayerKeepsTheBestProgressAndTheLatestName) {
   SetName("");
   Game.StagesCleared() = 12;

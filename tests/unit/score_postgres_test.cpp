@@ -1,7 +1,8 @@
 // The score server on PostgreSQL: a real PostgreSQL started for these tests in a temporary
 // folder (as the postgres user when the tests run as root, since initdb refuses root), two
 // server processes on one database taking claims for the same players at once, and the
-// operator's tools and the search on that backend.
+// operator's tools and the search on that backend; and the faults of a database: a restart
+// under load, and a table lock held from outside.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <pwd.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -55,11 +57,16 @@ public:
       why = "initdb failed: see " + Dir + "/initdb.log";
       return false;
     }
-    Started = Run(bin + "/pg_ctl -D " + Dir + "/data -l " + Dir + "/server.log -w -o \"-k " +
-                  Dir + " -p " + std::to_string(Port) + " -c listen_addresses='' -F\" start");
+    Started = Run(StartCommand());
     if (!Started) why = "pg_ctl could not start PostgreSQL: see " + Dir + "/server.log";
     return Started;
   }
+
+  // Stops the cluster as an operator would for maintenance, and starts it again when asked.
+  bool Halt() {
+    return Run(std::string(kPostgresBin) + "/pg_ctl -D " + Dir + "/data -m fast -w stop");
+  }
+  bool Resume() { return Run(StartCommand()); }
 
   void Stop() {
     if (Started) Run(std::string(kPostgresBin) + "/pg_ctl -D " + Dir + "/data -m immediate -w stop");
@@ -76,6 +83,12 @@ public:
   }
 
 private:
+  std::string StartCommand() const {
+    return std::string(kPostgresBin) + "/pg_ctl -D " + Dir + "/data -l " + Dir +
+           "/server.log -w -o \"-k " + Dir + " -p " + std::to_string(Port) +
+           " -c listen_addresses='' -F\" start";
+  }
+
   bool Run(const std::string& command) const {
     return std::system((As + command + " > " + Dir + "/commands.log 2>&1").c_str()) == 0;
   }
@@ -125,6 +138,15 @@ protected:
     Game.SetKeyword(ScoreProtocol::kKeyword);
   }
 
+  // A new database whose players first came a day ago, so any progress of theirs is plausible;
+  // empty when it could not be made.
+  static std::string DatabaseOf(const std::string& name, const std::vector<std::string>& ids) {
+    const std::string database = TheCluster().Database(name);
+    std::string error;
+    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
+    return store && RememberFirstContacts(*store, ids) ? database : std::string();
+  }
+
   // The request the game sends for this player and progress.
   std::string Request(const std::string& id, const std::string& name, int progress) {
     std::string padded = name;
@@ -139,16 +161,11 @@ protected:
 };
 
 TEST_F(OnPostgres, TwoServersOnOneDatabaseKeepTheBestOfConcurrentClaims) {
-  const std::string database = TheCluster().Database("concurrent");
   constexpr int kPlayers = 8, kBest = 60, kThreads = 8;
   std::vector<std::string> ids;
   for (int i = 0; i < kPlayers; i++) ids.push_back(UserIdOf(20250101, 100000 + i, 1234567));
-  {
-    std::string error;
-    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
-    ASSERT_TRUE(store) << error;
-    ASSERT_TRUE(RememberFirstContacts(*store, ids));
-  }
+  const std::string database = DatabaseOf("concurrent", ids);
+  ASSERT_FALSE(database.empty());
   ScoreServerProcess servers[2];
   for (ScoreServerProcess& server : servers) {
     ASSERT_TRUE(server.Start({"-P", database, "-r", "0", "-i", "0"}));
@@ -187,15 +204,10 @@ TEST_F(OnPostgres, TwoServersOnOneDatabaseKeepTheBestOfConcurrentClaims) {
 }
 
 TEST_F(OnPostgres, ATakeOverIsRefusedAndTheOperatorsToolsAndTheSearchWork) {
-  const std::string database = TheCluster().Database("tools");
   const std::string anna = UserIdOf(20240117, 93015, 4821337);
   const std::string cheat = UserIdOf(20250301, 120000, 1234567);
-  {
-    std::string error;
-    const std::unique_ptr<ScoreStore> store = OpenPostgresStore(database, error);
-    ASSERT_TRUE(store) << error;
-    ASSERT_TRUE(RememberFirstContacts(*store, {anna}));
-  }
+  const std::string database = DatabaseOf("tools", {anna});
+  ASSERT_FALSE(database.empty());
   ScoreServerProcess server;
   ASSERT_TRUE(server.Start({"-P", database}));
   EXPECT_EQ(Exchange(server.Port, Request(anna, "Anna", 40)).substr(0, 15), "HTTP/1.1 200 OK");
@@ -219,6 +231,84 @@ TEST_F(OnPostgres, ATakeOverIsRefusedAndTheOperatorsToolsAndTheSearchWork) {
   ASSERT_EQ(store->Actions().size(), 2u);
   EXPECT_EQ(store->Actions()[0].What, "remove");
   EXPECT_EQ(store->FastestRisers(5).at(0).UserId, anna);
+}
+
+TEST_F(OnPostgres, ASearchByACommonPrefixFindsItsBestAndARareOneFindsTheLast) {
+  std::string error;
+  const std::unique_ptr<ScoreStore> store = OpenPostgresStore(TheCluster().Database("many"), error);
+  ASSERT_TRUE(store) << error;
+  CheckSearchesOverManyNames(*store);
+}
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+std::string Status(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
+
+TEST_F(OnPostgres, AfterARestartUnderScoresOnlyEveryScoreSucceedsWithinTwoSeconds) {
+  constexpr int kPlayers = 20;
+  std::vector<std::string> ids;
+  for (int i = 0; i < kPlayers; i++) ids.push_back(UserIdOf(20250101, 110000 + i, 1234567));
+  const std::string database = DatabaseOf("restart", ids);
+  ASSERT_FALSE(database.empty());
+  ScoreServerProcess server;
+  ASSERT_TRUE(server.Start({"-P", database, "-r", "0", "-i", "0"}));
+  // Every request a score (never a health check) and a new best, so every one writes.
+  int sent = 0;
+  const auto score = [&] {
+    const int n = sent++;
+    return Status(Exchange(server.Port, Request(ids[n % kPlayers], "P", 1 + n / kPlayers)));
+  };
+  ASSERT_EQ(score(), "HTTP/1.1 200 OK");
+  ASSERT_TRUE(TheCluster().Halt());
+  for (int i = 0; i < 10; i++) {
+    const Clock::time_point asked = Clock::now();
+    EXPECT_EQ(score(), "HTTP/1.1 503 Service Unavailable") << "the database is down";
+    EXPECT_LT(MsSince(asked), 2000);
+  }
+  ASSERT_TRUE(TheCluster().Resume());
+  const Clock::time_point resumed = Clock::now();
+  while (MsSince(resumed) < 2000) score();
+  for (int i = 0; i < 2 * kPlayers; i++) EXPECT_EQ(score(), "HTTP/1.1 200 OK") << i;
+}
+
+TEST_F(OnPostgres, AHeldTableLockNeitherFreezesTheServerNorDelaysItsStop) {
+  const std::string anna = UserIdOf(20240117, 93015, 4821337);
+  const std::string database = DatabaseOf("locked", {anna});
+  ASSERT_FALSE(database.empty());
+  ScoreServerProcess server;
+  ASSERT_TRUE(server.Start({"-P", database, "-r", "0"}));
+  ASSERT_EQ(Status(Exchange(server.Port, Request(anna, "Anna", 1))), "HTTP/1.1 200 OK");
+
+  PGconn* holder = PQconnectdb(database.c_str());
+  PQclear(PQexec(holder, "BEGIN"));
+  PGresult* locked = PQexec(holder, "LOCK TABLE players");
+  ASSERT_EQ(PQresultStatus(locked), PGRES_COMMAND_OK) << PQerrorMessage(holder);
+  PQclear(locked);
+  // Each answered well inside the client's deadline of five seconds, whatever the answer.
+  for (int progress = 2; progress < 6; progress++) {
+    Clock::time_point asked = Clock::now();
+    const std::string reply = Exchange(server.Port, Request(anna, "Anna", progress));
+    EXPECT_LT(MsSince(asked), 2000) << Status(reply);
+    EXPECT_EQ(Status(reply), "HTTP/1.1 503 Service Unavailable");
+    asked = Clock::now();
+    EXPECT_EQ(Status(Exchange(server.Port, "GET /health HTTP/1.1\r\n\r\n")),
+              "HTTP/1.1 503 Service Unavailable") << "its writes are failing";
+    EXPECT_LT(MsSince(asked), 2000);
+  }
+  // A score waiting on the lock when the stop comes.
+  const int client = ConnectToLoopback(server.Port);
+  const std::string request = Request(anna, "Anna", 9);
+  send(client, request.data(), request.size(), MSG_NOSIGNAL);
+  const Clock::time_point stopped = Clock::now();
+  server.Stop(SIGTERM);
+  EXPECT_LT(MsSince(stopped), 1000);
+  close(client);
+  PQclear(PQexec(holder, "ROLLBACK"));
+  PQfinish(holder);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 struct ScoreServerProcess {
   pid_t Pid = -1;
   int Port = 0;
+  std::string ErrorLog;  // a file for the server's standard error (empty: the test's own)
 
   // False when it did not come up listening within `patienceMs`. `descriptors`: the server's
   // limit on open files (0: as the test's).
@@ -33,6 +35,7 @@ struct ScoreServerProcess {
         setrlimit(RLIMIT_NOFILE, &files);
       }
       dup2(out[1], STDOUT_FILENO);
+      if (!ErrorLog.empty()) freopen(ErrorLog.c_str(), "w", stderr);
       // Nothing of the test's own is left open in the server, so a descriptor limit is its own.
       closefrom(STDERR_FILENO + 1);
       std::vector<char*> argv;

@@ -14,13 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MyGame.h"
@@ -33,11 +36,15 @@
 #include "identity.h"
 #include "loopback_client.h"
 #include "play_bound.h"
+#include "layout.h"
+#include "position.h"
 #include "save_format.h"
 #include "score_page.h"
 #include "score_server_process.h"
 #include "score_store_seed.h"
+#include "stage_figures.h"
 #include "stages/stage_certificates.h"
+#include "stages/stage_table.h"
 #include "temp_folder.h"
 
 #ifdef PLINTOR_SCORE_SERVER
@@ -52,7 +59,8 @@ constexpr int kPatienceMs = 10000;
 
 const std::string kOk = "HTTP/1.1 200 OK";
 const std::string kBad = "HTTP/1.1 400 Bad Request";
-const std::string kServerError = "HTTP/1.1 500 Internal Server Error";
+const std::string kUnavailable = "HTTP/1.1 503 Service Unavailable";
+const std::string kTooMany = "HTTP/1.1 429 Too Many Requests";
 
 // The players who have contacted the servers of these tests, as (date, time, rand).
 struct Player {
@@ -149,6 +157,14 @@ protected:
   std::string Submit(int progress) {
     Game.StagesCleared() = progress;
     return Exchange(Port, Request(Game.ScoreRecord(0)));
+  }
+
+  // The same, carrying this secret (empty: asking for one).
+  std::string SubmitWithSecret(int progress, const std::string& secret) {
+    Game.StagesCleared() = progress;
+    std::string request = Request(Game.ScoreRecord(0));
+    request.insert(request.find("&Score="), "&Key=" + secret);
+    return Exchange(Port, request);
   }
 
   TempFolder Dir;
@@ -335,7 +351,7 @@ TEST(GameIdentity, OnlyIdentitiesAGameCanHaveMadeByNowAreTaken) {
       {"empty", "", false},
       {"dated 2099", UserIdOf(20990101, 120000, 1234567), false},
       {"dated a year ahead", UserIdOf(20271213, 120000, 1234567), false},
-      {"dated before the game", UserIdOf(19900101, 120000, 1234567), false},
+      {"a clock never set, at 1970", UserIdOf(19700101, 10, 1234567), true},
       {"the 30th of February", UserIdOf(20250230, 120000, 1234567), false},
       {"a time of 25 o'clock", UserIdOf(20240117, 250000, 1234567), false},
       {"a random part past the draw's", UserIdOf(20240117, 93015, 10000999), false},
@@ -349,19 +365,101 @@ TEST(GameIdentity, OnlyIdentitiesAGameCanHaveMadeByNowAreTaken) {
   }
 }
 
+// Identities made by the game's own code: every second of a day on dates that code differently,
+// and every day from 1970 on at times that do. Each is taken, and when the server says it knows
+// the second an identity was made, that is the second it was made. (The date and the time are
+// read apart, so these cover every second of every year without reading each one.)
+TEST(GameIdentity, EveryMadeIdentityIsTakenAndAKnownSecondIsTheTrueOne) {
+  const long long now = 1797163200;  // 2026-12-13 12:00 UTC
+  MyGame& game = ThisGame;
+  constexpr int kRand = 4821337;
+  int made = 0, taken = 0, known = 0;
+  const auto check = [&](int date, int time) {
+    game.Settings[SaveFormat::kUserDate] = date;
+    game.Settings[SaveFormat::kUserTime] = time;
+    game.Settings[SaveFormat::kUserRand] = kRand;
+    IdentityStamp stamp;
+    made++;
+    if (!IsGameIdentity(game.UserIdText(), now, stamp)) return;
+    taken++;
+    if (!stamp.Exact) return;
+    known++;
+    EXPECT_TRUE(stamp.Date == date && stamp.Time == time)
+        << date << " " << time << " read as " << stamp.Date << " " << stamp.Time;
+  };
+  for (int date : {20250101, 20261213, 20240229}) {
+    for (int hour = 0; hour < 24; hour++) {
+      for (int minute = 0; minute < 60; minute++) {
+        for (int second = 0; second < 60; second++) {
+          check(date, hour * 10000 + minute * 100 + second);
+        }
+      }
+    }
+  }
+  const time_t first = 0, last = now;
+  for (time_t day = first; day <= last; day += 24 * 60 * 60) {
+    tm parts{};
+    gmtime_r(&day, &parts);
+    const int date = (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday;
+    for (int time : {0, 95959, 123456, 235959}) check(date, time);
+  }
+  EXPECT_EQ(taken, made);
+  EXPECT_GT(known, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Progress only as fast as play
 // ---------------------------------------------------------------------------------------------
 
-TEST(PlayBound, EachStageCostsTheShortestGridCertificateWalkedAtTheGamesPace) {
-  PlayBound bound;
-  const int gridStages = ScoreProtocol::kGridLevels * 4;
-  // The shortest certificate of a stage off the grid does not count, nor a line of other letters.
-  ASSERT_TRUE(bound.Read("0 UUUUUUUUUU\n1 RRRRR\n2 XYZ\n" + std::to_string(gridStages) + " R\n"));
-  EXPECT_EQ(bound.ShortestSteps, 5);
+// The reference: the stage's pushes and steps as the stage figures measure its certificate.
+long long CertificateCost(int stage, const std::string& steps) {
+  Rules::Stage board;
+  EXPECT_TRUE(Rules::DecodeStage(kStageTable[stage].Layout, board, nullptr));
+  const Rules::SolutionFigures figures = Rules::MeasureSolution(board, steps);
+  EXPECT_TRUE(figures.Replays) << stage;
+  return figures.Pushes * PlayBound::kPushMs +
+         (figures.Steps - figures.Pushes) * PlayBound::StepMs();
+}
+
+std::map<int, std::string> Certificates() {
+  std::map<int, std::string> certificates;
+  std::istringstream lines(kStageCertificates);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    int stage = -1;
+    std::string steps;
+    if (fields >> stage >> steps) certificates[stage] = steps;
+  }
+  return certificates;
+}
+
+TEST(PlayBound, EachStageCostsItsPushesAsKeyPressesAndItsWalkAtTheGamesPace) {
   EXPECT_EQ(PlayBound::StepMs(), 16) << "at the Instant move speed a step takes one update of 16 ms";
+  std::map<int, std::string> certificates = Certificates();
+  const long long first = CertificateCost(0, certificates[0]);
+  const long long second = CertificateCost(1, certificates[1]);
+  PlayBound bound;
+  // A stage off the grid does not count, nor steps that do not solve their stage.
+  ASSERT_TRUE(bound.Read("0 " + certificates[0] + "\n1 " + certificates[1] + "\n2 UUUU\n3 XYZ\n" +
+                         std::to_string(ScoreProtocol::kGridStages) + " R\n"));
+  // The other grid stages have no certificate here: as far as the bound knows they are free.
+  const int free = ScoreProtocol::kGridStages - 2;
+  EXPECT_EQ(bound.LeastMs(free), 0);
+  EXPECT_EQ(bound.LeastMs(free + 1), std::min(first, second));
+  EXPECT_EQ(bound.LeastMs(free + 2), first + second);
+  EXPECT_EQ(bound.LeastMs(ScoreProtocol::kGridStages + 5), first + second);
   EXPECT_FALSE(bound.Read("")) << "no certificates, no bound";
-  EXPECT_TRUE(bound.Read(kStageCertificates));
+
+  // The built-in set: every grid stage solved takes at least ten minutes.
+  ASSERT_TRUE(bound.Read(kStageCertificates));
+  long long all = 0;
+  for (int stage = 0; stage < ScoreProtocol::kGridStages; stage++) {
+    all += CertificateCost(stage, certificates[stage]);
+  }
+  EXPECT_EQ(bound.LeastMs(ScoreProtocol::kGridStages), all);
+  EXPECT_GE(all, 10 * 60 * 1000);
+  std::cout << "[ figures  ] every grid stage: at least " << all / 1000
+            << " s; the first 40 at least " << bound.LeastMs(40) / 1000.0 << " s\n";
 }
 
 // Judging claims at chosen times: what is remembered, what is stored.
@@ -372,11 +470,15 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
   // The most stages a flawless player can claim ten seconds after the first contact, with the
   // second given back for the whole-second stamps; one more is too many.
   constexpr long long kTenSeconds = 10;
-  const int mostStages = int((kTenSeconds + 1) * 1000 / rules.Bound.StageMs());
-  ASSERT_GT(rules.Bound.StageMs(), 0);
+  int mostStages = 0;
+  while (rules.Bound.LeastMs(mostStages + 1) <= (kTenSeconds + 1) * 1000) mostStages++;
+  ASSERT_GT(mostStages, 0);
+  ASSERT_LT(mostStages, ScoreProtocol::kMostProgress);
   const std::string id = UserIdOf(20261201, 101010, 2345678);
-  const auto known = [&](long long seenAgo, int progress, const char* name, long long renamedAgo) {
+  const auto known = [&](long long seenAgo, int progress, const char* name, long long renamedAgo,
+                         bool nameTaken = false) {
     KnownPlayer k;
+    k.NameTaken = nameTaken;
     k.Contacted = true;
     k.FirstSeen = now - seenAgo;
     k.Listed = progress >= 0;
@@ -386,6 +488,8 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
     return k;
   };
   const KnownPlayer fresh;
+  KnownPlayer freshNameTaken;
+  freshNameTaken.NameTaken = true;
   KnownPlayer removed = known(kLongAgoSeconds, 40, "EVE         ", kLongAgoSeconds);
   removed.Removed = true;
   const struct {
@@ -395,6 +499,7 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
     int progress;
     const char* name;
     bool remember, accept;
+    bool keepName = false;
   } cases[] = {
       {"a new player at the first title frame", id, fresh, 0, "No Name     ", true, true},
       {"a new identity claiming every stage", id, fresh, ScoreProtocol::kMostProgress,
@@ -409,12 +514,19 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
        id, known(60, 40, "ANNA        ", 60), 30, "ANNA        ", false, true},
       {"a removed player", id, removed, 40, "EVE         ", false, false},
       {"a first name at once", id, known(5, 0, "No Name     ", 5), 0, "ANNA        ", false, true},
-      {"a second name a minute later", id, known(600, 8, "ANNA        ", 60), 8, "HANNA       ",
-       false, false},
+      {"a second name a minute later waits", id, known(600, 8, "ANNA        ", 60), 8,
+       "HANNA       ", false, true, true},
+      {"a typo fixed seconds later keeps the progress it brings", id,
+       known(kLongAgoSeconds, 8, "ANN         ", 5), 9, "ANNE        ", false, true, true},
       {"a new name an hour later", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600), 8,
        "HANNA       ", false, true},
-      {"a new name with less progress", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600), 2,
-       "MALLORY     ", false, false},
+      {"a new identity with a shown player's name", id, freshNameTaken, 0, "ANNA        ", true, true,
+       true},
+      {"a listed player taking another's name", id,
+       known(kLongAgoSeconds, 8, "BEA         ", kLongAgoSeconds, true), 9, "ANNA        ", false,
+       true, true},
+      {"a new name with less progress waits", id, known(kLongAgoSeconds, 8, "ANNA        ", 3600),
+       2, "MALLORY     ", false, true, true},
   };
   for (const auto& c : cases) {
     AddressLimits limits{AddressLimitSettings()};
@@ -426,6 +538,7 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
     const Judgement verdict = JudgeClaim(submission, c.before, now, rules, limits);
     EXPECT_EQ(verdict.Remember, c.remember) << c.what;
     EXPECT_EQ(verdict.Accept, c.accept) << c.what;
+    EXPECT_EQ(verdict.KeepName, c.keepName) << c.what;
   }
 }
 
@@ -434,17 +547,24 @@ TEST(ClaimRules, ProgressRisesNoFasterThanPlayAndNamesChangeOnlyNowAndThen) {
 // the server must take it at every move speed, the Instant one (a step an update) included.
 class FlawlessLevelOne : public ::testing::TestWithParam<int> {};
 
+// Which steps of a stage's certificate push, by the rules' own replay.
+std::vector<bool> PushSteps(int stage, const std::string& steps) {
+  Rules::Stage board;
+  Rules::DecodeStage(kStageTable[stage].Layout, board, nullptr);
+  Rules::Position position = Rules::StartPosition(board);
+  std::vector<bool> pushes;
+  for (char letter : steps) {
+    const Rules::Turn turn = Rules::Play(position, Rules::StepDir(letter));
+    pushes.push_back(turn.Pushed);
+    position = turn.After;
+  }
+  return pushes;
+}
+
 TEST_P(FlawlessLevelOne, IsNeverRefused) {
   MyGame& game = ThisGame;
   game.MoveSpeed = GetParam();
-  std::map<int, std::string> certificates;
-  std::istringstream lines(kStageCertificates);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    int stage = -1;
-    std::string steps;
-    if (fields >> stage >> steps) certificates[stage] = steps;
-  }
+  std::map<int, std::string> certificates = Certificates();
   TempFolder dir;
   snprintf(game.BaseDir, sizeof game.BaseDir, "%s", dir.Path.c_str());
   game.GameNum = MyGame::kGameNumber;
@@ -468,14 +588,22 @@ TEST_P(FlawlessLevelOne, IsNeverRefused) {
   int stage = game.StageIndex;
   size_t next = 0;
   const std::string letters = "URDL";
+  // A person presses a key for each push, no faster than the bound's rate of presses; walking
+  // goes at the move speed's pace.
+  const long long pressUpdates =
+      (PlayBound::kPushMs + PlayPace::kUpdateMs - 1) / PlayPace::kUpdateMs;
+  long long lastPush = -pressUpdates;
+  std::vector<bool> pushes;
   while (game.Record(1).Progress < MyGame::kLevelComplete && updates < 100000) {
-    if (game.StageIndex != stage) {
+    if (game.StageIndex != stage || pushes.empty()) {
       stage = game.StageIndex;
       next = 0;
+      pushes = PushSteps(stage, certificates[stage]);
     }
     const std::string& steps = certificates[stage];
     memset(ASys.Devices.Keys, 0, sizeof ASys.Devices.Keys);
-    if (next < steps.size()) ASys.Devices.Keys[kDirKeys[letters.find(steps[next])]] = 1;
+    const bool waiting = next < steps.size() && pushes[next] && updates - lastPush < pressUpdates;
+    if (next < steps.size() && !waiting) ASys.Devices.Keys[kDirKeys[letters.find(steps[next])]] = 1;
     const float x = game.PlayerX, y = game.PlayerY;
     const bool resting = game.PlayerAtRest();
     game.FrameScale = MyGame::FrameScaleFor(PlayPace::kUpdateMs);
@@ -488,6 +616,7 @@ TEST_P(FlawlessLevelOne, IsNeverRefused) {
     // a step starts and ends in one update, so a new cell is the only sign.
     const bool moved = game.PlayerX != x || game.PlayerY != y;
     const bool began = game.InstantMoves() ? moved : !game.PlayerAtRest() && (resting || moved);
+    if (began && pushes[next]) lastPush = updates - 1;
     if (began) next++;
   }
   ASSERT_EQ(game.Record(1).Progress, MyGame::kLevelComplete) << "level 1 was not finished";
@@ -495,7 +624,7 @@ TEST_P(FlawlessLevelOne, IsNeverRefused) {
   ASSERT_TRUE(rules.Bound.Read(kStageCertificates));
   const long long playedMs = updates * PlayPace::kUpdateMs;
   std::cout << "[ figures  ] level 1 played at " << MyGame::SpeedName(GetParam()) << " speed in "
-            << playedMs << " ms; the bound asks " << 4 * rules.Bound.StageMs() << " ms\n";
+            << playedMs << " ms; the bound asks " << rules.Bound.LeastMs(4) << " ms\n";
   game.MoveSpeed = MyGame::kSpeedNormal;
   // The server stamps in whole seconds: the claim may look up to a second younger.
   EXPECT_TRUE(rules.Bound.Allows(4, playedMs / 1000)) << playedMs << " ms";
@@ -542,14 +671,14 @@ TEST_F(ScoreServer, ATakeOverByNewIdentitiesIsRefusedAndTheTableStaysAsItWas) {
   for (int i = 0; i <= 20; i++) {
     SetPlayer(20250301, 120000 + i, 1234567 + i, "EVE" + std::to_string(i));
     const std::string reply = Submit(ScoreProtocol::kMostProgress);
-    EXPECT_EQ(StatusLine(reply), kBad) << i;
+    EXPECT_EQ(StatusLine(reply), i < 10 ? kBad : kTooMany) << i << ": the tenth is the limit";
     EXPECT_EQ(reply.find(WebWire::kDataMarker), std::string::npos) << i;
   }
   // Identities made in the same second by one address, and one no game makes.
   SetPlayer(20250302, 120000, 1111111, "MAL");
   const std::string first = StatusLine(Submit(0));
   SetPlayer(20250302, 120000, 2222222, "MAL");
-  EXPECT_EQ(StatusLine(Submit(0)), kBad) << "made the same second (the first: " << first << ")";
+  EXPECT_EQ(StatusLine(Submit(0)), kTooMany) << "made the same second (the first: " << first << ")";
   SetPlayer(20990101, 120000, 1234567, "MAL");
   EXPECT_EQ(StatusLine(Submit(0)), kBad) << "dated 2099";
   SetPlayer(kAnna);
@@ -561,21 +690,113 @@ TEST_F(ScoreServer, TooManyRequestsFromOneAddressGetTheRefusal) {
   Start({"-r", "3"});
   SetPlayer(kAnna);
   for (int i = 0; i < 3; i++) EXPECT_EQ(StatusLine(Submit(5)), kOk) << i;
-  EXPECT_EQ(StatusLine(Submit(6)), kBad);
-  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kBad) << "the page counts too";
+  EXPECT_EQ(StatusLine(Submit(6)), kTooMany);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n\r\n")), kTooMany)
+      << "the page counts too";
   EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kOk)
       << "a load balancer's health check does not";
 }
 
-TEST_F(ScoreServer, BehindALoadBalancerTheLimitsFollowTheForwardedAddress) {
-  Start({"-f", "-r", "2"});
+// HAProxy adds its own X-Forwarded-For line after any the client wrote; a chain of proxies
+// extends one line. The client is the last entry that is not a trusted proxy.
+TEST_F(ScoreServer, BehindALoadBalancerTheLimitsFollowTheAddressTheBalancerSaw) {
+  Backdate({kAnna});
+  Start({"-f", "127.0.0.1,10.0.0.2", "-r", "2", "-i", "1"});
   const auto page = [this](const std::string& forwarded) {
     return StatusLine(Exchange(Port, "GET / HTTP/1.1\r\n" + forwarded + "\r\n\r\n"));
   };
-  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kOk);
-  EXPECT_EQ(page("x-forwarded-for: 10.1.1.1, 198.51.100.7"), kOk) << "the last entry counts";
-  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.7"), kBad);
-  EXPECT_EQ(page("X-Forwarded-For: 198.51.100.8"), kOk) << "another client";
+  const auto balanced = [](const std::string& forged, const std::string& client) {
+    return "X-Forwarded-For: " + forged + "\r\nx-forwarded-for: " + client;
+  };
+  EXPECT_EQ(page(balanced("203.0.113.1", "198.51.100.7")), kOk);
+  EXPECT_EQ(page(balanced("203.0.113.2", "198.51.100.7")), kOk);
+  EXPECT_EQ(page(balanced("203.0.113.3", "198.51.100.7")), kTooMany)
+      << "a forged line changes nothing";
+  EXPECT_EQ(page("X-Forwarded-For: 203.0.113.4, 198.51.100.7, 10.0.0.2"), kTooMany)
+      << "a trusted proxy's entry is passed over";
+  EXPECT_EQ(page(balanced("198.51.100.7", "198.51.100.8")), kOk) << "another client";
+
+  // New identities: the limit follows the client too, and a refusal by limit says so.
+  const auto submitFrom = [this, &balanced](const std::string& client, const Player& player) {
+    SetPlayer(player);
+    Game.StagesCleared() = 0;
+    std::string request = Request(Game.ScoreRecord(0));
+    request.insert(request.size() - 2, balanced("203.0.113.9", client) + "\r\n");
+    return StatusLine(Exchange(Port, request));
+  };
+  EXPECT_EQ(submitFrom("198.51.100.20", {20250601, 120000, 1234567, "NEW"}), kOk);
+  EXPECT_EQ(submitFrom("198.51.100.20", {20250601, 120001, 1234567, "NEW"}), kTooMany);
+  EXPECT_EQ(submitFrom("198.51.100.21", {20250601, 120002, 1234567, "NEW"}), kOk);
+}
+
+TEST_F(ScoreServer, WithoutTrustedProxiesTheForwardedHeaderIsIgnored) {
+  Start({"-r", "1"});
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\nX-Forwarded-For: 198.51.100.1\r\n\r\n")),
+            kOk);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET / HTTP/1.1\r\nX-Forwarded-For: 198.51.100.2\r\n\r\n")),
+            kTooMany);
+}
+
+TEST_F(ScoreServer, AShownNameIsNotTakenByAnotherIdentityInAnyCase) {
+  Backdate({kAnna, kAda});
+  Start();
+  SetPlayer(kAnna);
+  ASSERT_EQ(StatusLine(Submit(40)), kOk);
+  SetPlayer(kAda.Date, kAda.Time, kAda.Rand, "Anna");
+  EXPECT_NE(Submit(20).find("OnlineScores{2{ANNA        {40{1{1{No Name     {20{"), std::string::npos)
+      << "the progress is kept, the name is not";
+  SetPlayer(kAda);
+  EXPECT_NE(Submit(21).find("{ADA         {21{"), std::string::npos) << "a free name is taken";
+}
+
+// The secret handed out in a reply after the table, or empty.
+std::string SecretIn(const std::string& reply) {
+  const std::string tag = std::string("{") + ScoreProtocol::kSecretTag + "{";
+  const size_t at = reply.find(tag);
+  return at == std::string::npos ? "" : reply.substr(at + tag.size(), ScoreProtocol::kSecretLength);
+}
+
+TEST_F(ScoreServer, AnIdentityWithASecretIsOnlyTheirsAndOneWithoutKeepsWorking) {
+  Backdate({kAnna});
+  Start();
+  const Player eve = {20250501, 120000, 2345678, "EVE"};
+  SetPlayer(eve);
+  const std::string first = SubmitWithSecret(0, "");
+  ASSERT_EQ(StatusLine(first), kOk);
+  const std::string secret = SecretIn(first);
+  ASSERT_EQ(secret.size(), size_t(ScoreProtocol::kSecretLength)) << first;
+  EXPECT_NE(first.find("OnlineScores{"), std::string::npos) << "the table as ever, first";
+  // Until the secret comes back the game may have missed it: it is handed out again.
+  const std::string again = Submit(0);
+  EXPECT_EQ(StatusLine(again), kOk);
+  EXPECT_EQ(SecretIn(again), secret);
+  const std::string used = SubmitWithSecret(0, secret);
+  EXPECT_EQ(StatusLine(used), kOk);
+  EXPECT_EQ(SecretIn(used), "") << "nothing more to hand out";
+  // From now on only records with it are Eve's.
+  EXPECT_EQ(StatusLine(Submit(0)), kBad) << "no secret";
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, "")), kBad) << "asking for another";
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, std::string(ScoreProtocol::kSecretLength, 'A'))), kBad);
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, secret)), kOk);
+  EXPECT_EQ(StatusLine(SubmitWithSecret(0, "abc")), kBad) << "not a secret at all";
+  // A game that knows of no secret keeps working for an identity that never had one.
+  SetPlayer(kAnna);
+  EXPECT_EQ(StatusLine(Submit(30)), kOk);
+  EXPECT_EQ(StatusLine(Submit(31)), kOk);
+}
+
+TEST_F(ScoreServer, ARenameThatMustWaitStillRaisesTheProgress) {
+  Backdate({kAnna});
+  Start();
+  SetPlayer(kAnna.Date, kAnna.Time, kAnna.Rand, "ANN");
+  ASSERT_EQ(StatusLine(Submit(10)), kOk);
+  SetPlayer(kAnna.Date, kAnna.Time, kAnna.Rand, "ANNE");
+  for (int progress = 11; progress <= 13; progress++) {
+    const std::string reply = Submit(progress);
+    EXPECT_NE(reply.find("OnlineScores{1{ANN         {" + std::to_string(progress) + "{"),
+              std::string::npos)
+        << "the progress is listed under the old name until the rename may be made: " << reply;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -640,6 +861,63 @@ TEST_F(ScoreServer, TheOperatorFindsTheFastestRiserRemovesAndRestoresThemAndEach
   EXPECT_LT(actions.find(" remove "), actions.find(" restore ")) << actions;
 }
 
+// The operator's commands on a store the server is writing: nobody waits for a lock past their
+// patience, no score fails, and a backup is a whole table.
+TEST_F(ScoreServer, TheOperatorsCommandsDuringWritesNeitherFailNorFailAScore) {
+  constexpr int kPlayers = 100, kRounds = 30, kCommandRounds = 8;
+  std::vector<Player> players;
+  // Times whose IDs differ (many share one: the code drops its spaces).
+  std::set<std::string> ids;
+  for (int i = 0; int(players.size()) < kPlayers; i++) {
+    const Player p = {20250101, 100000 + i / 60 * 100 + i % 60, 1234567, "P"};
+    if (ids.insert(p.Id()).second) players.push_back(p);
+  }
+  Backdate(players);
+  Start({"-r", "0", "-i", "0"});
+  SetPlayer(players[0]);
+  ASSERT_EQ(StatusLine(Submit(1)), kOk);
+  // Every request a new best, so every one writes; made here, since the game is not shared.
+  std::vector<std::string> requests;
+  for (int round = 2; round <= kRounds; round++) {
+    for (int i = 1; i < kPlayers; i++) {
+      SetPlayer(players[size_t(i)]);
+      Game.StagesCleared() = round;
+      requests.push_back(Request(Game.ScoreRecord(0)));
+    }
+  }
+  std::atomic<bool> done{false};
+  std::map<std::string, int> replies;
+  std::thread writer([&] {
+    for (size_t r = 0; r < requests.size() && !done; r++) {
+      replies[StatusLine(Exchange(Port, requests[r]))]++;
+    }
+  });
+  const std::string id = players[0].Id();
+  for (int round = 0; round < kCommandRounds; round++) {
+    const std::string backup = Dir / ("copy" + std::to_string(round) + ".sqlite");
+    const std::vector<std::vector<std::string>> commands = {
+        {"--risers"}, {"--actions"}, {"--remove", id}, {"--restore", id}, {"--backup", backup}};
+    for (const std::vector<std::string>& command : commands) {
+      int status = -1;
+      const std::string said = Operate(Database(), command, status);
+      EXPECT_EQ(status, 0) << command[0] << ": " << said;
+    }
+    std::string error;
+    // No assertion may leave the writer running: it is joined below.
+    const std::unique_ptr<ScoreStore> copy = OpenSqliteStore(backup, error, StoreAccess::Read);
+    EXPECT_TRUE(copy) << error;
+    if (copy) {
+      EXPECT_EQ(copy->PlayerCount(), static_cast<long long>(copy->Top(kPlayers + 1).size()))
+          << "the running counts agree with the rows: one consistent moment";
+    }
+  }
+  done = true;
+  writer.join();
+  for (const auto& [status, count] : replies) {
+    EXPECT_EQ(status, kOk) << count << " replies: every score is stored";
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The page, the health check and the running count
 // ---------------------------------------------------------------------------------------------
@@ -672,6 +950,16 @@ TEST(ScorePage, NamesAreEscapedAndASearchFindsNamesByTheirStartInAnyCase) {
   EXPECT_NE(found.find("<td class=\"rank\">3</td><td class=\"name\">Anna</td>"), std::string::npos);
   EXPECT_EQ(found.find("BO"), std::string::npos);
   EXPECT_EQ(SearchFromQuery("name=%3Cb%3E+an%22na"), "b anna") << "only name characters";
+}
+
+// A prefix that many names share is looked for among the best players only; a rare one is found
+// wherever its player ranks.
+TEST(ScorePage, ASearchByACommonPrefixFindsItsBestAndARareOneFindsTheLast) {
+  TempFolder dir;
+  std::string error;
+  const std::unique_ptr<ScoreStore> store = OpenSqliteStore(dir / "many.sqlite", error);
+  ASSERT_TRUE(store) << error;
+  CheckSearchesOverManyNames(*store);
 }
 
 TEST_F(ScoreServer, ThePageAndTheHealthCheckAnswer) {
@@ -781,15 +1069,22 @@ TEST_F(FullDisk, AServerOnADiskThatFilledUpServesAgainOnceThereIsRoom) {
     return last;
   };
   // The fixture's database flag comes first; the later one wins.
+  Process.ErrorLog = Dir / "server.log";
   Start({"-d", Disk + "/scores.sqlite"});
   ASSERT_EQ(feed(5), kOk);
   Fill();
   std::string reply;
-  while (fed < int(players.size()) - 30 && reply != kServerError) reply = feed(1);
-  ASSERT_EQ(reply, kServerError) << "the disk never filled up";
+  while (fed < int(players.size()) - 30 && reply != kUnavailable) reply = feed(1);
+  ASSERT_EQ(reply, kUnavailable) << "the disk never filled up";
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kUnavailable);
   Free();
   EXPECT_EQ(feed(1), kOk) << "room again";
   EXPECT_EQ(feed(20), kOk);
+  EXPECT_EQ(StatusLine(Exchange(Port, "GET /health HTTP/1.1\r\n\r\n")), kOk);
+  Stop(SIGTERM);
+  std::ifstream log(Process.ErrorLog);
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("a write failed: the disk is full"), std::string::npos) << logged;
 }
 
 }  // namespace

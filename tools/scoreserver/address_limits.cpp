@@ -32,6 +32,7 @@ bool AddressLimits::TakeNewIdentity(const std::string& address, long long stamp,
   DropBefore(seen.NewIdentities, now - Settings.NewIdentityWindowSeconds, First);
   if (static_cast<int>(seen.NewIdentities.size()) >= Settings.NewIdentitiesPerWindow) return false;
   const bool sameSecond =
+      stamp != kUnknownSecond &&
       std::any_of(seen.NewIdentities.begin(), seen.NewIdentities.end(),
                   [stamp](const std::pair<long long, long long>& p) { return p.second == stamp; });
   if (sameSecond) return false;

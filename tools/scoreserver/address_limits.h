@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+// The second an identity was made in, when its text has more than one reading.
+inline constexpr long long kUnknownSecond = -1;
+
 struct AddressLimitSettings {
   int RequestsPerWindow = 120;
   long long RequestWindowSeconds = 60;
@@ -21,9 +24,9 @@ public:
 
   // Counts a request from `address` at `now` (seconds); false when it is one too many.
   bool TakeRequest(const std::string& address, long long now);
-  // Counts a new identity made at `stamp` (its date and time) from `address`; false when the
-  // address has made too many, or has already brought one made in the same second: one game
-  // cannot make two identities in one second.
+  // Counts a new identity made at `stamp` (its date and time, or kUnknownSecond) from
+  // `address`; false when the address has made too many, or has already brought one made in
+  // the same known second: one game cannot make two identities in one second.
   bool TakeNewIdentity(const std::string& address, long long stamp, long long now);
 
 private:

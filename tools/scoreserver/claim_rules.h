@@ -14,5 +14,8 @@ struct ClaimRules {
   long long RenameGapSeconds = 10 * 60;
 };
 
+// A new secret for an identity, from the system's random source.
+std::string NewSecret();
+
 Judgement JudgeClaim(const Submission& submission, const KnownPlayer& known, long long now,
                      const ClaimRules& rules, AddressLimits& limits);

@@ -1,5 +1,6 @@
 // Reading a user ID back into the three numbers it was made from. The code drops its spaces,
-// so one text can stand for several triples; an ID is a game's when any reading is plausible.
+// so one text can stand for several triples; an ID is a game's when any reading is plausible,
+// and its date and time are known only when there is one reading.
 #include "identity.h"
 
 #include <ctime>
@@ -14,8 +15,10 @@ constexpr int kGroupBits = 5;
 constexpr int kLetterGroups = 26;
 // Group values that the code writes as a space.
 constexpr int kSpaceGroups[] = {0, 27, 28, 29, 30, 31};
-// The earliest date an identity can carry; the game did not exist before.
-constexpr int kEarliestDate = 20000101;
+// The earliest date an identity can carry: a clock that was never set starts at 1970. The game
+// did not exist before the second date, so a date before it comes from such a clock.
+constexpr int kEarliestDate = 19700101;
+constexpr int kGameDate = 20000101;
 // A player's local clock may run up to this far ahead of the server's.
 constexpr long long kClockGraceSeconds = 24 * 60 * 60;
 // The random part: a draw of 1000 to 9999 plus the milliseconds times 10000.
@@ -70,11 +73,17 @@ std::string Code(int value) {
   return letters;
 }
 
-using Earliest = std::unordered_map<std::string, int>;
+// The earliest value with a code, and how many values share it.
+struct Reading {
+  int First = 0;
+  int Count = 0;
+};
+using Earliest = std::unordered_map<std::string, Reading>;
 
 void Keep(Earliest& table, int value) {
-  const auto [at, added] = table.emplace(Code(value), value);
-  if (!added && value < at->second) at->second = value;
+  Reading& reading = table.try_emplace(Code(value), Reading{value, 0}).first->second;
+  if (value < reading.First) reading.First = value;
+  reading.Count++;
 }
 
 // Dates and times are few enough to code every one once; a text is then looked up, not searched.
@@ -107,9 +116,9 @@ const Earliest& TimeCodes() {
   return table;
 }
 
-int Lookup(const Earliest& table, const std::string& letters) {
+Reading Lookup(const Earliest& table, const std::string& letters) {
   const auto at = table.find(letters);
-  return at == table.end() ? -1 : at->second;
+  return at == table.end() ? Reading{-1, 0} : at->second;
 }
 
 // The smallest random part the game can draw whose code is `letters`, or -1.
@@ -134,8 +143,8 @@ long long LatestStamp(long long nowSeconds) {
 
 }  // namespace
 
-// Each part is read on its own, the date and the time by lookup; the stamp is the earliest date
-// with the earliest time, so a text costs a few lookups and at most seven small searches.
+// Each part is read on its own, the date and the time by lookup, over every place the text can
+// split into them: a few lookups and at most seven small searches.
 bool IsGameIdentity(const std::string& userId, long long nowSeconds, IdentityStamp& stamp) {
   for (char c : userId) {
     if (c < 'A' || c - 'A' >= kLetterGroups) return false;
@@ -145,21 +154,26 @@ bool IsGameIdentity(const std::string& userId, long long nowSeconds, IdentitySta
   if (n > 3 * kGroups) return false;
   // The random part is the text's tail: at most seven tails, each read once.
   std::vector<int> rands(n + 1, -2);
+  long long earliest = -1;
+  int readings = 0;
   for (size_t dateEnd = 0; dateEnd <= n && dateEnd <= kGroups; dateEnd++) {
-    const int date = Lookup(DateCodes(), userId.substr(0, dateEnd));
-    if (date < 0) continue;
+    const Reading date = Lookup(DateCodes(), userId.substr(0, dateEnd));
+    if (date.Count == 0) continue;
     for (size_t timeEnd = dateEnd; timeEnd <= n && timeEnd - dateEnd <= kGroups; timeEnd++) {
       if (n - timeEnd > kGroups) continue;
-      const int time = Lookup(TimeCodes(), userId.substr(dateEnd, timeEnd - dateEnd));
-      if (time < 0 || date * 1000000LL + time > latest) continue;
+      const Reading time = Lookup(TimeCodes(), userId.substr(dateEnd, timeEnd - dateEnd));
+      const long long made = date.First * 1000000LL + time.First;
+      if (time.Count == 0 || made > latest) continue;
       if (rands[timeEnd] == -2) rands[timeEnd] = EarliestRand(userId.substr(timeEnd));
-      const int rand = rands[timeEnd];
-      if (rand < 0) continue;
-      stamp = {date, time, rand};
-      return true;
+      if (rands[timeEnd] < 0) continue;
+      readings += date.Count * time.Count;
+      if (earliest >= 0 && made >= earliest) continue;
+      earliest = made;
+      stamp = {date.First, time.First, rands[timeEnd]};
     }
   }
-  return false;
+  stamp.Exact = readings == 1 && stamp.Date >= kGameDate;
+  return earliest >= 0;
 }
 
 void PrepareIdentityReading() {

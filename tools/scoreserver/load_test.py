@@ -36,7 +36,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
-PROTOCOL_H = os.path.join(SOURCE, "game", "ScoreProtocol.h")
+PROTOCOL_H = os.path.join(SOURCE, "protocol", "ScoreProtocol.h")
 WEBWIRE_H = os.path.join(SOURCE, "TOLVFrame", "TOLVCore", "WebWire.h")
 SCRAMBLE_TABLE, SCRAMBLE_MODULUS, FIRST_SCRAMBLED = 64, 92, 32
 LATENCY_BOUND_MS = 100

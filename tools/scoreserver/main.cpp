@@ -13,14 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "identity.h"
 #include "play_bound.h"
-#include "stages/stage_certificates.h"
 #include "score_server.h"
 #include "score_store.h"
+#include "stage_certificates.h"
 
 namespace {
 
@@ -45,8 +47,10 @@ void PrintUsage(FILE* to) {
   std::fprintf(
       to,
       "Usage: plintor2-scoreserver [-p PORT] [-b ADDRESS] [-d DATABASE | -P CONNECTION]\n"
-      "                            [-t SECONDS] [-c COUNT] [-n COUNT] [-r COUNT] [-i COUNT] [-f]\n"
+      "                            [-t SECONDS] [-c COUNT] [-n COUNT] [-r COUNT] [-i COUNT]\n"
+      "                            [-f ADDRESSES]\n"
       "       plintor2-scoreserver [-d DATABASE | -P CONNECTION] --risers | --actions\n"
+      "       plintor2-scoreserver -d DATABASE --backup FILE\n"
       "       plintor2-scoreserver [-d DATABASE | -P CONNECTION] --remove|--restore USER_ID\n"
       "Serves the Plintor 2 online score table over HTTP/1.1:\n"
       "  GET /Scores.php?Game=0576&Score=<escaped, scrambled score record>\n"
@@ -67,13 +71,16 @@ void PrintUsage(FILE* to) {
       "  -n COUNT     stop after answering COUNT requests (default: until SIGINT or SIGTERM)\n"
       "  -r COUNT     requests per client address a minute (default %d; 0: no limit)\n"
       "  -i COUNT     new identities per client address a day (default %d; 0: no limit)\n"
-      "  -f           behind a load balancer: the client address is the last entry of the\n"
-      "               X-Forwarded-For header it sets\n"
+      "  -f ADDRESSES behind load balancers at these IPv4 addresses (comma-separated): for a\n"
+      "               request from one of them the client is the last X-Forwarded-For entry\n"
+      "               that is not one of them\n"
       "  --risers     list the players who rose fastest (progress per hour since their first\n"
       "               contact), to find cheats\n"
       "  --remove USER_ID, --restore USER_ID  take a player off the table (their records are\n"
       "               refused from then on) or put them back; each action is logged\n"
       "  --actions    list the operator's actions so far\n"
+      "  --backup FILE  write a consistent copy of the SQLite store to the new FILE while\n"
+      "               the server runs\n"
       "  -h           show this text\n"
       "Once listening it prints \"listening on ADDRESS:PORT\" on standard output.\n",
       kDefaultPort, kDefaultAddress, kDefaultDatabase, defaults.DeadlineMs / kMillisecondsPerSecond,
@@ -87,7 +94,7 @@ struct Options {
   std::string Database = kDefaultDatabase;
   std::string Postgres;
   std::string Command;  // an operator's command, run instead of serving
-  std::string CommandUser;
+  std::string CommandUser;  // the user ID, or the backup's file
   long Count = 0;
   ServerLimits Limits;
 };
@@ -121,6 +128,23 @@ bool SetNumber(const std::string& flag, const char* value, Options& options) {
   return true;
 }
 
+// A comma-separated list of IPv4 addresses, each checked.
+bool ReadAddresses(const std::string& list, std::vector<std::string>& addresses) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t comma = std::min(list.find(',', start), list.size());
+    const std::string address = list.substr(start, comma - start);
+    in_addr parsed{};
+    if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) {
+      std::fprintf(stderr, "plintor2-scoreserver: bad proxy address '%s'\n", address.c_str());
+      return false;
+    }
+    addresses.push_back(address);
+    start = comma + 1;
+  }
+  return true;
+}
+
 // Returns 0 to go on, or the exit status to stop with.
 int ParseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; i++) {
@@ -129,17 +153,14 @@ int ParseOptions(int argc, char** argv, Options& options) {
       PrintUsage(stdout);
       return -1;
     }
-    if (flag == "-f") {
-      options.Limits.TrustForwarded = true;
-      continue;
-    }
     if (flag == "--risers" || flag == "--actions") {
       options.Command = flag;
       continue;
     }
     const bool known = flag == "-p" || flag == "-b" || flag == "-d" || flag == "-t" ||
                        flag == "-c" || flag == "-n" || flag == "-r" || flag == "-i" ||
-                       flag == "-P" || flag == "--remove" || flag == "--restore";
+                       flag == "-P" || flag == "-f" || flag == "--remove" ||
+                       flag == "--restore" || flag == "--backup";
     if (i + 1 >= argc || !known) {
       PrintUsage(stderr);
       return 2;
@@ -151,7 +172,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
       options.Database = value;
     } else if (flag == "-P") {
       options.Postgres = value;
-    } else if (flag == "--remove" || flag == "--restore") {
+    } else if (flag == "-f") {
+      if (!ReadAddresses(value, options.Limits.TrustedProxies)) return 2;
+    } else if (flag == "--remove" || flag == "--restore" || flag == "--backup") {
       options.Command = flag;
       options.CommandUser = value;
     } else if (!SetNumber(flag, value, options)) {
@@ -246,6 +269,12 @@ int RunCommand(const Options& options, ScoreStore& store) {
     }
     return 0;
   }
+  if (options.Command == "--backup") {
+    std::string error;
+    if (store.Backup(options.CommandUser, error)) return 0;
+    std::fprintf(stderr, "plintor2-scoreserver: no backup written: %s\n", error.c_str());
+    return 1;
+  }
   if (options.Command == "--actions") {
     for (const OperatorAction& a : store.Actions()) {
       std::printf("%s %s %s\n", Stamp(a.When).c_str(), a.What.c_str(), a.UserId.c_str());
@@ -277,8 +306,13 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const bool postgres = !options.Postgres.empty();
+  // A command that only reads never takes the write lock the server needs.
+  const bool changes = options.Command == "--remove" || options.Command == "--restore";
+  const StoreAccess access = options.Command.empty() ? StoreAccess::Serve
+                             : changes               ? StoreAccess::Change
+                                                     : StoreAccess::Read;
   std::unique_ptr<ScoreStore> store = postgres ? OpenPostgresStore(options.Postgres, error)
-                                               : OpenSqliteStore(options.Database, error);
+                                               : OpenSqliteStore(options.Database, error, access);
   if (!store) {
     std::fprintf(stderr, "plintor2-scoreserver: cannot open %s: %s\n",
                  postgres ? "the PostgreSQL database" : ("'" + options.Database + "'").c_str(),

@@ -15,6 +15,10 @@ struct ScoreRecord {
   std::string Name;
   int Argument = 0;
   std::vector<ScoreEntry> Tables;
+  // The identity's secret as the request carried it; `CarriesSecret` false for a game that
+  // knows of none (an empty secret asks for one).
+  bool CarriesSecret = false;
+  std::string Secret;
 };
 
 // Turns every "*!X!*" escape code back into its byte; other text is kept as it is.

@@ -10,10 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
+#include "monotonic_clock.h"
 #include "score_service.h"
 
 namespace {
@@ -25,12 +28,10 @@ constexpr int kAcceptsPerTurn = 64;
 constexpr long long kListenerPauseMs = 250;
 // Header names are matched in lower case: HTTP leaves their case open.
 constexpr const char kForwardedHeader[] = "\r\nx-forwarded-for:";
-
-long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
+// A write that failed this recently, with none stored since, makes the health check fail.
+constexpr long long kFailingWritesSeconds = 60;
+// Failed writes are told in the log at most this often, with how many came between.
+constexpr long long kFailureLogSeconds = 10;
 
 // Best effort: a client that is dropped gets the reason if its socket takes it at once. Input
 // still unread would turn the close into a reset that can lose the reason, so it is read first.
@@ -68,9 +69,9 @@ bool ScoreServer::Run(volatile std::sig_atomic_t& stop, long count, const sigset
   epoll_event events[kEventsPerWait];
   std::vector<Connection*> ready;
   while (!stop && (count == 0 || Answered < count)) {
-    const int n = epoll_pwait(Poll, events, kEventsPerWait, WaitMs(NowMs()), &waitMask);
+    const int n = epoll_pwait(Poll, events, kEventsPerWait, WaitMs(MonotonicMs()), &waitMask);
     if (n < 0 && errno != EINTR) return false;
-    const long long now = NowMs();
+    const long long now = MonotonicMs();
     ResumeListener(now);
     ready.clear();
     for (int i = 0; i < n; i++) {
@@ -81,7 +82,7 @@ bool ScoreServer::Run(volatile std::sig_atomic_t& stop, long count, const sigset
       }
     }
     AnswerReady(ready, now);
-    CloseExpired(NowMs());
+    CloseExpired(MonotonicMs());
     SweepClosed();
   }
   return true;
@@ -177,21 +178,44 @@ void ScoreServer::ResumeListener(long long now) {
   epoll_ctl(Poll, EPOLL_CTL_ADD, Listener, &event);
 }
 
-// The peer, or behind a trusted load balancer the client it names last.
-std::string ScoreServer::ClientAddress(const Connection& connection) const {
-  if (!Limits.TrustForwarded) return connection.Peer;
-  std::string lower = connection.Head;
+namespace {
+
+// Every entry of every X-Forwarded-For line, in order: a proxy that appends a line rather than
+// extending the last one still puts its entry last.
+std::vector<std::string> ForwardedEntries(const std::string& head) {
+  std::string lower = head;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const size_t header = lower.find(kForwardedHeader);
-  if (header == std::string::npos) return connection.Peer;
-  const size_t from = header + sizeof kForwardedHeader - 1;
-  const size_t end = connection.Head.find("\r\n", from);
-  std::string value = connection.Head.substr(from, end - from);
-  const size_t comma = value.rfind(',');
-  if (comma != std::string::npos) value = value.substr(comma + 1);
-  const size_t first = value.find_first_not_of(' ');
-  const size_t last = value.find_last_not_of(' ');
-  return first == std::string::npos ? connection.Peer : value.substr(first, last - first + 1);
+  std::vector<std::string> entries;
+  for (size_t header = lower.find(kForwardedHeader); header != std::string::npos;
+       header = lower.find(kForwardedHeader, header + 1)) {
+    const size_t from = header + sizeof kForwardedHeader - 1;
+    const size_t end = head.find("\r\n", from);
+    size_t start = from;
+    while (start <= end) {
+      const size_t comma = std::min(head.find(',', start), end);
+      const size_t first = head.find_first_not_of(" \t", start);
+      const size_t last = head.find_last_not_of(" \t", comma - 1);
+      entries.push_back(first < comma && last >= first ? head.substr(first, last - first + 1) : "");
+      start = comma + 1;
+    }
+  }
+  return entries;
+}
+
+}  // namespace
+
+// The peer; or, when the peer is a trusted proxy, the last forwarded entry that is not one.
+std::string ScoreServer::ClientAddress(const Connection& connection) const {
+  const std::vector<std::string>& trusted = Limits.TrustedProxies;
+  const auto isTrusted = [&trusted](const std::string& address) {
+    return std::find(trusted.begin(), trusted.end(), address) != trusted.end();
+  };
+  if (!isTrusted(connection.Peer)) return connection.Peer;
+  const std::vector<std::string> entries = ForwardedEntries(connection.Head);
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (!isTrusted(*entry)) return entry->empty() ? connection.Peer : *entry;
+  }
+  return connection.Peer;
 }
 
 void ScoreServer::AnswerReady(const std::vector<Connection*>& ready, long long now) {
@@ -204,15 +228,18 @@ void ScoreServer::AnswerReady(const std::vector<Connection*>& ready, long long n
     const std::string address = ClientAddress(*connection);
     const bool counted = request.What == ScoreRequest::Kind::Health ||
                          PerAddress.TakeRequest(address, seconds);
+    const long long failures = Store.Failures();
     if (!counted) {
-      StartReply(*connection, BadRequestResponse("too many requests"), now);
+      StartReply(*connection, TooManyRequestsResponse(), now);
     } else if (request.What == ScoreRequest::Kind::Score) {
       storing.push_back(connection);
-      submissions.push_back({std::move(request.Record), address, false});
+      submissions.push_back({std::move(request.Record), address});
     } else if (request.What == ScoreRequest::Kind::Page) {
-      StartReply(*connection, ScorePageResponse(Store, request.Search, seconds), now);
+      StartReply(*connection,
+                 StoreReply(ScorePageResponse(Store, request.Search, seconds), failures), now);
     } else if (request.What == ScoreRequest::Kind::Health) {
-      StartReply(*connection, HealthResponse(Store), now);
+      const bool failing = LatestFailedWrite > seconds - kFailingWritesSeconds;
+      StartReply(*connection, HealthResponse(Store, failing), now);
     } else {
       StartReply(*connection, request.Refusal, now);
     }
@@ -222,15 +249,45 @@ void ScoreServer::AnswerReady(const std::vector<Connection*>& ready, long long n
     return JudgeClaim(submission, known, seconds, Rules, PerAddress);
   };
   // Nobody hears of success before the records are on disk.
+  const long long failures = Store.Failures();
   const bool stored = Store.SubmitAll(submissions, seconds, judge);
-  const std::string table = stored ? ScoreTableResponse(Store) : std::string();
+  NoteWrite(stored, seconds);
+  const std::string table = stored ? StoreReply(ScoreTableResponse(Store), failures) : "";
   for (size_t i = 0; i < storing.size(); i++) {
+    const Submission& submission = submissions[i];
+    const std::string& secret = submission.Secret;
     const std::string reply =
-        !stored ? ErrorResponse("500 Internal Server Error", "the score could not be stored")
-        : submissions[i].Accepted ? table
-                                  : BadRequestResponse("claim refused");
+        !stored               ? UnavailableResponse()
+        : submission.Limited  ? TooManyRequestsResponse()
+        : !submission.Accepted ? BadRequestResponse("claim refused")
+        : secret.empty()      ? table
+                              : StoreReply(ScoreTableResponse(Store, secret), failures);
     StartReply(*storing[i], reply, now);
   }
+}
+
+// A reply read from the store, or the refusal to come back later when a read of it failed.
+std::string ScoreServer::StoreReply(const std::string& reply, long long failuresBefore) {
+  return Store.Failures() == failuresBefore ? reply : UnavailableResponse();
+}
+
+// Keeps the health check's view of writes, and tells the log why writes fail: the first at
+// once, then one line now and then with the count of those between.
+void ScoreServer::NoteWrite(bool stored, long long seconds) {
+  if (stored) {
+    LatestFailedWrite = 0;
+    return;
+  }
+  LatestFailedWrite = seconds;
+  if (seconds < LoggedFailureAt + kFailureLogSeconds) {
+    UnloggedFailures++;
+    return;
+  }
+  std::fprintf(stderr, "plintor2-scoreserver: a write failed: %s", Store.LastFailure().c_str());
+  if (UnloggedFailures > 0) std::fprintf(stderr, " (and %lld more since)", UnloggedFailures);
+  std::fprintf(stderr, "\n");
+  LoggedFailureAt = seconds;
+  UnloggedFailures = 0;
 }
 
 void ScoreServer::StartReply(Connection& connection, const std::string& reply, long long now) {

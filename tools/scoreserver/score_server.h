@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstddef>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "address_limits.h"
@@ -16,9 +17,10 @@ struct ServerLimits {
   long long DeadlineMs = 5000;  // from accept to the reply's end, for the whole exchange
   size_t MaxConnections = 1000;
   size_t MaxHead = 8192;
-  // Behind a load balancer every client comes from its address; it names the client in the
-  // last X-Forwarded-For entry, which is believed only when this is set.
-  bool TrustForwarded = false;
+  // Behind load balancers every client comes from one of their addresses, listed here; only a
+  // request from one of them has its X-Forwarded-For entries read, and the client is the last
+  // entry that is not one of them (what a client wrote itself comes before).
+  std::vector<std::string> TrustedProxies;
   AddressLimitSettings PerAddress;
 };
 
@@ -47,6 +49,8 @@ private:
   void ContinueReply(Connection& connection, long long now);
   void CloseExpired(long long now);
   void Close(Connection& connection);
+  std::string StoreReply(const std::string& reply, long long failuresBefore);
+  void NoteWrite(bool stored, long long seconds);
   void SweepClosed();
   void Watch(Connection& connection, int operation, unsigned events);
   int WaitMs(long long now) const;
@@ -65,4 +69,9 @@ private:
   size_t OpenCount = 0;
   bool AnyClosed = false;
   long Answered = 0;
+  // The latest write that failed, while none has succeeded since (Unix seconds, 0: none), and
+  // when the log last told of a failure, with the failures it has not told of since.
+  long long LatestFailedWrite = 0;
+  long long LoggedFailureAt = 0;
+  long long UnloggedFailures = 0;
 };

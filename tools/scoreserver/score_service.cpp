@@ -51,8 +51,9 @@ ScoreRequest Refuse(const char* status, const std::string& reason) {
 ScoreRequest BadRequest(const std::string& reason) { return Refuse("400 Bad Request", reason); }
 
 // The reply block the client reads: the tag, the player count, then name, score and two
-// informational fields (second value, rank) for each of the shown ranks.
-std::string ScoreTableBody(ScoreStore& store) {
+// informational fields (second value, rank) for each of the shown ranks; after them, the
+// identity's secret when it is handed out (a game that knows of none reads no further).
+std::string ScoreTableBody(ScoreStore& store, const std::string& secret) {
   const std::vector<RankedPlayer> top = store.Top(ScoreProtocol::kRanksShown);
   const std::string end(1, ScoreProtocol::kFieldEnd);
   std::string data =
@@ -64,6 +65,7 @@ std::string ScoreTableBody(ScoreStore& store) {
     data += std::to_string(filled ? top[rank].Second : 0) + end;
     data += std::to_string(rank + 1) + end;
   }
+  if (!secret.empty()) data += std::string(ScoreProtocol::kSecretTag) + end + secret + end;
   return std::string(WebWire::kDataMarker) + data + WebWire::kEndMarker;
 }
 
@@ -126,19 +128,39 @@ ScoreRequest ReadScoreRequest(const std::string& requestHead) {
   ScoreRequest request;
   std::string error;
   if (!ParseScoreRecord(plain, request.Record, error)) return BadRequest(error);
+  std::string secret;
+  if (QueryValue(query, ScoreProtocol::kSecretParameter, secret)) {
+    const bool letters =
+        secret.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+    if (!letters || (!secret.empty() && secret.size() != ScoreProtocol::kSecretLength)) {
+      return BadRequest("malformed secret");
+    }
+    request.Record.CarriesSecret = true;
+    request.Record.Secret = secret;
+  }
   request.What = ScoreRequest::Kind::Score;
   return request;
 }
 
-std::string ScoreTableResponse(ScoreStore& store) {
-  return Response("200 OK", ScoreTableBody(store));
+std::string ScoreTableResponse(ScoreStore& store, const std::string& secret) {
+  return Response("200 OK", ScoreTableBody(store, secret));
 }
 
 std::string ScorePageResponse(ScoreStore& store, const std::string& search, long long now) {
   return Response("200 OK", ScorePage(store, search, now), kHtml);
 }
 
-std::string HealthResponse(ScoreStore& store) {
+std::string HealthResponse(ScoreStore& store, bool writesFailing) {
+  if (writesFailing) return ErrorResponse("503 Service Unavailable", "writes are failing");
   return store.Healthy() ? Response("200 OK", "ok\r\n")
-                         : ErrorResponse("503 Service Unavailable", "the store does not answer");
+                         : ErrorResponse("503 Service Unavailable",
+                                         "the store does not answer or its disk is full");
+}
+
+std::string UnavailableResponse() {
+  return ErrorResponse("503 Service Unavailable", "the store is not answering; try again");
+}
+
+std::string TooManyRequestsResponse() {
+  return ErrorResponse("429 Too Many Requests", "too many requests");
 }

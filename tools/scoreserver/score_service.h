@@ -21,12 +21,17 @@ struct ScoreRequest {
 // else is refused and changes nothing.
 ScoreRequest ReadScoreRequest(const std::string& requestHead);
 
-// The success reply: the framed table of the best players.
-std::string ScoreTableResponse(ScoreStore& store);
+// The success reply: the framed table of the best players, with the identity's secret when one
+// is handed out.
+std::string ScoreTableResponse(ScoreStore& store, const std::string& secret = "");
 std::string ScorePageResponse(ScoreStore& store, const std::string& search, long long now);
-// "200 OK" while the store answers, "503 Service Unavailable" when it does not, so a load
-// balancer sends clients elsewhere.
-std::string HealthResponse(ScoreStore& store);
+// "200 OK" while the store answers and writes, "503 Service Unavailable" when it does not or
+// its writes are failing, so a load balancer sends clients elsewhere.
+std::string HealthResponse(ScoreStore& store, bool writesFailing);
+// The reply when the store failed to answer: the client may try again soon.
+std::string UnavailableResponse();
+// The refusal past a limit per address.
+std::string TooManyRequestsResponse();
 
 // An error reply with this HTTP status and reason, such as "400 Bad Request".
 std::string ErrorResponse(const char* status, const std::string& reason);

@@ -1,7 +1,10 @@
 // The SQLite backend: one file beside its write-ahead log. The log is synced at every commit,
 // so an answered score is on disk, and folded back into the file often and after any failed
-// write, so a disk that filled up and freed again does not leave the server failing.
+// write, so a disk that filled up and freed again does not leave the server failing. The server
+// and the operator's commands may use the file at once: each waits a while for the other's
+// write lock, and commands that only read never take it.
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +12,14 @@
 #include "score_store.h"
 
 namespace {
+
+// The server waits this long for an operator's write, which takes milliseconds; longer would
+// hold every client. A command may wait for the server's writes longer.
+constexpr int kServerBusyMs = 1000;
+constexpr int kCommandBusyMs = 10000;
+// A disk with less room than this is full for the store: the next batch of writes may not fit.
+constexpr unsigned long long kLeastRoomBytes = 1 << 20;
+constexpr const char kBackup[] = "VACUUM INTO ?1";
 
 constexpr const char kWriteAheadLog[] = "PRAGMA journal_mode=WAL";
 // FULL syncs the log at every commit, so a score that was answered survives a crash of the
@@ -27,7 +38,9 @@ constexpr const char kSchema[] =
     " reached INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS contacts ("
     " user_id TEXT PRIMARY KEY,"
-    " first_seen INTEGER NOT NULL);"
+    " first_seen INTEGER NOT NULL,"
+    " secret TEXT,"
+    " secret_used INTEGER NOT NULL DEFAULT 0);"
     "CREATE TABLE IF NOT EXISTS progress_counts ("
     " progress INTEGER PRIMARY KEY,"
     " players INTEGER NOT NULL);"
@@ -44,6 +57,12 @@ constexpr const char kMigrate[] =
     "ALTER TABLE players ADD COLUMN removed INTEGER NOT NULL DEFAULT 0;"
     "UPDATE players SET last_seen = reached;"
     "INSERT OR IGNORE INTO contacts (user_id, first_seen) SELECT user_id, 0 FROM players;";
+// Contacts from before identities had secrets: none of them has one.
+constexpr const char kHasSecret[] =
+    "SELECT COUNT(*) FROM pragma_table_info('contacts') WHERE name = 'secret'";
+constexpr const char kMigrateSecrets[] =
+    "ALTER TABLE contacts ADD COLUMN secret TEXT;"
+    "ALTER TABLE contacts ADD COLUMN secret_used INTEGER NOT NULL DEFAULT 0;";
 
 // The indexes serve the ranked table and the name search. The players at each progress are
 // counted once, when the counts are new, and kept up with every write from then on.
@@ -57,8 +76,15 @@ constexpr const char kIndexes[] =
     " WHERE removed = 0 AND NOT EXISTS (SELECT 1 FROM progress_counts) GROUP BY progress;";
 
 constexpr const char kLookup[] =
-    "SELECT c.first_seen, p.user_id IS NOT NULL, p.progress, p.name, p.renamed, p.removed"
+    "SELECT c.first_seen, p.user_id IS NOT NULL, p.progress, p.name, p.renamed, p.removed,"
+    " c.secret, c.secret_used"
     " FROM contacts c LEFT JOIN players p ON p.user_id = c.user_id WHERE c.user_id = ?1";
+constexpr const char kNameTaken[] =
+    "SELECT 1 FROM players WHERE name = ?1 COLLATE NOCASE AND user_id <> ?2 AND removed = 0"
+    " LIMIT 1";
+constexpr const char kKeepSecret[] =
+    "UPDATE contacts SET secret = ?2, secret_used = 0 WHERE user_id = ?1";
+constexpr const char kSecretUsed[] = "UPDATE contacts SET secret_used = 1 WHERE user_id = ?1";
 constexpr const char kRemember[] =
     "INSERT INTO contacts (user_id, first_seen) VALUES (?1, ?2) ON CONFLICT DO NOTHING";
 // A better progress replaces the old one and the time it was reached; the name follows the
@@ -89,9 +115,18 @@ constexpr const char kCount[] = "SELECT COALESCE(SUM(players), 0) FROM progress_
   " FROM players p JOIN contacts c ON c.user_id = p.user_id"
 constexpr const char kTop[] =
     LISTED_COLUMNS " WHERE p.removed = 0 ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?1";
+// A name search: the names that start so are counted up to a bound through the name index;
+// few are sorted by rank, many are looked for among the best players in rank order.
+#define NAMED "p.name >= ?1 COLLATE NOCASE AND p.name < ?2 COLLATE NOCASE"
+constexpr const char kCountNamed[] =
+    "SELECT COUNT(*) FROM (SELECT 1 FROM players p WHERE " NAMED " LIMIT ?3)";
 constexpr const char kByName[] =
-    LISTED_COLUMNS " WHERE p.removed = 0 AND p.name >= ?1 COLLATE NOCASE"
-    " AND p.name < ?2 COLLATE NOCASE ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?3";
+    LISTED_COLUMNS " WHERE p.removed = 0 AND " NAMED
+    " ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?3";
+constexpr const char kByNameAmongBest[] =
+    "SELECT * FROM (" LISTED_COLUMNS " WHERE p.removed = 0"
+    " ORDER BY p.progress DESC, p.reached, p.user_id LIMIT ?4) p WHERE " NAMED " LIMIT ?3";
+#undef NAMED
 // Players ahead of one: those with more progress (ties share a rank).
 constexpr const char kAhead[] =
     "SELECT COALESCE(SUM(players), 0) FROM progress_counts WHERE progress > ?1";
@@ -145,17 +180,18 @@ public:
     if (Db) sqlite3_close(Db);
   }
 
-  bool Open(const std::string& path, std::string& error);
+  bool Open(const std::string& path, StoreAccess access, std::string& error);
 
   bool SubmitAll(std::vector<Submission>& submissions, long long now,
                  const Judge& judge) override;
   std::vector<RankedPlayer> Top(int count) override;
   std::vector<RankedPlayer> FindByName(const std::string& prefix, int count) override;
   long long PlayerCount() override;
-  bool Healthy() override { return PlayerCount() >= 0; }
+  bool Healthy() override { return PlayerCount() >= 0 && HasRoom(); }
   std::vector<RankedPlayer> FastestRisers(int count) override;
   bool SetRemoved(const std::string& userId, bool removed, long long now) override;
   std::vector<OperatorAction> Actions() override;
+  bool Backup(const std::string& file, std::string& error) override;
 
 private:
   bool Execute(const char* sql, std::string& error);
@@ -164,6 +200,8 @@ private:
     return Execute(sql, ignored);
   }
   std::string Reason() const;
+  bool HasRoom() const;
+  bool Prepare(std::string& error);
   bool UseWriteAheadLog(std::string& error);
   bool Migrate(std::string& error);
   bool Submit(Submission& submission, long long now, const Judge& judge, ProgressShifts& shifts);
@@ -172,6 +210,7 @@ private:
   std::vector<RankedPlayer> Players(Statement& statement, bool ranked);
 
   sqlite3* Db = nullptr;
+  std::string Path;
   std::vector<std::pair<const char*, std::unique_ptr<Statement>>> Statements;
 };
 
@@ -184,6 +223,15 @@ std::string SqliteStore::Reason() const {
   if (code == SQLITE_FULL || system == ENOSPC) return "the disk is full (" + reason + ")";
   if (system != 0) reason += std::string(" (") + std::strerror(system) + ")";
   return reason;
+}
+
+// The room left on the disk that holds the database (its folder's file system).
+bool SqliteStore::HasRoom() const {
+  const size_t slash = Path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : Path.substr(0, slash + 1);
+  struct statvfs disk {};
+  if (statvfs(folder.c_str(), &disk) != 0) return true;
+  return static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >= kLeastRoomBytes;
 }
 
 bool SqliteStore::Execute(const char* sql, std::string& error) {
@@ -221,17 +269,36 @@ bool SqliteStore::Migrate(std::string& error) {
     error = Reason();
     return false;
   }
-  if (has.Int(0) > 0) return true;
-  return Execute("BEGIN IMMEDIATE", error) && Execute(kMigrate, error) &&
-         Execute("COMMIT", error);
+  const bool old = has.Int(0) == 0;
+  Statement hasSecret(Db, kHasSecret);
+  if (!hasSecret.Ok() || !hasSecret.Row()) {
+    error = Reason();
+    return false;
+  }
+  const bool noSecrets = hasSecret.Int(0) == 0;
+  if (!old && !noSecrets) return true;
+  return Execute("BEGIN IMMEDIATE", error) && (!old || Execute(kMigrate, error)) &&
+         (!noSecrets || Execute(kMigrateSecrets, error)) && Execute("COMMIT", error);
 }
 
-bool SqliteStore::Open(const std::string& path, std::string& error) {
-  if (sqlite3_open(path.c_str(), &Db) != SQLITE_OK) {
+// The server makes the file and its tables; a command finds them made and changes nothing of
+// their shape, so it never takes the write lock just by opening.
+bool SqliteStore::Open(const std::string& path, StoreAccess access, std::string& error) {
+  Path = path;
+  const int flags = access == StoreAccess::Serve    ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                    : access == StoreAccess::Change ? SQLITE_OPEN_READWRITE
+                                                    : SQLITE_OPEN_READONLY;
+  if (sqlite3_open_v2(path.c_str(), &Db, flags, nullptr) != SQLITE_OK) {
     error = Db ? Reason() : "out of memory";
     return false;
   }
   sqlite3_extended_result_codes(Db, 0);
+  const bool serving = access == StoreAccess::Serve;
+  sqlite3_busy_timeout(Db, serving ? kServerBusyMs : kCommandBusyMs);
+  return !serving || Prepare(error);
+}
+
+bool SqliteStore::Prepare(std::string& error) {
   return UseWriteAheadLog(error) && Execute(kSettings, error) && Execute(kSchema, error) &&
          Migrate(error) && Execute(kIndexes, error);
 }
@@ -250,20 +317,33 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
     known.Name = lookup.Text(3);
     known.Renamed = lookup.Int(4);
     known.Removed = lookup.Int(5) != 0;
+    known.Secret = lookup.Text(6);
+    known.SecretUsed = lookup.Int(7) != 0;
   }
   lookup.Reset();
+  Statement& taken = Get(kNameTaken);
+  known.NameTaken = taken.Bind(1, record.Name).Bind(2, record.UserId).Row();
+  taken.Reset();
   const Judgement verdict = judge(submission, known);
   if (verdict.Remember && !known.Contacted &&
       !Get(kRemember).Bind(1, record.UserId).Bind(2, now).Done()) {
     return false;
   }
   submission.Accepted = verdict.Accept;
+  submission.Limited = verdict.Limited;
   if (!verdict.Accept) return true;
+  submission.Secret = verdict.Secret;
+  if (verdict.Secret != known.Secret && !verdict.Secret.empty() &&
+      !Get(kKeepSecret).Bind(1, record.UserId).Bind(2, verdict.Secret).Done()) {
+    return false;
+  }
+  if (verdict.SecretUsed && !Get(kSecretUsed).Bind(1, record.UserId).Done()) return false;
+  const std::string name = StoredName(record, known, verdict);
   const ScoreEntry& best = record.Tables.front();
   CountShift(known, best.Progress, shifts);
   return Get(kUpsert)
       .Bind(1, record.UserId)
-      .Bind(2, record.Name)
+      .Bind(2, name)
       .Bind(3, best.Progress)
       .Bind(4, best.Second)
       .Bind(5, now)
@@ -272,14 +352,14 @@ bool SqliteStore::Submit(Submission& submission, long long now, const Judge& jud
 
 bool SqliteStore::SubmitAll(std::vector<Submission>& submissions, long long now,
                             const Judge& judge) {
-  if (!Execute("BEGIN IMMEDIATE")) return false;
-  bool stored = true;
+  bool stored = Execute("BEGIN IMMEDIATE");
   ProgressShifts shifts;
   for (Submission& submission : submissions) {
     stored = stored && Submit(submission, now, judge, shifts);
   }
   stored = stored && Shift(shifts);
   if (stored && Execute("COMMIT")) return true;
+  Failed(Reason());
   Execute("ROLLBACK");
   // A write that failed may have been a full disk: fold the log back, so the space it holds is
   // free for the next try once the disk has room again.
@@ -319,8 +399,13 @@ std::vector<RankedPlayer> SqliteStore::Top(int count) {
 }
 
 std::vector<RankedPlayer> SqliteStore::FindByName(const std::string& prefix, int count) {
+  const std::string end = prefix + '\x7f';
+  Statement& named = Get(kCountNamed).Bind(1, prefix).Bind(2, end).Bind(3, kSearchSorted + 1);
+  const bool many = named.Row() && named.Int(0) > kSearchSorted;
+  named.Reset();
+  Statement& search = many ? Get(kByNameAmongBest).Bind(4, kSearchAmongBest) : Get(kByName);
   std::vector<RankedPlayer> players =
-      Players(Get(kByName).Bind(1, prefix).Bind(2, prefix + '\x7f').Bind(3, count), false);
+      Players(search.Bind(1, prefix).Bind(2, end).Bind(3, count), false);
   Statement& ahead = Get(kAhead);
   for (RankedPlayer& player : players) {
     ahead.Bind(1, player.Progress);
@@ -364,10 +449,20 @@ std::vector<OperatorAction> SqliteStore::Actions() {
   return actions;
 }
 
+// A snapshot of one read transaction, written page by page into a new file: consistent while
+// the server goes on writing, and no lock held that the server waits for.
+bool SqliteStore::Backup(const std::string& file, std::string& error) {
+  Statement copy(Db, kBackup);
+  if (copy.Ok() && copy.Bind(1, file).Done()) return true;
+  error = Reason();
+  return false;
+}
+
 }  // namespace
 
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error) {
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& path, std::string& error,
+                                            StoreAccess access) {
   auto store = std::make_unique<SqliteStore>();
-  if (!store->Open(path, error)) return nullptr;
+  if (!store->Open(path, access, error)) return nullptr;
   return store;
 }

@@ -1,6 +1,6 @@
 // The fixed pace of play that the game keeps and the score server relies on: how often play
-// updates and how far a step goes in one update. Header-only so that the score server under
-// tools/ can bound how fast progress can rise without linking the game.
+// updates and how far a step goes in one update. Header-only, in the protocol library, so that
+// the score server under tools/ can bound how fast progress can rise without linking the game.
 #pragma once
 
 namespace PlayPace {
