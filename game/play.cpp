@@ -283,6 +283,7 @@ void MyGame::StageSolvedStep() {
       if (LevelProgress() < reached) SetLevelProgress(reached);
       RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
       SaveProgress();
+      JournalSolve(CurrentLevel, LevelProgress(), StageIndex, PushBudget - PushesLeft, StageHelped);
       Debuglog(fstr("Stage %i of level %i solved", StageInLevel + 1, CurrentLevel));
     }
   }

@@ -3,6 +3,7 @@
 #include "text_levels.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Rules {
 
@@ -116,13 +117,23 @@ void Judge(TextLevel& level) {
 }  // namespace
 
 std::vector<TextLevel> ParseTextLevels(const std::string& text) {
+  size_t leftOut = 0;
+  return ParseTextLevels(text, SIZE_MAX, &leftOut);
+}
+
+std::vector<TextLevel> ParseTextLevels(const std::string& text, size_t keep, size_t* leftOut) {
   std::vector<TextLevel> levels;
   std::string title;
   TextLevel current;
+  *leftOut = 0;
   const auto finish = [&]() {
     if (current.Rows.empty()) return;
-    Judge(current);
-    levels.push_back(current);
+    if (levels.size() >= keep) {
+      *leftOut += 1;
+    } else {
+      Judge(current);
+      levels.push_back(current);
+    }
     current = TextLevel{};
     title.clear();
   };
