@@ -76,11 +76,10 @@ void MyGame::HintStep() {
 
   // One step of the solution each time the player is at rest, fed as if its key were pressed.
   if (!PlaybackOn() || !PlayerAtRest() || SolvedTimer > 0 || BufferedAction != kNoAction) return;
-  const int dir = int(string(Rules::kStepLetters, 4).find(PlaybackSteps[PlaybackAt]));
-  const Rules::Stage stage = LiveStage();
+  const int dir = Rules::StepDir(PlaybackSteps[PlaybackAt]);
   // The solution was found for the position playback started from; a step it no longer allows
   // means play has left that line, and playback ends rather than guess.
-  if (dir < 0 || dir > 3 || !(Rules::CanStep(stage, stage.Player, dir) || Rules::CanPush(stage, stage.Player, dir))) {
+  if (dir < 0 || Rules::Play(LivePosition(), dir).What == Rules::Outcome::Blocked) {
     StopPlayback();
     return;
   }
@@ -101,7 +100,7 @@ string MyGame::HintLine() {
     }
     case SearchWorker::Verdict::Stuck:
       if (SolverAnswer.UndosBack == 0) return "No way out - counting undos...";
-      if (UndoDepth == 0) return "No way out - " + UndoKeyName() + " to restart";
+      if (UndoDepth() == 0) return "No way out - " + UndoKeyName() + " to restart";
       return fstr("No way out - undo %i %s", SolverAnswer.UndosBack, SolverAnswer.UndosBack == 1 ? "push" : "pushes");
     default:
       return "No hint found";
@@ -128,17 +127,27 @@ void MyGame::LogHint() {
   fflush(stdout);
 }
 
+bool MyGame::HintArrow(int& block, int& dir) {
+  if (HintShown == 0 || PlaybackOn() || !SolverAnswered() || SolverAnswer.Now != SearchWorker::Verdict::Solvable ||
+      SolverAnswer.Pushes.empty()) {
+    return false;
+  }
+  // The next push is the first of the solution from here.
+  const Rules::PushStep& push = SolverAnswer.Pushes.front();
+  dir = push.Dir;
+  block = Rules::CellAt(push.X, push.Y) + Rules::kDirStep[dir];
+  return true;
+}
+
 // ===== Drawing =====
 
 void MyGame::DrawHint(const BoardLayout& layout) {
-  if (HintShown == 0 || PlaybackOn() || !SolverAnswered() || SolverAnswer.Now != SearchWorker::Verdict::Solvable ||
-      SolverAnswer.Pushes.empty()) {
-    return;
-  }
-  const Rules::PushStep& push = SolverAnswer.Pushes[0];
+  int block = 0, dir = 0;
+  if (!HintArrow(block, dir)) return;
   const Rules::Stage stage = LiveStage();
+  const int pushFrom = block - Rules::kDirStep[dir];
   std::vector<int> walk;
-  Rules::WalkPath(stage, stage.Player, Rules::CellAt(push.X, push.Y), walk);
+  Rules::WalkPath(stage, stage.Player, pushFrom, walk);
   const float c = layout.Cell;
   const auto centreX = [&](float x) { return x * c + layout.X0; };
   const auto centreY = [&](float y) { return layout.Y0 + c * 0.75f * y; };
@@ -155,9 +164,9 @@ void MyGame::DrawHint(const BoardLayout& layout) {
     Circle(centreX(x), centreY(y), c * kTrailDot);
   }
   // The arrow on the block, pointing the way it is to be pushed.
-  const float ax = centreX(float(push.X + Rules::kDirX[push.Dir]));
-  const float ay = centreY(float(push.Y + Rules::kDirY[push.Dir])) - c * kArrowLift;
-  SetRot(90.0f * push.Dir);
+  const float ax = centreX(float(Rules::CellX(block)));
+  const float ay = centreY(float(Rules::CellY(block))) - c * kArrowLift;
+  SetRot(90.0f * dir);
   SetCol(kOutline, kOutline, kOutline);
   Tri(ax, ay, c * kArrowSize * kOutlineGrow, c * kArrowSize * kOutlineGrow);
   SetCol(kHintR, kHintG, kHintB);

@@ -52,8 +52,7 @@ bool MyGame::OpenLevelFile(const string& path) {
   std::vector<Rules::Stage> stages;
   for (const Rules::TextLevel& level : FileLevels) {
     // A level that is no stage gets an empty board, which the prover leaves unsearched.
-    stages.push_back(level.Playable ? Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY)
-                                    : Rules::Stage{});
+    stages.push_back(level.Playable ? level.Board : Rules::Stage{});
   }
   Prover.Start(std::move(stages));
   FilePage = 1;
@@ -104,12 +103,7 @@ void MyGame::PlayFileStage(int level) {
 }
 
 void MyGame::LoadFileStage() {
-  const Rules::TextLevel& level = FileLevels[size_t(FileStageLevel)];
-  PushBudget = FileAllowance;
-  PushesLeft = FileAllowance;
-  DecodeLayout(level.Cells);
-  PlayerX = float(level.PlayerX);
-  PlayerY = float(level.PlayerY);
+  ShowPosition(Rules::StartPosition(FileLevels[size_t(FileStageLevel)].Board, FileAllowance));
 }
 
 void MyGame::FileStageStep() {

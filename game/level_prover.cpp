@@ -2,24 +2,28 @@
 // found, so the level list fills in while the rest are still being searched.
 #include "level_prover.h"
 
+#include <algorithm>
 #include <utility>
 
-LevelProver::Result LevelProver::Prove(const Rules::Stage& stage) {
+LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStates) {
   // The search packs exactly four blocks; anything else is no stage and is left unsearched.
   if (stage.Blocks.size() != size_t(Rules::kBlockCount) || stage.Targets.size() != size_t(Rules::kBlockCount))
     return Result{Verdict::Undecided, -1};
   Rules::SearchLimits limits;
   limits.MaxPushes = kMaxPushes;
-  limits.MaxStates = kMaxStates;
+  limits.MaxStates = maxStates;
   limits.PruneByDistance = true;
   const Rules::Exploration ex = Rules::Explore(stage, limits);
   Result r;
   if (ex.GoalIndex >= 0) {
     r.State = Verdict::Solvable;
     r.LeastPushes = ex.Depth[size_t(ex.GoalIndex)];
+  } else if (ex.Exhausted) {
+    r.State = Verdict::Unsolvable;
   } else {
-    // Only a search that ran out of states leaves the question open.
-    r.State = ex.Complete ? Verdict::Unsolvable : Verdict::Undecided;
+    // Breadth first: every position of fewer pushes than the deepest one kept was searched.
+    r.State = Verdict::Undecided;
+    r.NoneWithin = ex.Depth.empty() ? 0 : std::max(0, int(ex.Depth.back()) - 1);
   }
   return r;
 }

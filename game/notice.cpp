@@ -31,15 +31,6 @@ void MyGame::NoteWriteFailure() {
   ShowNotice("Progress could not be saved: " + WriteFailureReason());
 }
 
-void MyGame::KeepDamagedCopy(const string& name) {
-  const string copy = KeepDatedCopy(name);
-  if (copy.empty()) {
-    Debuglog(fstr("No copy of the damaged '%s' could be kept", name.c_str()));
-  } else {
-    Debuglog(fstr("The damaged '%s' is kept as '%s'", name.c_str(), copy.c_str()));
-  }
-}
-
 void MyGame::NoticeStep() {
   if (NoticeLines.empty()) return;
   NoticeTimer -= FrameScale;

@@ -3,6 +3,7 @@
 // layer, like every save). At start-up a save that fails its checksums, is cut short or is gone
 // gives way to that copy; with the copy gone too, the level progress is rebuilt from the stage
 // records. Either way the player keeps every stage that an intact file records, and is told.
+// Any damaged file the game starts afresh is first kept under a dated name.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -61,6 +62,17 @@ void MyGame::MendProgress() {
     ShowNotice("The save file was damaged and no copy of it was left: progress starts afresh");
   }
   ProgressMend = kMendNone;
+}
+
+// ===== Copies of what a reset replaces =====
+
+void MyGame::KeepDamagedCopy(const string& name) {
+  const string copy = KeepDatedCopy(name);
+  if (copy.empty()) {
+    Debuglog(fstr("No copy of the damaged '%s' could be kept", name.c_str()));
+  } else {
+    Debuglog(fstr("The damaged '%s' is kept as '%s'", name.c_str(), copy.c_str()));
+  }
 }
 
 // ===== Keeping the last good copy =====
