@@ -34,7 +34,8 @@ no_temporaries() { ! ls "$WORK"/*.tmp >/dev/null 2>&1 || fail "temporaries left 
 fresh_profile
 start_at_title
 solve_stage_one
-ROOT=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+# The root window (the only one at depth 0) takes the focus: no other window is needed.
+ROOT=$(xdotool search --maxdepth 0 --name "" 2>/dev/null | head -n 1)
 xdotool windowfocus "$ROOT"
 wait_for_log "$LOG" "> Focus lost" || fail "the window never lost its focus"
 sleep 10
