@@ -112,7 +112,7 @@ public:
   // ===== Level progress (kept in the save file) =====
   // Level records overlay the progress table: record L is ints 10 + 20 L to 29 + 20 L, and int 10
   // of record 0 doubles as the points total the level grid shows.
-  static constexpr int kProgressInts = 22000;
+  static constexpr int kProgressInts = SaveFormat::kProgressInts;
   static constexpr int kRecordBase = 10;
   static constexpr int kRecordInts = 20;
   static constexpr int kLevelRecordCount = 146;
@@ -652,8 +652,19 @@ public:
   // The running checksum of the save being written; 0 between saves.
   int SaveChecksum = 0;
 
+  // One step of a pending save with its indicator; SaveStep is the step alone, for the updates
+  // without focus, which draw nothing new.
   void SaveBit();
+  void SaveStep();
   void DrawSaveIndicator(int c);
+  // Writes that had failed when the running save began: more at its end mean it failed.
+  int SaveFailuresAtStart = 0;
+  void FinishedSave();
+  // The file writing that runs beside the save in every update, focused or not: the records, the
+  // play records, the last good copy and the journal.
+  void WriteSteps(int finishing);
+  // The save steps an update without focus makes, so a save takes as long with focus as without.
+  static constexpr int kSaveStepsUnfocused = kUnfocusedTickMs / kFocusedTickMs;
   // Set by the loader when a save file that could not be tied to the current user could not be
   // copied aside either: the saver then leaves it as it is.
   int HoldSaveFile = 0;
@@ -663,11 +674,15 @@ public:
   // What reading the save file found.
   struct SaveFileCheck {
     bool Read = false;    // the file was there and opened
-    bool Failed = false;  // a progress group failed its checksum
+    bool Failed = false;  // a progress group failed its checksum, or the file is cut short
+    bool Short = false;
     // The user whose identity the checksums were worked out with.
     SaveFormat::Identity Writer;
   };
-  SaveFileCheck LoadSaveFile();
+  SaveFileCheck LoadSaveFile(const string& name);
+  // The bytes of the save file `name`, at most as many as the layout holds; false when it
+  // cannot be opened.
+  bool ReadSaveBytesOf(const string& name, std::vector<unsigned char>& bytes);
   void KeepUntiedSaveFile(const char* reason);
   // "Save_576_Plintor_2.sav": the game number and the title made safe for a file name.
   string SaveFileName() const;
@@ -675,6 +690,58 @@ public:
   void NewUser();
   // The 18-letter user ID text.
   string UserIdText() const;
+
+  // ===== One writer per save folder (launch.cpp) =====
+  // 1 while this copy of the game holds the save folder's writer lock; a second copy started on
+  // the same folder plays on without writing anything there.
+  int Writer = 1;
+  // "Lock_576_Plintor_2.sav", the lock file beside the save file.
+  string LockFileName() const;
+  void ClaimSaveFolder();
+
+  // ===== The last good copy of the save (progress_mend.cpp) =====
+  // Where the progress loaded at start-up came from, and whether the save file itself was damaged
+  // (rather than missing).
+  enum : int { kMendNone = 0, kMendFromCopy = 1, kMendFromRecords = 2 };
+  int ProgressMend = kMendNone;
+  bool SaveDamaged = false;
+  // 1 once a save has finished whole, until it is read back and copied.
+  int LastGoodPending = 0;
+  // "LastGood_576_Plintor_2.sav".
+  string LastGoodFileName() const;
+  // Loads the last good copy over the tables; a copy that is missing or does not hold changes
+  // nothing and reads as not read.
+  SaveFileCheck LoadLastGoodCopy();
+  // Raises each level's progress to what its stage records show solved; the levels raised.
+  int ProgressFromRecords();
+  // After the records are loaded: completes a restore from the copy or the records and says so.
+  void MendProgress();
+  void KeepLastGoodStep(int finishing);
+  // Before a damaged file is started afresh, a dated copy of it is kept, and the log says where.
+  void KeepDamagedCopy(const string& name);
+
+  // ===== Solve journal (solve_journal.cpp) =====
+  // 1 while the journal holds solves not yet known to be on the disk in the save and records;
+  // JournalCovered once a whole save holds them.
+  int JournalUnsaved = 0;
+  int JournalCovered = 0;
+  // "Journal_576_Plintor_2.sav".
+  string JournalFileName() const;
+  // Appends a solve and flushes it to the disk before returning.
+  void JournalSolve(int level, int progress, int stage, int pushes, int helped);
+  void ReplayJournal();
+  void SaveCoversJournal();
+  // Removes the journal once the save and the records that hold it are on the disk.
+  void JournalStep(int finishing);
+
+  // ===== Notices (notice.cpp) =====
+  std::vector<string> NoticeLines;
+  float NoticeTimer = 0;
+  // Shows `text` for a few seconds at the bottom of every screen, and logs "Notice: <text>".
+  void ShowNotice(const string& text);
+  // "Progress could not be saved: <why the last write failed>".
+  void NoteWriteFailure();
+  void NoticeStep();
 
   // ===== Online scores (scores.cpp) =====
   static constexpr int kMaxScoreTables = 9;

@@ -1,6 +1,7 @@
 // Launch, the paced main loop and shutdown. Updates and renders each run on their own 16 ms
 // deadline while the window has focus or the loader still has steps; without focus the loop only
-// polls and redraws every 150 ms. Between deadlines the loop sleeps on the monotonic clock.
+// polls, goes on writing any pending save at the same pace, and redraws every 150 ms. Between
+// deadlines the loop sleeps on the monotonic clock.
 #include <cstring>
 
 #include "MyGame.h"
@@ -24,10 +25,13 @@ int MyGame::Launch(const char* path) {
   Settings[SettingId::kInvertY] = 0;
   Settings[SettingId::kSelectedLevel] = kDefaultGridLevel;
   KeyDefaults();
+  ClaimSaveFolder();
   Load();
   CountPars();
   LoadRecords();
   LoadPlayRecords();
+  ReplayJournal();
+  MendProgress();
   AddDefaultCredits();
   DebugMode = Settings[SettingId::kDebugStats];
   LoadTo = 1;
@@ -57,10 +61,26 @@ int MyGame::GameLoop() {
 // save begun in the last frames is always finished before the engine goes down.
 void MyGame::FinishSaving() {
   if (GameMode == kModePlaying) SaveProgress();
-  while (SavePending > 0) SaveBit();
-  RecordsBit(1);
-  PlayRecordsStep();
+  while (SavePending > 0) SaveStep();
+  WriteSteps(1);
   FileBusy(PlayRecordsFileName(), 1);
+}
+
+void MyGame::WriteSteps(int finishing) {
+  RecordsBit(finishing);
+  PlayRecordsStep();
+  KeepLastGoodStep(finishing);
+  JournalStep(finishing);
+}
+
+string MyGame::LockFileName() const { return "Lock" + SaveFileName().substr(4); }
+
+// A second copy on the same folder would put its older progress over the first one's newer.
+void MyGame::ClaimSaveFolder() {
+  Writer = TakeWriterLock(LockFileName());
+  if (Writer) return;
+  Debuglog(fstr("Another copy of the game holds '%s': this one saves nothing", LockFileName().c_str()));
+  ShowNotice("Another copy of Plintor 2 is running on these files: nothing is saved here");
 }
 
 // How far `now` is past `deadline`, right also when the pacing clock's 32-bit count wraps.
@@ -97,6 +117,8 @@ void MyGame::KeepAlive() {
       if (Paused == 0) MusicHandler();
     } else {
       PollInput(Settings[SettingId::kInvertY]);
+      for (int step = 0; step < kSaveStepsUnfocused; ++step) SaveStep();
+      WriteSteps(0);
     }
   }
   // A loader behind its steps draws again once it has caught up: drawing the steps it makes up

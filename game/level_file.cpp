@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 #include "MyGame.h"
@@ -16,21 +15,11 @@
 namespace {
 
 // Larger files are refused: thousands of levels fit well below this.
-constexpr std::streamoff kMaxFileBytes = 4 << 20;
+constexpr long kMaxFileBytes = 4 << 20;
+// Levels past this many in one file are left out (and named in the log): the board, verdict and
+// record of each stay small, but a file of tiny levels could otherwise hold a hundred thousand.
+constexpr size_t kMaxLevelsKept = PlayRecords::kMaxLevels;
 constexpr const char* kLevelsFolder = "Levels";
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > kMaxFileBytes) return false;
-  in.seekg(0, std::ios::beg);
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return true;
-}
 
 bool IsLevelFileName(const std::filesystem::path& p) {
   const std::string ext = p.extension().string();
@@ -41,15 +30,25 @@ bool IsLevelFileName(const std::filesystem::path& p) {
 
 // ===== Opening a file =====
 
+// The command line and the Levels folders alike: a regular file only, opened without waiting (a
+// named pipe or a device never is read), and no larger than a level file needs to be.
 bool MyGame::OpenLevelFile(const string& path) {
-  string text;
-  if (!ReadWholeFile(path, text)) {
-    Debuglog(fstr("Cannot read level file %s", path.c_str()));
+  string text, why;
+  if (!ReadWholeFile(path, text, kMaxFileBytes, why)) {
+    Debuglog(fstr("Cannot read level file %s: %s", path.c_str(), why.c_str()));
+    ShowNotice(fstr("Level file %s refused: %s", std::filesystem::path(path).filename().c_str(), why.c_str()));
     return false;
   }
   LevelFilePath = path;
   LevelFileHash = Rules::ContentHash(text);
-  FileLevels = Rules::ParseTextLevels(text);
+  size_t leftOut = 0;
+  FileLevels = Rules::ParseTextLevels(text, kMaxLevelsKept, &leftOut);
+  if (leftOut > 0) {
+    Debuglog(fstr("Level file %s: levels %i to %i left out, past the %i one file may hold", path.c_str(),
+                  int(kMaxLevelsKept) + 1, int(kMaxLevelsKept + leftOut), int(kMaxLevelsKept)));
+    ShowNotice(fstr("Only the first %i levels of %s are kept: %i left out", int(kMaxLevelsKept),
+                    std::filesystem::path(path).filename().c_str(), int(leftOut)));
+  }
   std::vector<Rules::Stage> stages;
   for (const Rules::TextLevel& level : FileLevels) {
     // A level that is no stage gets an empty board, which the prover leaves unsearched.

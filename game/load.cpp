@@ -44,40 +44,37 @@ void MyGame::LoadSettingsFile() {
   CloseFile();
 }
 
-// Reads the save file. Its checksums are worked out with the identity it was written for, its
-// own copy of it when that copy holds, so they do not depend on the settings file.
-MyGame::SaveFileCheck MyGame::LoadSaveFile() {
+// Reads the save file `name` into the settings and progress tables. A file cut short counts
+// as damaged: a missing tail reads as no value, which its checksums would take for anything.
+MyGame::SaveFileCheck MyGame::LoadSaveFile(const string& name) {
   SaveFileCheck check;
-  if (!ReadFile(SaveFileName())) return check;
-  check.Read = true;
-  // A short file reads as no-value past its end: those entries keep what they had.
-  for (int id = kSettingsInFile; id < kSettings; id++) {
-    const int v = ReadInt();
-    if (v > kNoValue) Settings[id] = v;
+  std::vector<unsigned char> bytes;
+  check.Read = ReadSaveBytesOf(name, bytes);
+  if (!check.Read) return check;
+  const SaveRead read = ReadSaveBytes(bytes, GameNum, Settings, ProgressTable);
+  check.Failed = read.Failed;
+  check.Short = read.Short;
+  check.Writer = read.Writer;
+  if (read.Short) {
+    Debuglog(fstr("'%s' is cut short: %i bytes of %i", name.c_str(), int(bytes.size()), kSaveFileBytes));
+  } else if (read.Failed) {
+    Debuglog("Checksum Error");
   }
-  ReadInt();  // the block checksum, which is not verified
-  check.Writer = SavedIdentity(Settings);
-  if (check.Writer.Empty()) check.Writer = IdentityAt(Settings, kUserDate);
-  const Coefficients k = CoefficientsFor(check.Writer.Date, check.Writer.Time, GameNum);
-  int groups = 0;
-  int running = 0;
-  FileSeek(kProgressAt);
-  for (int i = 0; i < kProgressInts; i++) {
-    const int v = ReadInt();
-    if (v > kNoValue) ProgressTable[i] = v;
-    running = FoldGroup(running, k, GameNum, i, v);
-    if (!EndsGroup(i)) continue;
-    const int stored = ReadInt();
-    if (stored != running && stored != kNoValue && !check.Failed) {
-      check.Failed = true;
-      Debuglog("Checksum Error");
-    }
-    FileSeek(kFirstGroupAt + kGroupBytes * groups);
-    groups += 1;
-    running = 0;
-  }
-  ReadInt();  // the final checksum, which is not verified
   return check;
+}
+
+bool MyGame::ReadSaveBytesOf(const string& name, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  if (!ReadFile(name)) return false;
+  const long size = std::min<long>(FileSize(), kSaveFileBytes);
+  bytes.reserve(size_t(std::max(0L, size)));
+  for (long i = 0; i < size; i++) {
+    const int b = ReadByte();
+    if (b == EOF) break;
+    bytes.push_back(static_cast<unsigned char>(b));
+  }
+  CloseFile();
+  return true;
 }
 
 // A save file that cannot be tied to the current user (its checksums failed, or it was written
@@ -108,8 +105,10 @@ void MyGame::Load() {
     Settings[kUserDate] = Settings[kUserTime] = Settings[kUserRand] = 0;
   }
   Debuglog("Load Scores");
-  const SaveFileCheck save = LoadSaveFile();
-  CloseFile();
+  const SaveFileCheck found = LoadSaveFile(SaveFileName());
+  // A damaged or missing save gives way to the last good copy of it.
+  const SaveFileCheck good = found.Read && !found.Failed ? SaveFileCheck{} : LoadLastGoodCopy();
+  const SaveFileCheck& save = good.Read ? good : found;
   // A lost or damaged settings file costs the settings, never the user: the save file keeps
   // its own copy of the identity.
   const Identity saved = save.Read ? SavedIdentity(Settings) : Identity{};
@@ -124,13 +123,15 @@ void MyGame::Load() {
     Debuglog("Reset User");
     NewUser();
   }
-  if (save.Read && save.Failed) {
-    KeepUntiedSaveFile("failed its checksums");
+  if (found.Read && found.Failed) {
+    KeepUntiedSaveFile(found.Short ? "is cut short" : "failed its checksums");
   } else if (save.Read && save.Writer != IdentityAt(Settings, kUserDate)) {
     // Sound progress of another user (a settings file from another profile): it is played on
     // under the settings file's user, and the file as it was is kept.
     KeepUntiedSaveFile("was written for another user ID");
   }
+  SaveDamaged = found.Read && found.Failed;
+  ProgressMend = good.Read ? kMendFromCopy : found.Read && !found.Failed ? kMendNone : kMendFromRecords;
   if (save.Failed) {
     Debuglog("Clearing Scoreboard");
     for (int id = kSettingsInFile; id < kSettings; id++) Settings[id] = 0;

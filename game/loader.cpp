@@ -65,5 +65,8 @@ void MyGame::Loader() {
     LoadTo = 0;
     // From the start of the first step to the end of the last.
     Debuglog(fstr("Loading took %i ms", PaceMills() - LoadStartMs));
+    // A picture or sound refused shows as a gap on screen: the player is told where to look.
+    if (!ASys.RefusedFiles.empty())
+      ShowNotice(fstr("%i files could not be used: the log says why", int(ASys.RefusedFiles.size())));
   }
 }

@@ -280,6 +280,7 @@ void MyGame::StageSolvedStep() {
       // A file stage's record is the play records' (FileStageStep), never a built-in stage's.
       if (FileStageActive == 0) RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
       SaveProgress();
+      JournalSolve(CurrentLevel, LevelProgress(), StageIndex, PushBudget - PushesLeft, StageHelped);
       Debuglog(fstr("Stage %i of level %i solved", StageInLevel + 1, CurrentLevel));
     }
   }

@@ -27,14 +27,17 @@ void MyGame::LoadPlayRecords() {
       for (int i = 0; i < length; ++i) ints.push_back(ReadInt());
     }
     CloseFile();
-    if (!PlayRecords::Decode(ints, Records)) Debuglog("Play records damaged; starting afresh");
+    if (!PlayRecords::Decode(ints, Records)) {
+      Debuglog("Play records damaged; starting afresh");
+      KeepDamagedCopy(PlayRecordsFileName());
+    }
   }
   MoveSpeed = std::clamp(Records.MoveSpeed, int(kSpeedNormal), int(kSpeedCount) - 1);
 }
 
 void MyGame::PlayRecordsStep() {
   // The save may hold its file open between updates, and only one file is open at a time.
-  if (RecordsSavePending == 0 || SavePending != 0) return;
+  if (RecordsSavePending == 0 || SavePending != 0 || !Writer) return;
   const string name = PlayRecordsFileName();
   if (FileBusy(name, GameBreak != 0)) return;
   RecordsSavePending = 0;

@@ -57,6 +57,7 @@ void MyGame::LoadRecords() {
   CloseFile();
   if (!sound) {
     Debuglog("Records damaged - starting them afresh");
+    KeepDamagedCopy(RecordsFileName());
     return;
   }
   LessonState = lesson;
@@ -90,7 +91,7 @@ void MyGame::WriteRecords() {
 // The file layer holds one file at a time and a save keeps its files open across updates, so the
 // records wait for a save to finish.
 void MyGame::RecordsBit(int finishing) {
-  if (RecordsPending == 0 || SavePending != 0) return;
+  if (RecordsPending == 0 || SavePending != 0 || !Writer) return;
   if (FileBusy(RecordsFileName(), finishing)) return;
   RecordsPending = 0;
   WriteRecords();

@@ -74,15 +74,39 @@ static bool WaitsForDisk(MyGame& game, int step) {
          (save && game.FileBusy(game.SaveFileName(), wait));
 }
 
+// A save that wrote whole holds every solve journalled before it began, and is worth a copy; one
+// that failed is the player's to know of.
+void MyGame::FinishedSave() {
+  if (WriteFailures != SaveFailuresAtStart) {
+    NoteWriteFailure();
+    return;
+  }
+  // A save file held back as it was holds none of this run's progress.
+  if (HoldSaveFile) return;
+  SaveCoversJournal();
+  LastGoodPending = 1;
+}
+
 void MyGame::SaveBit() {
   if (SavePending == 0) return;
   DrawSaveIndicator(SavePending);
+  SaveStep();
+}
+
+// A second copy of the game on the same folder writes nothing: the first may hold newer progress.
+void MyGame::SaveStep() {
+  if (SavePending == 0) return;
+  if (!Writer) {
+    SavePending = 0;
+    return;
+  }
   if (WaitsForDisk(*this, SavePending + 1)) return;
   SavePending += 1;
   const int step = SavePending;
   const Coefficients k = CoefficientsFor(Settings[kUserDate], Settings[kUserTime], GameNum);
 
   if (step == kOpenSettings) {
+    SaveFailuresAtStart = WriteFailures;
     WriteFile(kSettingsFile, kSettingsFileBytes);
   } else if (step == kWriteSettings) {
     for (int id = 0; id < kSettingsInFile; id++) WriteInt(Settings[id]);
@@ -120,5 +144,6 @@ void MyGame::SaveBit() {
     SaveChecksum = 0;
   } else if (step == kFinishSave) {
     SavePending = 0;
+    FinishedSave();
   }
 }

@@ -49,4 +49,45 @@ Identity SavedIdentity(const int* settings) {
   return copy;
 }
 
+// The int at byte `at`, little-endian; no value past the end.
+static int IntAt(const std::vector<unsigned char>& bytes, size_t at) {
+  if (at + 4 > bytes.size()) return kNoValue;
+  const uint32_t u = bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                     (uint32_t(bytes[at + 3]) << 24);
+  return int32_t(u);
+}
+
+SaveRead ReadSaveBytes(const std::vector<unsigned char>& bytes, int gameNum, int* settings,
+                       int* progress) {
+  SaveRead read;
+  read.Short = bytes.size() < size_t(kSaveFileBytes);
+  read.Failed = read.Short;
+  size_t at = 0;
+  for (int id = kSettingsInFile; id < kSettingsCount; id++, at += 4) {
+    const int v = IntAt(bytes, at);
+    if (v > kNoValue) settings[id] = v;
+  }
+  // The block checksum that follows is not verified.
+  read.Writer = SavedIdentity(settings);
+  if (read.Writer.Empty()) read.Writer = IdentityAt(settings, kUserDate);
+  const Coefficients k = CoefficientsFor(read.Writer.Date, read.Writer.Time, gameNum);
+  int groups = 0;
+  int running = 0;
+  at = kProgressAt;
+  for (int i = 0; i < kProgressInts; i++, at += 4) {
+    const int v = IntAt(bytes, at);
+    if (v > kNoValue) progress[i] = v;
+    running = FoldGroup(running, k, gameNum, i, v);
+    if (!EndsGroup(i)) continue;
+    const int stored = IntAt(bytes, at + 4);
+    if (stored != running && stored != kNoValue) read.Failed = true;
+    // The next group starts after this one's checksum.
+    at = size_t(kFirstGroupAt + kGroupBytes * groups) - 4;
+    groups += 1;
+    running = 0;
+  }
+  // The final checksum is not verified.
+  return read;
+}
+
 }  // namespace SaveFormat

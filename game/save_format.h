@@ -5,6 +5,8 @@
 // All ints are 32-bit little-endian; neither file has a header.
 #pragma once
 
+#include <vector>
+
 #include "TOLVCore.h"
 #include "TOLVSys.h"
 #include "shared_cells.h"
@@ -14,6 +16,8 @@ namespace SaveFormat {
 inline constexpr const char kSettingsFile[] = "Settings.sav";
 inline constexpr int kSettingsFileBytes = 4496;
 inline constexpr int kSaveFileBytes = 90788;
+inline constexpr int kProgressInts = 22000;
+inline constexpr int kSettingsCount = 200;
 
 // What ReadInt gives past the end of a file; stored checksums of this value match anything.
 inline constexpr int kNoValue = TOLVCore::kNoValue;
@@ -70,5 +74,19 @@ struct Identity {
 Identity IdentityAt(const int* settings, int first);
 // The save file's copy (ids 124..127), when its check value holds; empty otherwise.
 Identity SavedIdentity(const int* settings);
+
+// What reading a save file found.
+struct SaveRead {
+  bool Failed = false;  // a progress group failed its checksum, or the file is cut short
+  bool Short = false;   // fewer bytes than the layout holds
+  // The user whose identity the checksums were worked out with.
+  Identity Writer;
+};
+// Reads a save file's bytes into `settings` (all 200 ids; 100..199 are read, the rest tell whose
+// identity to check against when the file's own copy fails) and `progress` (kProgressInts). An
+// int past the end reads as no value and leaves what was there. Its checksums are worked out
+// with the identity the file was written for, its own copy of it when that copy holds.
+SaveRead ReadSaveBytes(const std::vector<unsigned char>& bytes, int gameNum, int* settings,
+                       int* progress);
 
 }  // namespace SaveFormat

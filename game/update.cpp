@@ -39,10 +39,10 @@ void MyGame::Update() {
   }
   LoopTarget();
   SaveBit();
-  RecordsBit(0);
-  PlayRecordsStep();
+  WriteSteps(0);
   ScoreExchangeStep();
   if (EndBannerStep()) DrawEndBanner();
+  NoticeStep();
   BufferGame();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "layout.h"
 
@@ -140,14 +141,24 @@ void Judge(TextLevel& level) {
 }  // namespace
 
 std::vector<TextLevel> ParseTextLevels(const std::string& text) {
+  size_t leftOut = 0;
+  return ParseTextLevels(text, SIZE_MAX, &leftOut);
+}
+
+std::vector<TextLevel> ParseTextLevels(const std::string& text, size_t keep, size_t* leftOut) {
   std::vector<TextLevel> levels;
   // The text line just above a level names it; "Title:" after a level renames it.
   std::string lineAbove;
   TextLevel current;
+  *leftOut = 0;
   const auto finish = [&]() {
     if (current.Rows.empty()) return;
-    Judge(current);
-    levels.push_back(current);
+    if (levels.size() >= keep) {
+      *leftOut += 1;
+    } else {
+      Judge(current);
+      levels.push_back(current);
+    }
     current = TextLevel{};
   };
   size_t start = 0;
@@ -164,10 +175,12 @@ std::vector<TextLevel> ParseTextLevels(const std::string& text) {
     }
     finish();
     std::string value;
-    if (!levels.empty() && KeyedLine(line, "Title:", value)) {
+    // Once levels are left out, the lines after them are not the last kept level's.
+    const bool lastKept = !levels.empty() && *leftOut == 0;
+    if (lastKept && KeyedLine(line, "Title:", value)) {
       levels.back().Title = value;
       lineAbove.clear();
-    } else if (!levels.empty() && KeyedLine(line, "Author:", value)) {
+    } else if (lastKept && KeyedLine(line, "Author:", value)) {
       levels.back().Author = value;
       lineAbove.clear();
     } else {

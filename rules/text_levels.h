@@ -33,6 +33,8 @@ struct TextLevel {
 // player, four blocks and four targets; it is placed in the middle of the board, floor outside
 // its walls becomes wall, and the stage decoder checks it with its own start.
 std::vector<TextLevel> ParseTextLevels(const std::string& text);
+// The same, keeping at most `keep` levels: the count of those after them goes to `leftOut`.
+std::vector<TextLevel> ParseTextLevels(const std::string& text, size_t keep, size_t* leftOut);
 
 // One stage as text: 20 rows of the whole board, trailing floor trimmed, each ending in '\n'.
 std::string EncodeTextLevel(const std::string& cells, int playerX, int playerY);

@@ -385,7 +385,24 @@ public:
   static string ReadLine();
   static int FilePos();
   static void FileSeek(int pos);
+  // The open file's size in bytes; 0 with none open.
+  static long FileSize();
   static void CloseFile();
+  // Appends n ints to the file `name` and flushes them to the disk before returning: 1 once
+  // they are there. A journal grows this way, one record a call, whatever file is open.
+  int AppendInts(const string& name, const int* v, int n);
+  // Removes the regular file `name` from the save folder; 1 when it is gone.
+  int RemoveFile(const string& name);
+  // Takes the save folder's writer lock `name` for this run: 1 when this copy of the game may
+  // write there, 0 when another copy holds it.
+  int TakeWriterLock(const string& name);
+  // Reads the whole of the regular file `path` (not relative to the save folder) into `text`,
+  // never waiting on it: 0, with `why` saying so, for anything but a regular file, one that
+  // cannot be opened, or one larger than `maxBytes`.
+  static int ReadWholeFile(const string& path, string& text, long maxBytes, string& why);
+  // Writes that failed so far ("Error Writing File" each), and why the last one did.
+  static int WriteFailures;
+  static string WriteFailureReason();
   // The folder that keeps the settings, save and screenshot files.
   string SaveFolder();
   // Copies the file `name` (from where ReadFile reads it) into the save folder as

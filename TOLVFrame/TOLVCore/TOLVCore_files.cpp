@@ -3,7 +3,10 @@
 // and reads then give 0 or an empty text.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "TOLVCore.h"
@@ -11,10 +14,20 @@
 
 static constexpr int kLineCapacity = 1024;
 
+int TOLVCore::WriteFailures = 0;
+
+static void ReportWriteFailure() {
+  printf("Error Writing File\n");
+  TOLVCore::WriteFailures += 1;
+}
+
 static void ReportFailedCommits() {
-  for (int failed = ASys.TakeFailedCommits_Sys(); failed > 0; failed--) {
-    printf("Error Writing File\n");
-  }
+  for (int failed = ASys.TakeFailedCommits_Sys(); failed > 0; failed--) ReportWriteFailure();
+}
+
+string TOLVCore::WriteFailureReason() {
+  const int error = ASys.FileErrno;
+  return error == 0 ? string("unknown reason") : string(strerror(error));
 }
 
 string TOLVCore::SaveFolder() {
@@ -36,7 +49,7 @@ int TOLVCore::WriteFile(const string& name, long keepBytes) {
   const string path = SavePath(*this, name);
   const int opened = ASys.WriteFile_Sys(path.c_str(), keepBytes);
   ReportFailedCommits();
-  if (!opened) printf("Error Writing File\n");
+  if (!opened) ReportWriteFailure();
   return opened;
 }
 
@@ -78,7 +91,52 @@ string TOLVCore::KeepDatedCopy(const string& name) {
 }
 
 void TOLVCore::CloseFile() {
-  if (!ASys.CloseFile_Sys()) printf("Error Writing File\n");
+  if (!ASys.CloseFile_Sys()) ReportWriteFailure();
+}
+
+int TOLVCore::AppendInts(const string& name, const int* v, int n) {
+  string bytes;
+  for (int i = 0; i < n; i++) {
+    const uint32_t u = static_cast<uint32_t>(v[i]);
+    for (int b = 0; b < 4; b++) bytes += static_cast<char>((u >> (8 * b)) & 255);
+  }
+  const string path = SavePath(*this, name);
+  const int done = ASys.AppendSynced_Sys(path.c_str(), bytes.data(), int(bytes.size()));
+  if (!done) ReportWriteFailure();
+  return done;
+}
+
+static constexpr long kMebibyte = 1L << 20;
+
+int TOLVCore::ReadWholeFile(const string& path, string& text, long maxBytes, string& why) {
+  text.clear();
+  FILE* file = TOLVSys::OpenRegular(path.c_str(), &why);
+  if (!file) {
+    if (why.empty()) why = strerror(errno);
+    return 0;
+  }
+  const long size = (std::fseek(file, 0, SEEK_END) == 0) ? std::ftell(file) : -1;
+  if (size < 0 || size > maxBytes) {
+    std::fclose(file);
+    why = size < 0 ? string("cannot be measured")
+                   : fstr("%.1f MiB, more than the %li MiB a file may hold", double(size) / kMebibyte,
+                          maxBytes / kMebibyte);
+    return 0;
+  }
+  std::rewind(file);
+  text.resize(size_t(size));
+  const size_t got = std::fread(&text[0], 1, text.size(), file);
+  std::fclose(file);
+  text.resize(got);
+  return 1;
+}
+
+int TOLVCore::RemoveFile(const string& name) {
+  return TOLVSys::RemoveFile_Sys(SavePath(*this, name).c_str());
+}
+
+int TOLVCore::TakeWriterLock(const string& name) {
+  return ASys.TakeWriterLock_Sys(SavePath(*this, name).c_str());
 }
 
 void TOLVCore::WriteInt(int v) { ASys.WriteInt_Sys(v); }
@@ -117,5 +175,7 @@ string TOLVCore::ReadLine() {
 }
 
 int TOLVCore::FilePos() { return ASys.FilePos_Sys(); }
+
+long TOLVCore::FileSize() { return ASys.FileSize_Sys(); }
 
 void TOLVCore::FileSeek(int pos) { ASys.FileSeek_Sys(pos); }

@@ -40,7 +40,10 @@ void TOLVCore::PollInput(int invertY) {
   Toggle(ASys.Button[kF1Button], F1Latch, DebugMode);
   Toggle(ASys.Button[kF2Button], F2Latch, F2Toggle);
   if (ASys.Button[kQuitButton] == 1) GameBreak = 1;
-  Active = ASys.Button[kFocusButton];
+  // Said in the log, so a test can tell when the loop has gone over to its pace without focus.
+  const int active = ASys.Button[kFocusButton];
+  if (active != Active && ASys.HasWindow()) Debuglog(active == 1 ? "Focus gained" : "Focus lost");
+  Active = active;
   // A path too long for the buffer leaves it empty, and the screenshot is then refused.
   const string path = fstr("%s/Screenshot_%i_%s.png", SaveFolder().c_str(), GameNum,
                            DateTime_fileb().c_str());

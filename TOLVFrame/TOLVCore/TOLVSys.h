@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -302,6 +303,8 @@ public:
   int FileWriting = 0;      // the open file is a temporary that replaces FileTarget on close
   int FileWriteFailed = 0;  // a write went wrong: closing keeps the old file
   int OutFill = 0;
+  // Why the last write failed (an errno value); the commit worker sets it too.
+  std::atomic<int> FileErrno{0};
   std::string FileTarget, FileTemp;
   std::string SaveFolderBase, SaveFolderPath;
 
@@ -335,6 +338,14 @@ public:
   void ReadLine_Sys(char* line, int capacity);
   int FilePos_Sys();
   void FileSeek_Sys(int pos);
+  // The open file's size in bytes; 0 with none open.
+  long FileSize_Sys();
+  // The temporary a write of `target` goes to: named after this process, so two copies of the
+  // game writing one file never share it.
+  static std::string TempNameFor(const std::string& target);
+  // Appends n bytes to the regular file `path` (made when missing) and flushes them to the
+  // disk before returning: 1 once they are there, 0 when they may not be.
+  int AppendSynced_Sys(const char* path, const char* bytes, int n);
   // The executable's folder when it can be written to and is not an installed copy's (which
   // belongs to the system, even where root may write to it); otherwise the user's data folder.
   // Returns 1 when it fell back from a folder it cannot write to, 2 from an installed copy's,
@@ -360,6 +371,18 @@ public:
   int FileBusy_Sys(const char* path, int wait);
   // The commits that failed since the last call; each has removed its temporary.
   int TakeFailedCommits_Sys();
+  // Flushes a folder's entries to the disk, so a file renamed or made in it stays after a power cut.
+  static void SyncFolder(const std::string& folder);
+
+  // ===== One writer per save folder (TOLVSys_writer_lock.cpp) =====
+  // Takes the lock file `path` for this process for as long as it runs: 1 when taken (or when
+  // no lock can be made there, as nothing can then be written either), 0 when another process
+  // holds it. Once taken, the temporaries that copies killed mid-write left beside `path` go.
+  int TakeWriterLock_Sys(const char* path);
+  int WriterLockFd = -1;
+  std::string WriterLockPath;
+  // Removes the regular file `path`; 1 when it is gone (or was never there).
+  static int RemoveFile_Sys(const char* path);
 
   // ===== HTTP client (TOLVSys_http.cpp) =====
   static constexpr int kWebBufferSize = 10000;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -25,24 +26,17 @@ struct Commit {
   std::string Temp, Target;
 };
 
-// A renamed file survives a power cut only once its folder entry is on the disk too.
-void SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 // Flush, then rename: until the rename the old file stays whole, whatever happens.
 bool Finish(const Commit& commit) {
-  bool ok = fdatasync(fileno(commit.File)) == 0;
-  if (std::fclose(commit.File) != 0) ok = false;
-  if (ok && std::rename(commit.Temp.c_str(), commit.Target.c_str()) != 0) ok = false;
-  if (!ok) {
+  int error = fdatasync(fileno(commit.File)) == 0 ? 0 : errno;
+  if (std::fclose(commit.File) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(commit.Temp.c_str(), commit.Target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ASys.FileErrno = error;
     std::remove(commit.Temp.c_str());
     return false;
   }
-  SyncFolder(TOLVSys::FolderOf(commit.Target));
+  TOLVSys::SyncFolder(TOLVSys::FolderOf(commit.Target));
   return true;
 }
 
@@ -164,3 +158,11 @@ int TOLVSys::FileBusy_Sys(const char* path, int wait) {
 }
 
 int TOLVSys::TakeFailedCommits_Sys() { return TheWorker.TakeFailed(); }
+
+// A renamed or new file survives a power cut only once its folder entry is on the disk too.
+void TOLVSys::SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}

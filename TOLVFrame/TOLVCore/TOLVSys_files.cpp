@@ -5,7 +5,9 @@
 // Writes never touch the real file: they go to a temporary file beside it, which replaces the
 // real one (flushed to the disk, then renamed, by the commit worker) only after the writer has
 // closed it. A crash, a kill or a power cut in the middle of a save therefore leaves the
-// previous file whole, and a failed write removes its temporary.
+// previous file whole, and a failed write removes its temporary. Each process names its
+// temporaries after its own id, so two copies of the game never write into one. A journal is
+// the one file written in place: a record is appended and flushed to the disk at once.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr const char kTempSuffix[] = ".tmp";
+// A journal's folder entry reaches the disk once, when the journal is made.
+constexpr mode_t kJournalMode = 0644;
 constexpr const char kFallbackFolder[] = "plintor2";
 constexpr size_t kCopyChunk = 65536;
 // As many links as the kernel itself follows before it calls it a loop.
@@ -88,6 +92,12 @@ bool MakeFolders(const std::string& path) {
   return access(path.c_str(), W_OK) == 0;
 }
 
+// Remembers why the last write failed, for the player to be told.
+int Failed(int error) {
+  ASys.FileErrno = error;
+  return 0;
+}
+
 // A write past a file-size limit (ulimit -f) would kill the game with SIGXFSZ; ignored, the
 // write fails with EFBIG instead, like a full disk.
 void TreatFileSizeLimitAsWriteError() { std::signal(SIGXFSZ, SIG_IGN); }
@@ -138,22 +148,23 @@ int TOLVSys::WriteFile_Sys(const char* path, long keepBytes) {
     RefuseFile(path, NotRegular(old));
     return 0;
   }
-  if (exists && ReadOnly(target, old)) return 0;
-  const std::string temp = target + kTempSuffix;
+  if (exists && ReadOnly(target, old)) return Failed(EACCES);
+  const std::string temp = TempNameFor(target);
   // A temporary left by a crash goes; whatever else sits under its name (a link to a device,
   // say) makes the open fail rather than be written through.
   std::remove(temp.c_str());
   const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return 0;
+  if (fd < 0) return Failed(errno);
   // Starting from the old file's head keeps the update-in-place meaning (bytes not written stay
   // as they were) without copying more than the file should hold.
   const bool ready = !exists || (fchmod(fd, old.st_mode & kModeBits) == 0 &&
                                  CopyHead(target, fd, keepBytes) && lseek(fd, 0, SEEK_SET) == 0);
   FILE* file = ready ? fdopen(fd, "r+b") : nullptr;
   if (!file) {
+    const int error = errno;
     close(fd);
     std::remove(temp.c_str());
-    return 0;
+    return Failed(error);
   }
   OpenFile = file;
   FileWriting = 1;
@@ -199,6 +210,7 @@ int TOLVSys::CloseFile_Sys() {
   }
   FileWriting = 0;
   if (FileWriteFailed || std::fflush(file) != 0) {
+    if (!FileWriteFailed) FileErrno = errno;
     std::fclose(file);
     std::remove(FileTemp.c_str());
     return 0;
@@ -215,6 +227,7 @@ void TOLVSys::WriteBytes_Sys(const char* p, int n) {
   if (!OpenFile || !FileWriting || n <= 0) return;
   if (std::fwrite(p, 1, static_cast<size_t>(n), OpenFile) != static_cast<size_t>(n)) {
     FileWriteFailed = 1;
+    FileErrno = errno;
   }
 }
 
@@ -268,6 +281,12 @@ void TOLVSys::ReadLine_Sys(char* line, int capacity) {
   if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
 }
 
+long TOLVSys::FileSize_Sys() {
+  struct stat info {};
+  if (!OpenFile || fstat(fileno(OpenFile), &info) != 0) return 0;
+  return static_cast<long>(info.st_size);
+}
+
 int TOLVSys::FilePos_Sys() { return OpenFile ? static_cast<int>(std::ftell(OpenFile)) : 0; }
 
 void TOLVSys::FileSeek_Sys(int pos) {
@@ -308,6 +327,44 @@ int TOLVSys::CopyFile_Sys(const char* from, const char* to) {
     return 0;
   }
   return 1;
+}
+
+std::string TOLVSys::TempNameFor(const std::string& target) {
+  return target + "." + std::to_string(getpid()) + kTempSuffix;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Journals
+// ---------------------------------------------------------------------------------------------
+
+int TOLVSys::AppendSynced_Sys(const char* path, const char* bytes, int n) {
+  const std::string target = FinalTarget(path);
+  if (target.empty()) {
+    RefuseFile(path, kLinkLoop);
+    return 0;
+  }
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && NotRegular(old)) {
+    RefuseFile(path, NotRegular(old));
+    return 0;
+  }
+  TreatFileSizeLimitAsWriteError();
+  const int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kJournalMode);
+  if (fd < 0) return Failed(errno);
+  const bool written = write(fd, bytes, static_cast<size_t>(n)) == n && fdatasync(fd) == 0;
+  const int error = errno;
+  close(fd);
+  if (!written) return Failed(error);
+  if (!exists) SyncFolder(FolderOf(target));
+  return 1;
+}
+
+int TOLVSys::RemoveFile_Sys(const char* path) {
+  struct stat info {};
+  if (lstat(path, &info) != 0) return errno == ENOENT ? 1 : 0;
+  if (!S_ISREG(info.st_mode)) return 0;
+  return std::remove(path) == 0 ? 1 : 0;
 }
 
 // Each file is named once per run, however often the game tries it again.

@@ -38,8 +38,9 @@ static void RefusePicture(const char* path, const std::string& reason) {
 }
 
 // Why the file cannot be a picture the engine takes, judged from its header alone, or "" when
-// it may be decoded. Opened without waiting, so a named pipe in a picture's place is refused.
-static std::string HeaderRefusal(const char* path) {
+// it may be decoded; `w` and `h` get the size it declares. Opened without waiting, so a named
+// pipe in a picture's place is refused.
+static std::string HeaderRefusal(const char* path, unsigned& w, unsigned& h) {
   std::string refusal;
   FILE* file = TOLVSys::OpenRegular(path, &refusal);
   if (!file) return refusal.empty() ? strerror(errno) : refusal;
@@ -52,7 +53,6 @@ static std::string HeaderRefusal(const char* path) {
   if (!sized || info.st_size > kMaxPictureFileBytes) {
     return "larger than any picture the engine takes";
   }
-  unsigned w = 0, h = 0;
   lodepng::State state;
   const unsigned error = lodepng_inspect(&w, &h, &state, header, got);
   if (error) return lodepng_error_text(error);
@@ -287,51 +287,64 @@ static void LoadSheet(TOLVSys& sys, int slot, Pixels& png, unsigned w, int cols,
   FillEdges(tex, side);
 }
 
+// How the frames of a w x h sheet lie in its texture.
+struct SheetShape {
+  int Cols, Rows, Side;
+  bool Fits;
+};
+
+static SheetShape SheetShapeOf(unsigned w, unsigned h, int fs) {
+  const int cols = int(w / unsigned(fs)), rows = int(h / unsigned(fs));
+  const int cell = fs + 2 * kCellBorder;
+  const int side = TextureSide(cols, cell);
+  const int perRow = side / cell;
+  const int rowsNeeded = perRow > 0 ? (cols * rows + perRow - 1) / perRow : 0;
+  // Every frame must land in a whole cell of the texture, and the texture must be drawable.
+  const bool fits = rows > 0 && rowsNeeded * cell <= side && side <= TOLVSys::kMaxTextureSide;
+  return {cols, rows, side, fits};
+}
+
+// Why a picture of the size its header declares cannot fill frames of `fs` pixels, or "": known
+// before decoding, so a picture that could never load costs no decoding.
+static std::string ShapeRefusal(unsigned w, unsigned h, int fs) {
+  if (fs <= 0 || fs > TOLVSys::kMaxTextureSide) {
+    return TOLVCore::fstr("no frame size of 1 to %i pixels", TOLVSys::kMaxTextureSide);
+  }
+  const unsigned frame = unsigned(fs);
+  if (w < frame || (w == frame && h < frame && !BandFits(h, fs))) {
+    return TOLVCore::fstr("%ux%u pixels do not fill a frame of %i", w, h, fs);
+  }
+  if (w > frame && !SheetShapeOf(w, h, fs).Fits) {
+    return TOLVCore::fstr("a %ux%u sheet of %i-pixel frames does not fit a texture", w, h, fs);
+  }
+  return "";
+}
+
 void TOLVSys::GetPNG(int slot, const char* path, unsigned frameSize) {
   if (slot < 0 || slot >= kLoadableSlots) {
     printf("Image number out of bounds");
     return;
   }
   MarkImageEmpty(slot);
-  const std::string refusal = HeaderRefusal(path);
+  unsigned w = 0, h = 0;
+  std::string refusal = HeaderRefusal(path, w, h);
+  if (refusal.empty()) refusal = ShapeRefusal(w, h, int(frameSize));
   if (!refusal.empty()) {
     RefusePicture(path, refusal);
     return;
   }
   Pixels png;
-  unsigned w = 0, h = 0;
   const int fs = int(frameSize);
-  if (fs <= 0 || fs > kMaxTextureSide) {
-    RefusePicture(path, TOLVCore::fstr("no frame size of 1 to %i pixels", kMaxTextureSide));
-    return;
-  }
   if (const unsigned error = DecodeRgba(path, png, w, h)) {
     RefusePicture(path, lodepng_error_text(error));
     return;
   }
-  if (w <= frameSize) {
-    if (w == frameSize && BandFits(h, fs)) {
-      LoadBand(*this, slot, png, int(h), fs);
-      return;
-    }
-    // A picture that does not cover its whole frame would be read past its end.
-    if (w < frameSize || h < frameSize) {
-      RefusePicture(path, TOLVCore::fstr("%ux%u pixels do not fill a frame of %i", w, h, fs));
-      return;
-    }
+  if (w == frameSize && BandFits(h, fs)) {
+    LoadBand(*this, slot, png, int(h), fs);
+  } else if (w <= frameSize) {
     LoadPicture(*this, slot, png, w, fs);
-    return;
+  } else {
+    const SheetShape shape = SheetShapeOf(w, h, fs);
+    LoadSheet(*this, slot, png, w, shape.Cols, shape.Rows, fs, shape.Side);
   }
-  const int cols = int(w / frameSize), rows = int(h / frameSize);
-  const int cell = fs + 2 * kCellBorder;
-  const int side = TextureSide(cols, cell);
-  const int perRow = side / cell;
-  const int rowsNeeded = perRow > 0 ? (cols * rows + perRow - 1) / perRow : 0;
-  // Every frame must land in a whole cell of the texture, and the texture must be drawable.
-  if (rows == 0 || rowsNeeded * cell > side || side > kMaxTextureSide) {
-    RefusePicture(path, TOLVCore::fstr("a %ux%u sheet of %i-pixel frames does not fit a texture",
-                                       w, h, fs));
-    return;
-  }
-  LoadSheet(*this, slot, png, w, cols, rows, fs, side);
 }

@@ -1,7 +1,8 @@
 // How long saving and loading take: whole 60-step saves back to back and paced like the game
 // (one step per 16 ms update), with the slowest single step (the one a frame would feel) and
-// the 99th percentile; paced saves over an oversized old save file; and the start-up load of both
-// files. Run it on a real disk (TMPDIR): on a memory file system the flushes cost nothing.
+// the 99th percentile; paced saves over an oversized old save file; the start-up load of both
+// files; and the cost of journalling one solve (an append flushed to the disk, in the frame of
+// the solve) and its bytes. Run it on a real disk (TMPDIR): on a memory file system the flushes cost nothing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -99,5 +100,17 @@ void BM_Load(benchmark::State& state) {
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A fresh journal each time costs its folder's sync too; later solves only append.
+void BM_JournalSolve(benchmark::State& state) {
+  TempFolder dir;
+  MyGame& game = ThisGame;
+  Prepare(game, dir);
+  game.Writer = 1;
+  for (auto _ : state) game.JournalSolve(1, 1, 0, 5, 0);
+  state.counters["bytes_per_solve"] =
+      double(ReadWholeFile(dir / game.JournalFileName()).size()) / double(state.iterations());
+}
+BENCHMARK(BM_JournalSolve)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 BENCHMARK_MAIN();

@@ -297,3 +297,47 @@ restart_stage() {
   wait_for_count Restart "$before"
   xdotool keyup z
 }
+
+# ===== Durable progress
+
+# A profile made by solve_fixture (tests/e2e/solve_fixture.cpp) opens level 1 from the title with
+# Enter, Enter, with instant steps; SOLVE_FIXTURE makes it and reads level 1's progress back.
+SOLVE_FIXTURE=$(dirname "$GAME")/tests/solve_fixture
+
+# make_solve_profile FOLDER: writes the profile into FOLDER and leaves the steps that solve level
+# 1's first stage in SOLVE_STEPS.
+make_solve_profile() {
+  [ -x "$SOLVE_FIXTURE" ] || fail "no solve_fixture at $SOLVE_FIXTURE"
+  mkdir -p "$1"
+  read -r _ SOLVE_STEPS <<<"$("$SOLVE_FIXTURE" make "$1" | grep '^SOLVE ')"
+  [ -n "${SOLVE_STEPS:-}" ] || fail "solve_fixture gave no steps"
+}
+
+# level_one_progress FOLDER: level 1's progress as a start of the game would load it from FOLDER.
+level_one_progress() { "$SOLVE_FIXTURE" progress "$1" | sed -n 's/^PROGRESS //p'; }
+
+# enter_level_one: Return until the game logs that level 1 has started (the first opens the grid;
+# a press made while a screen is appearing may be lost, and one in play does nothing).
+enter_level_one() {
+  local end=$((SECONDS + LIMIT))
+  until grep -q "> Level 1 started$" "$LOG"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    press_key "$ID" Return
+    wait_for_log "$LOG" "> Level 1 started" 1 && return 0
+  done
+}
+
+# solve_stage_one: from the title, starts level 1 and solves its first stage (the stage is tried
+# again after a restart should a tap be lost); returns once the game logs the solve.
+solve_stage_one() {
+  enter_level_one || fail "Enter, Enter did not start level 1"
+  for attempt in 1 2 3; do
+    play "$SOLVE_STEPS" && wait_for_log "$LOG" "> Stage 1 of level 1 solved" 5 && return 0
+    [ "$attempt" = 3 ] && fail "the first stage of level 1 was not solved"
+    restart_stage
+  done
+}
+
+# save_offset_528: level 1's progress as the save file itself holds it (entry 30 of the progress
+# table, in the first checksum group: 416 + 4 x 28), read by hand.
+save_offset_528() { od -An -t d4 -j 528 -N 4 "$1" 2>/dev/null | tr -d ' '; }

@@ -141,7 +141,7 @@ TEST_F(FileLayer, WritingOverALongerFileKeepsAtMostTheGivenHead) {
     WriteWholeFile(Dir / "data.bin", "ABCDEFGH");
     WriteThrough("data.bin", "xy", c.keep);
     EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), c.after) << c.keep;
-    EXPECT_FALSE(FileExists(Dir / "data.bin.tmp")) << c.keep;
+    EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / "data.bin"))) << c.keep;
   }
 }
 
@@ -160,7 +160,7 @@ TEST_F(FileLayer, AFileWrittenAgainRightAfterClosingEndsAsLastWritten) {
   TOLVCore::CloseFile();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(ReadWholeFile(Dir / "again.bin"), std::string("\x14\0\0\0", 4));
-  EXPECT_FALSE(FileExists(Dir / "again.bin.tmp"));
+  EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / "again.bin")));
 }
 
 // A new file's first commit may not have landed when it is opened again: the second write still
@@ -207,8 +207,8 @@ TEST_F(FileLayer, ALinkedFileIsReplacedWhereItLivesAndTheLinkStays) {
     ASSERT_EQ(lstat((Dir / "save.bin").c_str(), &info), 0) << c.name;
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.name;
     EXPECT_EQ(ReadWholeFile(Dir / "real/data.bin"), "new") << c.name;
-    EXPECT_FALSE(FileExists(Dir / "save.bin.tmp")) << c.name;
-    EXPECT_FALSE(FileExists(Dir / "real/data.bin.tmp")) << c.name;
+    EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / "save.bin"))) << c.name;
+    EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / "real/data.bin"))) << c.name;
   }
 }
 
@@ -231,7 +231,7 @@ TEST_F(FileLayer, AFileKeepsItsModeAndOneNoOneMayWriteIsLeftAlone) {
     EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), c.replaced ? "new" : "old") << std::oct << c.mode;
     EXPECT_EQ(log, c.replaced ? "" : "Error Writing File\n") << std::oct << c.mode;
     EXPECT_EQ(ModeOf(Dir / "data.bin"), c.mode) << std::oct << c.mode;
-    EXPECT_FALSE(FileExists(Dir / "data.bin.tmp")) << std::oct << c.mode;
+    EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / "data.bin"))) << std::oct << c.mode;
   }
   umask(oldMask);
 }
@@ -274,7 +274,7 @@ protected:
     ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << ": the failure was reported as success";
     EXPECT_EQ(ReadWholeFile(Folder + "/data.bin"), old) << c.name;
-    EXPECT_FALSE(FileExists(Folder + "/data.bin.tmp")) << c.name;
+    EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Folder + "/data.bin"))) << c.name;
   }
 
   const std::string Folder = Dir / "disk";
@@ -303,7 +303,7 @@ TEST_F(FileLayer, AnUnfinishedWriteLeavesTheOldFileWhole) {
   TOLVCore::WriteBytes("NEW", 3);
   ASSERT_EQ(Core.ReadFile("other.bin"), 1);
   EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), "old contents");
-  EXPECT_FALSE(FileExists(Dir / "data.bin.tmp"));
+  EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / "data.bin")));
 
   // So does a writer that dies before closing.
   const pid_t child = fork();
@@ -365,11 +365,11 @@ TEST_F(FileLayer, OnlyARegularFileOrANewOneIsWrittenAndOthersAreNamedOnce) {
   struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
-  EXPECT_FALSE(FileExists("/dev/null.tmp"));
+  EXPECT_FALSE(FileExists(TOLVSys::TempNameFor("/dev/null")));
 
   // A link left under the temporary's name is replaced, not followed.
   WriteWholeFile(Dir / "other.bin", "other");
-  ASSERT_EQ(symlink("other.bin", (Dir / "data.bin.tmp").c_str()), 0);
+  ASSERT_EQ(symlink("other.bin", TOLVSys::TempNameFor(Dir / "data.bin").c_str()), 0);
   EXPECT_EQ(WriteThrough("data.bin", "new"), "");
   EXPECT_EQ(ReadWholeFile(Dir / "data.bin"), "new");
   EXPECT_EQ(ReadWholeFile(Dir / "other.bin"), "other");

@@ -177,7 +177,10 @@ TEST_F(ImageLoading, UnusableFilesAreRefusedByNameAndLeaveTheSlotEmpty) {
   write("empty.png", "");
   write("bomb.png", PictureBomb(65535, 65535));
   write("wide.png", PictureBomb(16384, 16));
-  const std::string whole = ReadBytes(DataPath("tall.png"));
+  // A header alone: the shape is refused before any decoding would find the pixels missing.
+  write("huge.png", PictureBomb(4096, 4096));
+  WriteSolidPng(DataPath("square.png"), 64, 64, kRed);
+  const std::string whole = ReadBytes(DataPath("square.png"));
   write("truncated.png", whole.substr(0, whole.size() / 2));
   ASSERT_EQ(mkfifo(DataPath("pipe.png").c_str(), 0644), 0);
   struct Case {
@@ -189,7 +192,7 @@ TEST_F(ImageLoading, UnusableFilesAreRefusedByNameAndLeaveTheSlotEmpty) {
       {"missing", 32, "No such file"},
       {"junk", 32, "PNG file is smaller than a PNG header"},
       {"empty", 32, "an empty file"},
-      {"truncated", 32, "chunk broken off at end of file"},
+      {"truncated", 32, "in the Huffman tree"},
       {"dot", 32, "1x1 pixels do not fill a frame of 32"},
       {"narrow", 32, "16x16 pixels do not fill a frame of 32"},
       {"short", 32, "32x24 pixels do not fill a frame of 32"},
@@ -198,6 +201,7 @@ TEST_F(ImageLoading, UnusableFilesAreRefusedByNameAndLeaveTheSlotEmpty) {
       {"narrow", 0, "no frame size of 1 to 4096 pixels"},
       {"bomb", 32, "declares 65535x65535 pixels, more than 4096 a side"},
       {"wide", 32, "declares 16384x16 pixels, more than 4096 a side"},
+      {"huge", 64, "a 4096x4096 sheet of 64-pixel frames does not fit a texture"},
       {"pipe", 32, "a named pipe, not a file"},
   };
   for (const Case& c : cases) {

@@ -26,6 +26,7 @@ struct Loading : testing::Test {
     game.GameNum = MyGame::kGameNumber;
     snprintf(game.BaseDir, sizeof game.BaseDir, "%s", folder.c_str());
     game.LoadTo = 1;
+    game.NoticeLines.clear();
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -105,6 +106,10 @@ TEST_F(Loading, EveryPictureLandsInItsSlotCutToItsFrameSizeAndAMissingOneStaysEm
   }
   EXPECT_EQ(ASys.iSize[MyGame::kImgPlatformBackdrop], 1024);
   EXPECT_EQ(ASys.ImgFrames[MyGame::kImgPlatformBackdrop], 1);
+  // The gap on screen is explained: the missing files are counted in a notice.
+  ASSERT_FALSE(game.NoticeLines.empty());
+  EXPECT_NE(game.NoticeLines.back().find("files could not be used: the log says why"), std::string::npos)
+      << game.NoticeLines.back();
 }
 
 // The backdrop tile is frame 8 of the icon sheet; its clear pixels leave the buffer clear.

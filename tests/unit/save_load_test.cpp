@@ -173,7 +173,7 @@ TEST_F(SaveFiles, AFreshInstallWritesBothFilesInSixtyStepsWithANewUser) {
   EXPECT_EQ(SaveAll(), kSaveSteps);
   EXPECT_EQ(ReadWholeFile(Dir / "Settings.sav").size(), size_t(kSettingsFileBytes));
   EXPECT_EQ(ReadWholeFile(Dir / kSaveFile).size(), size_t(kSaveFileBytes));
-  EXPECT_FALSE(FileExists(Dir / (kSaveFile + ".tmp")));
+  EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / kSaveFile)));
 
   // The next start finds the same user and no error.
   const std::string again = LoadFresh();
@@ -307,7 +307,7 @@ TEST_F(SaveFiles, AnOddSettingsFileKeepsTheUserAndTheProgress) {
     if (c.refusal) {
       EXPECT_EQ(after.st_mode, before.st_mode) << c.kind;
       EXPECT_EQ(after.st_ino, before.st_ino) << c.kind;
-      EXPECT_FALSE(FileExists(settings + ".tmp")) << c.kind;
+      EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(settings))) << c.kind;
       // Named when it was read; not again however often it is written.
       EXPECT_FALSE(Has(saving, "Refused")) << c.kind << saving;
     }
@@ -369,6 +369,9 @@ TEST_F(SaveFiles, AnIdentityFailingItsCheckIsReplaced) {
   EXPECT_NE(Game.Settings[kUserDate], kDate);
 }
 
+// A short settings file keeps the defaults for what it lacks. A short save file is damage (the
+// checksums alone would take its missing tail for anything): it is kept aside, and its progress
+// is not taken, as a progress of zeros would pass for the player's own.
 TEST_F(SaveFiles, TruncatedFilesKeepTheDefaultsForWhatIsMissing) {
   FillState(6);
   const Snapshot saved = Take();
@@ -376,18 +379,21 @@ TEST_F(SaveFiles, TruncatedFilesKeepTheDefaultsForWhatIsMissing) {
   WriteWholeFile(Dir / "Settings.sav", ReadWholeFile(Dir / "Settings.sav").substr(0, 4 * 50));
   // The save file ends inside the fourth progress group.
   const int cut = 1000;
-  WriteWholeFile(Dir / kSaveFile, ReadWholeFile(Dir / kSaveFile).substr(0, cut));
+  const std::string shortSave = ReadWholeFile(Dir / kSaveFile).substr(0, cut);
+  WriteWholeFile(Dir / kSaveFile, shortSave);
 
   const std::string log = LoadFresh();
-  EXPECT_FALSE(Has(log, "Checksum Error")) << log;
+  EXPECT_TRUE(Has(log, "> '" + kSaveFile + "' is cut short: 1000 bytes of 90788\n")) << log;
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(log, kept,
+                                std::regex("> '" + kSaveFile + "' is cut short: kept as '(" +
+                                           kSaveFile + "\\.[0-9_-]+)'\n")))
+      << log;
+  EXPECT_EQ(ReadWholeFile(Dir / kept[1].str()), shortSave);
   // Ids 0..49 came from the file; 50..99 keep the defaults.
   for (int id = 0; id < 50; id++) EXPECT_EQ(Game.Settings[id], saved.settings[id]) << id;
   for (int id = 50; id < 100; id++) EXPECT_EQ(Game.Settings[id], 0) << id;
-  for (int id = 100; id < 124; id++) EXPECT_EQ(Game.Settings[id], saved.settings[id]) << id;
-  // Entries inside the kept bytes come back; none past the end becomes the no-value marker.
-  EXPECT_EQ(Game.ProgressTable[2], saved.progress[2]);
-  EXPECT_EQ(Game.ProgressTable[40], saved.progress[40]);
-  for (int i = 200; i < MyGame::kProgressInts; i++) ASSERT_EQ(Game.ProgressTable[i], 0) << i;
+  for (int i = 0; i < MyGame::kProgressInts; i++) ASSERT_EQ(Game.ProgressTable[i], 0) << i;
 }
 
 TEST_F(SaveFiles, AStoppedSaveLeavesEachFileWholeOldOrNew) {
@@ -475,8 +481,8 @@ TEST_F(SaveFiles, AnEndingGameFinishesItsSaveInSixtyCallsWithBothFilesOnTheDisk)
   Game.GameBreak = 0;
   EXPECT_EQ(calls, kSaveSteps);
   // Read behind the file layer's back, which would wait for the files itself.
-  EXPECT_FALSE(FileExists(Dir / "Settings.sav.tmp"));
-  EXPECT_FALSE(FileExists(Dir / (kSaveFile + ".tmp")));
+  EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / "Settings.sav")));
+  EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(Dir / kSaveFile)));
   const std::string log = LoadFresh();
   EXPECT_FALSE(Has(log, "Checksum Error")) << log;
   EXPECT_EQ(Take().progress, latest.progress);
@@ -535,8 +541,8 @@ TEST_F(SaveFiles, ASaveWithoutRoomKeepsTheOldSaveAndLeavesNoTemporary) {
       int status = 0;
       waitpid(child, &status, 0);
       ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status);
-      EXPECT_FALSE(FileExists(folder + "/" + kSaveFile + ".tmp")) << c.name;
-      EXPECT_FALSE(FileExists(folder + "/Settings.sav.tmp")) << c.name;
+      EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(folder + "/" + kSaveFile))) << c.name;
+      EXPECT_FALSE(FileExists(TOLVSys::TempNameFor(folder + "/Settings.sav"))) << c.name;
       const std::string log = LoadFresh();
       EXPECT_FALSE(Has(log, "Checksum Error")) << c.name << "\n" << log;
       const Snapshot loaded = Take();
@@ -557,7 +563,9 @@ TEST_F(SaveFiles, AnUnwritableFolderFailsEverySaveStepQuietlyAndKeepsCounting) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(SaveAll(), kSaveSteps);
   const std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(log, "Error Writing File\nError Writing File\n");
+  // One line for each file, and the player is told why once the save has run its course.
+  EXPECT_EQ(log.substr(0, log.find("> ")).find("Error Writing File\nError Writing File\n"), 0u) << log;
+  EXPECT_TRUE(Has(log, "> Notice: Progress could not be saved: Not a directory\n")) << log;
 }
 
 TEST(SaveFileName, CleansTheTitleForAFileName) {
