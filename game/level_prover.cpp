@@ -4,7 +4,7 @@
 
 #include <utility>
 
-LevelProver::Result LevelProver::Prove(const Rules::Stage& stage) {
+LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, const std::atomic<bool>* cancel) {
   // The search packs exactly four blocks; anything else is no stage and is left unsearched.
   if (stage.Blocks.size() != size_t(Rules::kBlockCount) || stage.Targets.size() != size_t(Rules::kBlockCount))
     return Result{Verdict::Undecided, -1};
@@ -12,6 +12,7 @@ LevelProver::Result LevelProver::Prove(const Rules::Stage& stage) {
   limits.MaxPushes = kMaxPushes;
   limits.MaxStates = kMaxStates;
   limits.PruneByDistance = true;
+  limits.Cancel = cancel;
   const Rules::Exploration ex = Rules::Explore(stage, limits);
   Result r;
   if (ex.GoalIndex >= 0) {
@@ -48,7 +49,7 @@ void LevelProver::Wait() {
 
 void LevelProver::Run() {
   for (size_t i = 0; i < Stages.size() && !Cancel; ++i) {
-    const Result r = Prove(Stages[i]);
+    const Result r = Prove(Stages[i], &Cancel);
     std::lock_guard<std::mutex> lock(Guard);
     Results[i] = r;
   }

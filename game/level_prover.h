@@ -38,8 +38,8 @@ class LevelProver {
   bool Done() const;
 
   // One proof, on the calling thread. A stage without four blocks and four targets is not
-  // searched and stays undecided.
-  static Result Prove(const Rules::Stage& stage);
+  // searched and stays undecided, as does one whose cancel flag is set while it is searched.
+  static Result Prove(const Rules::Stage& stage, const std::atomic<bool>* cancel = nullptr);
 
  private:
   void Run();

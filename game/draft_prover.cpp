@@ -1,0 +1,74 @@
+// The draft prover's thread and mailbox. A job is one stage; only the answer to the newest job
+// is ever published, so the editor never shows the verdict of a board it has left.
+#include "draft_prover.h"
+
+#include <utility>
+
+DraftProver::~DraftProver() {
+  {
+    std::lock_guard<std::mutex> hold(Lock);
+    Stopping = true;
+    Drop = true;
+  }
+  Wake.notify_one();
+  if (Thread.joinable()) Thread.join();
+}
+
+uint32_t DraftProver::Post(const Rules::Stage& stage) {
+  uint32_t job = 0;
+  {
+    std::lock_guard<std::mutex> hold(Lock);
+    // Started on first use, as the search worker is: the game object is a static.
+    if (!Thread.joinable()) Thread = std::thread(&DraftProver::Run, this);
+    Waiting = stage;
+    JobWaiting = true;
+    job = ++Posted;
+    Drop = true;
+  }
+  Wake.notify_one();
+  return job;
+}
+
+bool DraftProver::Poll(Answer& answer) {
+  std::unique_lock<std::mutex> hold(Lock, std::try_to_lock);
+  if (!hold.owns_lock() || !MailboxNew) return false;
+  MailboxNew = false;
+  answer = Mailbox;
+  return true;
+}
+
+DraftProver::Answer DraftProver::Prove(const Rules::Stage& stage, const std::atomic<bool>* cancel) {
+  Answer answer;
+  answer.Proof = LevelProver::Prove(stage, cancel);
+  if (answer.Proof.State != LevelProver::Verdict::Solvable) return answer;
+  // The proof keeps no path; a search bounded by the least pushes finds one quickly.
+  Rules::SearchLimits limits;
+  limits.MaxPushes = answer.Proof.LeastPushes;
+  limits.MaxStates = LevelProver::kMaxStates;
+  limits.Cancel = cancel;
+  answer.Pushes = Rules::Solve(stage, limits).Pushes;
+  return answer;
+}
+
+void DraftProver::Run() {
+  for (;;) {
+    Rules::Stage stage;
+    uint32_t job = 0;
+    {
+      std::unique_lock<std::mutex> hold(Lock);
+      Wake.wait(hold, [this] { return Stopping || JobWaiting; });
+      if (Stopping) return;
+      stage = std::move(Waiting);
+      JobWaiting = false;
+      job = Posted;
+      Drop = false;
+    }
+    Answer answer = Prove(stage, &Drop);
+    answer.Job = job;
+    std::lock_guard<std::mutex> hold(Lock);
+    // A job posted meanwhile makes this answer stale, and its search may have been cut short.
+    if (job != Posted) continue;
+    Mailbox = std::move(answer);
+    MailboxNew = true;
+  }
+}

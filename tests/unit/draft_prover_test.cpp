@@ -1,0 +1,111 @@
+// The editor's prover: the verdict and a best solution for small rooms whose answers are known
+// by hand, a newer stage superseding the search still running (only its answer arrives), and a
+// cancelled search left undecided.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "draft_prover.h"
+#include "layout.h"
+#include "stage_draft.h"
+#include "stages/stage_table.h"
+
+namespace {
+
+using Verdict = LevelProver::Verdict;
+
+Rules::Stage FromText(const char* text) {
+  StageDraft draft;
+  std::string name;
+  EXPECT_TRUE(draft.StartFromText(text, name, nullptr));
+  return draft.ToStage();
+}
+
+// One push right puts every block on the target beside it.
+const char* const kOnePush =
+    "######\n"
+    "#@$.##\n"
+    "# $.##\n"
+    "# $.##\n"
+    "# $.##\n"
+    "######\n";
+
+// Two pushes: the blocks go right twice.
+const char* const kTwoPushes =
+    "#######\n"
+    "#@$ .##\n"
+    "# $ .##\n"
+    "# $ .##\n"
+    "# $ .##\n"
+    "#######\n";
+
+// The targets lie behind walls the blocks can never pass.
+const char* const kWalledOff =
+    "#########\n"
+    "#@$$$$ ##\n"
+    "#      ##\n"
+    "#########\n"
+    "#....####\n"
+    "#########\n";
+
+DraftProver::Answer AwaitAnswer(DraftProver& prover) {
+  DraftProver::Answer answer;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < until) {
+    if (prover.Poll(answer)) return answer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ADD_FAILURE() << "no answer";
+  return answer;
+}
+
+}  // namespace
+
+TEST(DraftProver, GivesTheVerdictAndABestSolution) {
+  const struct {
+    const char* Name;
+    const char* Text;
+    Verdict State;
+    int Least;
+  } cases[] = {
+      {"one push", kOnePush, Verdict::Solvable, 1},
+      {"two pushes", kTwoPushes, Verdict::Solvable, 2},
+      {"walled off", kWalledOff, Verdict::Unsolvable, -1},
+  };
+  for (const auto& c : cases) {
+    DraftProver prover;
+    const uint32_t job = prover.Post(FromText(c.Text));
+    const DraftProver::Answer answer = AwaitAnswer(prover);
+    EXPECT_EQ(answer.Job, job) << c.Name;
+    EXPECT_EQ(answer.Proof.State, c.State) << c.Name;
+    EXPECT_EQ(answer.Proof.LeastPushes, c.Least) << c.Name;
+    EXPECT_EQ(int(answer.Pushes.size()), std::max(c.Least, 0)) << c.Name;
+  }
+}
+
+TEST(DraftProver, ANewerEditSupersedesTheSearchRunning) {
+  DraftProver prover;
+  // The hardest stage of the table takes a while; the edit after it is answered instead.
+  Rules::Stage hardest;
+  ASSERT_TRUE(Rules::DecodeStage(kStageTable[459].Layout, hardest, nullptr));
+  const uint32_t old = prover.Post(hardest);
+  const uint32_t job = prover.Post(FromText(kOnePush));
+  EXPECT_NE(old, job);
+  const DraftProver::Answer answer = AwaitAnswer(prover);
+  EXPECT_EQ(answer.Job, job);
+  EXPECT_EQ(answer.Proof.LeastPushes, 1);
+  // No answer for the older stage follows.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  DraftProver::Answer later;
+  EXPECT_FALSE(prover.Poll(later));
+}
+
+TEST(DraftProver, ACancelledProofIsUndecided) {
+  Rules::Stage hardest;
+  ASSERT_TRUE(Rules::DecodeStage(kStageTable[459].Layout, hardest, nullptr));
+  const std::atomic<bool> cancel{true};
+  const DraftProver::Answer answer = DraftProver::Prove(hardest, &cancel);
+  EXPECT_EQ(answer.Proof.State, Verdict::Undecided);
+  EXPECT_TRUE(answer.Pushes.empty());
+}
