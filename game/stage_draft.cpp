@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "name_letters.h"
+
 using Piece = StageDraft::Piece;
 
 const Piece StageDraft::kPieceOrder[kPieces] = {Piece::Wall,   Piece::Floor,         Piece::Hole, Piece::Block,
@@ -36,7 +38,6 @@ char TextOf(char code) {
   return kWall;
 }
 
-const std::string kNameLetters = " -0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // "3 of 4 blocks" when short, "6 blocks, 2 too many" when over.
 std::string CountWord(int count, const char* what) {
@@ -208,6 +209,15 @@ void StageDraft::Commit(const Board& before) {
   RedoStack.clear();
 }
 
+bool StageDraft::Replace(const StageDraft& other) {
+  EndStroke();
+  const Board before = Now;
+  Now = other.Now;
+  if (Now == before) return false;
+  Commit(before);
+  return true;
+}
+
 bool StageDraft::Undo() {
   EndStroke();
   if (UndoStack.empty()) return false;
@@ -229,7 +239,7 @@ bool StageDraft::Redo() {
 // ===== Text form =====
 
 bool StageDraft::NameAllowed(const std::string& name) {
-  return !name.empty() && name.size() <= kMaxNameLength && name.find_first_not_of(kNameLetters) == std::string::npos &&
+  return !name.empty() && name.size() <= kMaxNameLength && name.find_first_not_of(kNameAlphabet) == std::string::npos &&
          name.find_first_not_of(' ') != std::string::npos;
 }
 

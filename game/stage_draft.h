@@ -72,6 +72,8 @@ class StageDraft {
   // Paints made between these two are one edit, undone at once (a drag of the mouse).
   void BeginStroke();
   void EndStroke();
+  // Takes another draft's board as one edit: a new room or a copied stage can be undone.
+  bool Replace(const StageDraft& other);
   bool Undo();
   bool Redo();
 

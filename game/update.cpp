@@ -69,6 +69,7 @@ void MyGame::LoopTarget() {
     case kRedefineScreen: RedefineKeys(); break;
     case kNameScreen: EnterYourName(); break;
     case kFileScreen: LevelFileScreen(); break;
+    case kEditorScreen: StageEditor(); break;
     default: break;
   }
 }

@@ -113,6 +113,14 @@ TEST(StageDraft, UndoAndRedoWalkEveryEditBackAndForthExactly) {
   }
   EXPECT_FALSE(d.Redo());
 
+  // Starting afresh from another board is one edit too.
+  StageDraft copied;
+  copied.StartFromCells(Rules::ExpandLayout(kStageTable[5].Layout), Rules::kStartX, Rules::kStartY);
+  ASSERT_TRUE(d.Replace(copied));
+  EXPECT_EQ(Rows(d), Rows(copied));
+  ASSERT_TRUE(d.Undo());
+  EXPECT_EQ(Rows(d), seen.back());
+
   // A new edit after undos cuts the redo branch.
   d.Undo();
   d.Undo();

@@ -1,0 +1,257 @@
+// The stage editor, "Make a Stage": the player draws on the 25 x 20 board with the mouse or the
+// keys while a worker proves every new board, so each edit shows at once whether the stage can
+// be solved and in how many pushes. Keys are read as presses of the keyboard itself, because the
+// name field needs letters; they are fixed and named on screen.
+#include <algorithm>
+#include <cmath>
+
+#include "MyGame.h"
+#include "name_letters.h"
+
+using Piece = StageDraft::Piece;
+
+namespace {
+
+// GLFW key codes the editor reads.
+constexpr int kKeySpace = 32, kKeyMinus = 45, kKeyZero = 48, kKeyNine = 57, kKeyA = 65, kKeyZ = 90;
+constexpr int kKeyEscape = 256, kKeyEnter = 257, kKeyBackspace = 259, kKeyDelete = 261;
+constexpr int kKeyRight = 262, kKeyLeft = 263, kKeyDown = 264, kKeyUp = 265, kKeyPadEnter = 335;
+constexpr int kKeyFirstPiece = '1';
+constexpr int kKeyUndo = 'Z', kKeyRedo = 'Y', kKeySave = 'S', kKeyCopy = 'C', kKeyNew = 'N';
+constexpr int kKeyYes = 'Y', kKeyNo = 'N';
+// A stage number typed to copy: the table's 0..600.
+constexpr size_t kStageNumberDigits = 3;
+
+constexpr int kPointerLatch = LatchCell::kEditorPointer;
+constexpr float kHeld = 0.5f;
+constexpr int kMovesX[4] = {1, -1, 0, 0}, kMovesY[4] = {0, 0, 1, -1};
+constexpr int kArrowKeys[4] = {kKeyRight, kKeyLeft, kKeyDown, kKeyUp};
+
+bool IsEnter(int key) { return key == kKeyEnter || key == kKeyPadEnter; }
+
+}  // namespace
+
+// ===== Opening and leaving =====
+
+void MyGame::OpenEditor(int returnTo) {
+  SubScreen = kEditorScreen;
+  EditorReturn = returnTo;
+  EditorAt = EditorMode::Drawing;
+  EditorStroke = 0;
+  EditorShowFrames = 0;
+  // The same look every time: a stage's own comes from its number, which a draft has not.
+  GetLev(0, 0);
+  LockKeys();
+  // The press that opened the editor must be released before the editor reads it.
+  LockForGet();
+  Debuglog("Stage editor opened");
+}
+
+void MyGame::LeaveEditor() {
+  Draft.EndStroke();
+  EditorStroke = 0;
+  SubScreen = EditorReturn;
+  // A list of files shows the one just saved.
+  if (SubScreen == kFileScreen) {
+    FilePage = 0;
+    FileCursor = 0;
+    FindLevelFiles();
+  }
+  LockKeys();
+  PlaySFX(kSfxSelect, 1);
+}
+
+// ===== One frame =====
+
+void MyGame::StageEditor() {
+  const BoardLayout layout = EditorLayout();
+  // GetKey gives -1 while no key is newly down.
+  const int key = GetKey();
+  if (key > 0) {
+    LockForGet();
+    EditorKey(key);
+    if (SubScreen != kEditorScreen || GameMode != kModeMenus) return;
+  }
+  if (EditorAt == EditorMode::Drawing) EditorPointer(layout);
+  const bool showing = EditorAt == EditorMode::Drawing && Joy(kHintKey) > kHeld && !DraftAnswer.Pushes.empty() &&
+                       DraftAnswer.Job == DraftJob && Draft.Missing().empty();
+  EditorShowFrames = showing ? EditorShowFrames + FrameScale : 0;
+  EditorProveStep();
+  DrawEditor(layout);
+}
+
+void MyGame::EditorKey(int key) {
+  if (EditorAt == EditorMode::Naming || EditorAt == EditorMode::Copying) {
+    EditorTypedKey(key);
+    return;
+  }
+  if (EditorAt == EditorMode::Leaving) {
+    if (key == kKeyYes) LeaveEditor();
+    if (key == kKeyNo || key == kKeyEscape) EditorAt = EditorMode::Drawing;
+    return;
+  }
+  if (key >= kKeyFirstPiece && key < kKeyFirstPiece + StageDraft::kPieces) EditorPiece = key - kKeyFirstPiece;
+  for (int d = 0; d < 4; ++d) {
+    if (key != kArrowKeys[d]) continue;
+    EditorCursorX = std::clamp(EditorCursorX + kMovesX[d], 1, Rules::kBoardW - 2);
+    EditorCursorY = std::clamp(EditorCursorY + kMovesY[d], 1, Rules::kBoardH - 2);
+  }
+  const Piece piece = StageDraft::kPieceOrder[EditorPiece];
+  if (key == kKeySpace || IsEnter(key)) Draft.Paint(EditorCursorX, EditorCursorY, piece);
+  if (key == kKeyDelete || key == kKeyBackspace) Draft.Paint(EditorCursorX, EditorCursorY, Piece::Floor);
+  if (key == kKeyUndo) Draft.Undo();
+  if (key == kKeyRedo) Draft.Redo();
+  if (key == kKeyNew) Draft.Replace(StageDraft());
+  if (key == kKeySave || key == kKeyCopy) {
+    EditorAt = key == kKeySave ? EditorMode::Naming : EditorMode::Copying;
+    EditorEntry = key == kKeySave ? DraftName : "";
+  }
+  if (key == kKeyEscape) {
+    if (Draft.Changed())
+      EditorAt = EditorMode::Leaving;
+    else
+      LeaveEditor();
+  }
+}
+
+// The name and the stage number are typed: letters and digits append, Backspace takes the last
+// back, Up and Down turn the last letter through the name entry's letters (lower case and all).
+void MyGame::EditorTypedKey(int key) {
+  const bool naming = EditorAt == EditorMode::Naming;
+  if (key == kKeyEscape) {
+    EditorAt = EditorMode::Drawing;
+    return;
+  }
+  if (IsEnter(key)) {
+    if (naming && SaveDraft(EditorEntry)) EditorAt = EditorMode::Drawing;
+    if (!naming && !EditorEntry.empty()) {
+      CopyBuiltInStage(std::stoi(EditorEntry));
+      EditorAt = EditorMode::Drawing;
+    }
+    return;
+  }
+  if (key == kKeyBackspace && !EditorEntry.empty()) EditorEntry.pop_back();
+  const bool digit = key >= kKeyZero && key <= kKeyNine;
+  if (!naming) {
+    if (digit && EditorEntry.size() < kStageNumberDigits) EditorEntry += char(key);
+    return;
+  }
+  if (EditorEntry.size() < StageDraft::kMaxNameLength &&
+      (digit || (key >= kKeyA && key <= kKeyZ) || key == kKeySpace || key == kKeyMinus))
+    EditorEntry += char(key);
+  if ((key == kKeyUp || key == kKeyDown) && !EditorEntry.empty()) {
+    const char* at = std::find(kNameAlphabet, kNameAlphabet + kNameLetterCount, EditorEntry.back());
+    const int code = int(at - kNameAlphabet) + (key == kKeyDown ? 1 : -1);
+    EditorEntry.back() = kNameAlphabet[(code + kNameLetterCount) % kNameLetterCount];
+  }
+}
+
+// ===== The pointer =====
+
+void MyGame::EditorPointer(const BoardLayout& layout) {
+  if (AnyPointerDown < 1) KeyLatch[kPointerLatch] = 0;
+  const bool left = MouseDown() != 0, right = MouseDown_Alt() != 0;
+  if (!left && !right) {
+    Draft.EndStroke();
+    EditorStroke = 0;
+    return;
+  }
+  // A press held from another screen, or one that began off the board, paints nothing.
+  if (KeyLatch[kPointerLatch] != 0) return;
+  int x = 0, y = 0;
+  const bool onBoard = EditorCellAt(layout, x, y);
+  if (EditorStroke == 0) {
+    for (int i = 0; i < StageDraft::kPieces; ++i) {
+      float px = 0, py = 0;
+      EditorPaletteSpot(layout, i, px, py);
+      if (MouseIn_Centered(px, py, kPaletteW, kPaletteRowH)) EditorPiece = i;
+    }
+    if (!onBoard) {
+      KeyLatch[kPointerLatch] = 1;
+      return;
+    }
+    EditorStroke = left ? 1 : 2;
+    Draft.BeginStroke();
+    EditorStrokeX = x;
+    EditorStrokeY = y;
+  }
+  if (!onBoard) return;
+  const Piece piece = EditorStroke == 1 ? StageDraft::kPieceOrder[EditorPiece] : Piece::Floor;
+  Draft.PaintLine(EditorStrokeX, EditorStrokeY, x, y, piece);
+  EditorStrokeX = EditorCursorX = x;
+  EditorStrokeY = EditorCursorY = y;
+}
+
+MyGame::BoardLayout MyGame::EditorLayout() const {
+  const float byWidth = (ScreenW - kPaletteW - 2 * kEditorMargin) / Rules::kBoardW;
+  const float byHeight = (ScreenH - kEditorTop - kEditorBottom) / (Rules::kBoardH * 0.75f + 0.25f);
+  const float cell = std::min(byWidth, byHeight);
+  return {cell, kEditorMargin + cell / 2, kEditorTop + cell / 2};
+}
+
+bool MyGame::EditorCellAt(const BoardLayout& layout, int& x, int& y) {
+  const float mx = MouseX(), my = MouseY();
+  // Rows stand three quarters of a cell apart, each cell drawn about its centre.
+  x = int(std::floor((mx - layout.X0) / layout.Cell + 0.5f));
+  y = int(std::floor((my - layout.Y0) / (layout.Cell * 0.75f) + 0.5f));
+  return Rules::OnBoard(x, y);
+}
+
+// ===== The proof =====
+
+string MyGame::EditorBoardKey() const { return Draft.Cells() + " " + std::to_string(Draft.StartX()) + " " + std::to_string(Draft.StartY()); }
+
+void MyGame::EditorSay(const string& note, int bad) {
+  EditorNote = note;
+  EditorNoteBad = bad;
+  EditorNoteBoard = EditorBoardKey();
+  Debuglog("Stage editor: " + note);
+}
+
+void MyGame::EditorProveStep() {
+  const string board = EditorBoardKey();
+  if (board != EditorNoteBoard) EditorNote.clear();
+  // A board that lacks a part is not searched; the last proof stays for when it is whole again.
+  if (Draft.Missing().empty() && board != DraftPosted) {
+    DraftPosted = board;
+    DraftJob = DraftProof.Post(Draft.ToStage());
+  }
+  DraftProver::Answer answer;
+  if (!DraftProof.Poll(answer)) return;
+  DraftAnswer = std::move(answer);
+  if (DraftAnswer.Job == DraftJob) Debuglog("Stage editor: " + EditorVerdict(nullptr));
+}
+
+string MyGame::EditorVerdict(float* colour) {
+  const auto paint = [colour](float r, float g, float b) {
+    if (colour) colour[0] = r, colour[1] = g, colour[2] = b;
+  };
+  const string missing = Draft.Missing();
+  if (!missing.empty()) {
+    paint(255, 190, 120);
+    return missing;
+  }
+  if (DraftAnswer.Job != DraftJob) {
+    paint(180, 180, 190);
+    return "Proving...";
+  }
+  const LevelProver::Result& proof = DraftAnswer.Proof;
+  switch (proof.State) {
+    case LevelProver::Verdict::Solvable:
+      paint(150, 255, 170);
+      return fstr("Least %i pushes - allowance %i", proof.LeastPushes, proof.LeastPushes + kFileSparePushes);
+    case LevelProver::Verdict::Unsolvable: paint(255, 130, 110); return "Unsolvable";
+    default: paint(255, 190, 120); return "Not proven: too hard to search";
+  }
+}
+
+Rules::Stage MyGame::EditorShownStage(int pushes) {
+  Rules::Stage stage = Draft.ToStage();
+  const int count = std::min(pushes, int(DraftAnswer.Pushes.size()));
+  for (int i = 0; i < count; ++i) {
+    const Rules::PushStep& push = DraftAnswer.Pushes[size_t(i)];
+    stage.Blocks = Rules::MoveBlocks(stage, stage.Blocks, push.Dir);
+    stage.Player = Rules::CellAt(push.X, push.Y) + Rules::kDirStep[push.Dir];
+  }
+  return stage;
+}
