@@ -429,7 +429,9 @@ public:
   string EditorBoardKey() const;
   // Says how an open, copy or save went, until the board changes.
   void EditorSay(const string& note, int bad);
-  // The verdict line and whether the stage can be played.
+  // The prover's answer for the board on screen, or nullptr while there is none.
+  const DraftProver::Answer* EditorProof() const;
+  // The verdict line, in its colour when `colour` is given.
   string EditorVerdict(float* colour);
   // The board as the best solution leaves it after `pushes` pushes.
   Rules::Stage EditorShownStage(int pushes);

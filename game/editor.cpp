@@ -73,8 +73,8 @@ void MyGame::StageEditor() {
     if (SubScreen != kEditorScreen || GameMode != kModeMenus) return;
   }
   if (EditorAt == EditorMode::Drawing) EditorPointer(layout);
-  const bool showing = EditorAt == EditorMode::Drawing && Joy(kHintKey) > kHeld && !DraftAnswer.Pushes.empty() &&
-                       DraftAnswer.Job == DraftJob && Draft.Missing().empty();
+  const DraftProver::Answer* proof = EditorProof();
+  const bool showing = EditorAt == EditorMode::Drawing && Joy(kHintKey) > kHeld && proof && !proof->Pushes.empty();
   EditorShowFrames = showing ? EditorShowFrames + FrameScale : 0;
   EditorProveStep();
   DrawEditor(layout);
@@ -222,6 +222,11 @@ void MyGame::EditorProveStep() {
   if (DraftAnswer.Job == DraftJob) Debuglog("Stage editor: " + EditorVerdict(nullptr));
 }
 
+const DraftProver::Answer* MyGame::EditorProof() const {
+  const bool current = Draft.Missing().empty() && DraftPosted == EditorBoardKey() && DraftAnswer.Job == DraftJob;
+  return current ? &DraftAnswer : nullptr;
+}
+
 string MyGame::EditorVerdict(float* colour) {
   const auto paint = [colour](float r, float g, float b) {
     if (colour) colour[0] = r, colour[1] = g, colour[2] = b;
@@ -231,7 +236,7 @@ string MyGame::EditorVerdict(float* colour) {
     paint(255, 190, 120);
     return missing;
   }
-  if (DraftAnswer.Job != DraftJob) {
+  if (!EditorProof()) {
     paint(180, 180, 190);
     return "Proving...";
   }
@@ -239,7 +244,8 @@ string MyGame::EditorVerdict(float* colour) {
   switch (proof.State) {
     case LevelProver::Verdict::Solvable:
       paint(150, 255, 170);
-      return fstr("Least %i pushes - allowance %i", proof.LeastPushes, proof.LeastPushes + kFileSparePushes);
+      return fstr("Least %i %s - allowance %i", proof.LeastPushes, proof.LeastPushes == 1 ? "push" : "pushes",
+                  proof.LeastPushes + kFileSparePushes);
     case LevelProver::Verdict::Unsolvable: paint(255, 130, 110); return "Unsolvable";
     default: paint(255, 190, 120); return "Not proven: too hard to search";
   }

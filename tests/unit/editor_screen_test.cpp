@@ -3,6 +3,7 @@
 // verdict follows the board, a name is typed and saved to a file that reads back as the board,
 // a write that fails says so and keeps the edit, and leaving with unsaved changes asks first.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "game_folder.h"
+#include "mounts.h"
 #include "screen_driver.h"
 #include "temp_folder.h"
 
@@ -58,14 +60,145 @@ TEST_F(Editor, ADragPaintsALineAsOneEditAndTheRightButtonClears) {
   Press('Y');
   EXPECT_EQ(game.Draft.At(9, 4), Piece::Wall) << "Y redoes it";
 }
-TEST_F(Editor, Debug) {
-  game.ResetDraw();
-  ASys.DrawTo = 0;
-  game.StageEditor();
-  fprintf(stderr, "records %d\n", ASys.DrawTo);
-  for (int i = 0; i < ASys.DrawTo; ++i) {
-    const double* r = ASys.Draw[i];
-    if (r[0] != 11)
-      fprintf(stderr, "%d kind %g  %g %g %g %g %g %g %g %g\n", i, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]);
+namespace {
+
+// One push right puts every block on the target beside it.
+const char* const kOnePush =
+    "######\n"
+    "#@$.##\n"
+    "# $.##\n"
+    "# $.##\n"
+    "# $.##\n"
+    "######\n";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST_F(Editor, KeysChooseThePieceMoveTheCursorAndPaint) {
+  game.EditorCursorX = 5;
+  game.EditorCursorY = 5;
+  Press('4');  // a block
+  Press(kRightKey);
+  Press(kDownKey);
+  Press(' ');
+  EXPECT_EQ(game.Draft.At(6, 6), Piece::Block);
+  Press('7');  // the start
+  Press(kLeftKey);
+  Press(257);  // Enter paints too
+  EXPECT_EQ(game.Draft.StartX(), 5);
+  EXPECT_EQ(game.Draft.StartY(), 6);
+  Press(261);  // Delete clears to floor: the start stays on floor
+  Press(kRightKey);
+  Press(261);
+  EXPECT_EQ(game.Draft.At(6, 6), Piece::Floor);
+  // The cursor stops at the ring, which stays wall.
+  for (int i = 0; i < 30; ++i) Press(kUpKey);
+  EXPECT_EQ(game.EditorCursorY, 1);
+}
+
+TEST_F(Editor, TheVerdictFollowsTheBoardAfterEachEdit) {
+  std::string name;
+  ASSERT_TRUE(game.Draft.StartFromText(kOnePush, name, nullptr));
+  const auto verdict = [&] {
+    for (int i = 0; i < 6000 && game.EditorVerdict(nullptr) == "Proving..."; ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return game.EditorVerdict(nullptr);
+  };
+  EXPECT_EQ(verdict(), "Least 1 push - allowance 3");
+  EXPECT_NE(log.find("Stage editor: Least 1 push"), std::string::npos) << "the verdict goes to the log";
+  // The level stands in the middle of the board: its first row is y 8, its player at x 10. A
+  // target moved into the wall, where no block can come, makes it unsolvable.
+  game.Draft.Paint(12, 8, Piece::Wall);
+  EXPECT_EQ(verdict(), "3 of 4 targets") << "a missing part is said without a search";
+  game.Draft.Paint(3, 3, Piece::Target);
+  EXPECT_EQ(verdict(), "Unsolvable");
+  Press('Z');
+  Press('Z');
+  EXPECT_EQ(verdict(), "Least 1 push - allowance 3");
+}
+
+TEST_F(Editor, ANameTypedSavesAFileThatReadsBackAsTheBoard) {
+  GameFolder folder;
+  std::string name;
+  ASSERT_TRUE(game.Draft.StartFromText(kOnePush, name, nullptr));
+  game.Draft.Paint(3, 3, Piece::Hole);
+  Press('S');
+  // Up turns the last letter, X, back to W.
+  for (const int key : {int('R'), int('O'), int('O'), int('M'), int(' '), int('7'), int('-'), int('X'), kUpKey}) Press(key);
+  Press(257);
+  const std::string path = folder.Path + "/Levels/ROOM_7-W.txt";
+  EXPECT_EQ(game.EditorAt, MyGame::EditorMode::Drawing);
+  EXPECT_EQ(game.EditorNote, "Saved " + path);
+  StageDraft back;
+  ASSERT_TRUE(back.StartFromText(ReadAll(path), name, nullptr));
+  EXPECT_EQ(name, "ROOM 7-W");
+  EXPECT_EQ(back.ToText(name), game.Draft.ToText(name));
+  EXPECT_FALSE(game.Draft.Changed());
+
+  // A new stage under the same name never writes over that file.
+  game.DraftPath.clear();
+  game.Draft.Paint(10, 9, Piece::Wall);
+  Press('S');
+  Press(257);
+  EXPECT_EQ(game.EditorAt, MyGame::EditorMode::Naming);
+  EXPECT_EQ(game.EditorNote, "ROOM_7-W.txt is already there: choose another name");
+  EXPECT_TRUE(game.Draft.Changed());
+  Press(256);
+  EXPECT_EQ(game.EditorAt, MyGame::EditorMode::Drawing);
+}
+
+TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheEditAndTheOldFile) {
+  TempFolder scratch;
+  const std::string folder = scratch.Path + "/disk";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string path = folder + "/stage.txt";
+  const struct {
+    const char* Name;
+    const char* Why;
+  } cases[] = {{"read-only folder", "Read-only file system"}, {"full disk", "No space left on device"}};
+  for (const auto& c : cases) {
+    std::ofstream(path) << "old";
+    const bool full = std::string(c.Name) == "full disk";
+    const ScopedMount mount = full ? ScopedMount::Tmpfs(folder, 64 * 1024) : ScopedMount::ReadOnly(folder);
+    if (!mount.Mounted()) GTEST_SKIP() << "cannot mount here (not root?)";
+    if (full) {
+      std::ofstream(path) << "old";
+      std::ofstream filler(folder + "/filler", std::ios::binary);
+      const std::string block(4096, 'x');
+      for (int i = 0; i < 64 && filler.write(block.data(), long(block.size())); ++i) filler.flush();
+    }
+    game.DraftPath = path;
+    game.Draft.Paint(5, 5, Piece::Block);
+    EXPECT_FALSE(game.SaveDraft("Stage")) << c.Name;
+    EXPECT_EQ(game.EditorNote, "Not saved: " + path + ": " + c.Why) << c.Name;
+    EXPECT_EQ(game.Draft.At(5, 5), Piece::Block) << c.Name;
+    EXPECT_TRUE(game.Draft.Changed()) << c.Name;
+    EXPECT_EQ(ReadAll(path), "old") << c.Name;
+    EXPECT_FALSE(std::ifstream(path + ".saving").good()) << c.Name << ": the temporary was left";
   }
+}
+
+TEST_F(Editor, LeavingWithUnsavedChangesAsksFirst) {
+  Press(256);
+  EXPECT_EQ(game.SubScreen, MyGame::kNoScreen) << "nothing to lose: Escape leaves at once";
+  game.OpenEditor(MyGame::kNoScreen);
+  Frame();
+  game.Draft.Paint(5, 5, Piece::Wall);
+  Press(256);
+  EXPECT_EQ(game.SubScreen, MyGame::kEditorScreen);
+  EXPECT_EQ(game.EditorAt, MyGame::EditorMode::Leaving);
+  Press('N');
+  EXPECT_EQ(game.EditorAt, MyGame::EditorMode::Drawing);
+  EXPECT_EQ(game.Draft.At(5, 5), Piece::Wall);
+  Press(256);
+  Press('Y');
+  EXPECT_EQ(game.SubScreen, MyGame::kNoScreen);
 }
