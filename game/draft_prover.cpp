@@ -37,16 +37,30 @@ bool DraftProver::Poll(Answer& answer) {
   return true;
 }
 
-DraftProver::Answer DraftProver::Prove(const Rules::Stage& stage, const std::atomic<bool>* cancel) {
-  Answer answer;
-  answer.Proof = LevelProver::Prove(stage, cancel);
-  if (answer.Proof.State != LevelProver::Verdict::Solvable) return answer;
-  // The proof keeps no path; a search bounded by the least pushes finds one quickly.
+// A best solution within `maxPushes`, with the least pushes; none when there is no such one or the
+// search was cut short.
+static Rules::Solution SolveWithin(const Rules::Stage& stage, int maxPushes, const std::atomic<bool>* cancel) {
   Rules::SearchLimits limits;
-  limits.MaxPushes = answer.Proof.LeastPushes;
+  limits.MaxPushes = maxPushes;
   limits.MaxStates = LevelProver::kMaxStates;
   limits.Cancel = cancel;
-  answer.Pushes = Rules::Solve(stage, limits).Pushes;
+  return Rules::Solve(stage, limits);
+}
+
+DraftProver::Answer DraftProver::Prove(const Rules::Stage& stage, const std::atomic<bool>* cancel) {
+  Answer answer;
+  // The search prunes positions that cannot be solved within its bound, so a tight bound finds a
+  // least solution many times faster: most stages are answered by the first search, and only a
+  // stage needing more pushes, or none, takes the whole proof.
+  Rules::Solution quick = SolveWithin(stage, kQuickBound, cancel);
+  if (quick.MinPushes >= 0) {
+    answer.Proof = {LevelProver::Verdict::Solvable, quick.MinPushes};
+    answer.Pushes = std::move(quick.Pushes);
+    return answer;
+  }
+  answer.Proof = LevelProver::Prove(stage, cancel);
+  if (answer.Proof.State == LevelProver::Verdict::Solvable)
+    answer.Pushes = SolveWithin(stage, answer.Proof.LeastPushes, cancel).Pushes;
   return answer;
 }
 

@@ -23,6 +23,9 @@ class DraftProver {
     std::vector<Rules::PushStep> Pushes;
   };
 
+  // The bound of the first, quick search: the built-in stages need at most 14 pushes.
+  static constexpr int kQuickBound = 16;
+
   DraftProver() = default;
   ~DraftProver();
   DraftProver(const DraftProver&) = delete;

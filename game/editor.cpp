@@ -65,10 +65,10 @@ void MyGame::LeaveEditor() {
 
 void MyGame::StageEditor() {
   const BoardLayout layout = EditorLayout();
-  // GetKey gives -1 while no key is newly down.
-  const int key = GetKey();
-  if (key > 0) {
-    LockForGet();
+  // Every key newly down since the last frame, each locked until released; GetKey gives -1
+  // once there is none.
+  for (int key = GetKey(); key > 0; key = GetKey()) {
+    LockKey(key);
     EditorKey(key);
     if (SubScreen != kEditorScreen || GameMode != kModeMenus) return;
   }
@@ -102,9 +102,14 @@ void MyGame::EditorKey(int key) {
   if (key == kKeyUndo) Draft.Undo();
   if (key == kKeyRedo) Draft.Redo();
   if (key == kKeyNew) Draft.Replace(StageDraft());
-  if (key == kKeySave || key == kKeyCopy) {
-    EditorAt = key == kKeySave ? EditorMode::Naming : EditorMode::Copying;
-    EditorEntry = key == kKeySave ? DraftName : "";
+  if (key == kKeySave) {
+    EditorAt = EditorMode::Naming;
+    EditorEntry = DraftName;
+    Debuglog("Name " + EditorEntry);
+  }
+  if (key == kKeyCopy) {
+    EditorAt = EditorMode::Copying;
+    EditorEntry.clear();
   }
   if (key == kKeyEscape) {
     if (Draft.Changed())
@@ -130,6 +135,7 @@ void MyGame::EditorTypedKey(int key) {
     }
     return;
   }
+  const string before = EditorEntry;
   if (key == kKeyBackspace && !EditorEntry.empty()) EditorEntry.pop_back();
   const bool digit = key >= kKeyZero && key <= kKeyNine;
   if (!naming) {
@@ -144,6 +150,7 @@ void MyGame::EditorTypedKey(int key) {
     const int code = int(at - kNameAlphabet) + (key == kKeyDown ? 1 : -1);
     EditorEntry.back() = kNameAlphabet[(code + kNameLetterCount) % kNameLetterCount];
   }
+  if (EditorEntry != before) Debuglog("Name " + EditorEntry);
 }
 
 // ===== The pointer =====
@@ -164,7 +171,9 @@ void MyGame::EditorPointer(const BoardLayout& layout) {
     for (int i = 0; i < StageDraft::kPieces; ++i) {
       float px = 0, py = 0;
       EditorPaletteSpot(layout, i, px, py);
-      if (MouseIn_Centered(px, py, kPaletteW, kPaletteRowH)) EditorPiece = i;
+      if (!MouseIn_Centered(px, py, kPaletteW, kPaletteRowH)) continue;
+      EditorPiece = i;
+      Debuglog(fstr("Piece %i", i + 1));
     }
     if (!onBoard) {
       KeyLatch[kPointerLatch] = 1;
@@ -174,12 +183,15 @@ void MyGame::EditorPointer(const BoardLayout& layout) {
     Draft.BeginStroke();
     EditorStrokeX = x;
     EditorStrokeY = y;
+  } else if (!onBoard || (x == EditorStrokeX && y == EditorStrokeY)) {
+    return;
   }
-  if (!onBoard) return;
   const Piece piece = EditorStroke == 1 ? StageDraft::kPieceOrder[EditorPiece] : Piece::Floor;
   Draft.PaintLine(EditorStrokeX, EditorStrokeY, x, y, piece);
   EditorStrokeX = EditorCursorX = x;
   EditorStrokeY = EditorCursorY = y;
+  // Each cell a stroke reaches is logged, as each step of play is.
+  Debuglog(fstr("Stroke to %i %i", x, y));
 }
 
 MyGame::BoardLayout MyGame::EditorLayout() const {
