@@ -11,6 +11,7 @@
 #include "TOLVCore.h"
 #include "draft_prover.h"
 #include "level_prover.h"
+#include "history.h"
 #include "moves.h"
 #include "play_records.h"
 #include "save_format.h"
@@ -173,19 +174,15 @@ public:
   static constexpr int kCellKind = 0, kCellOffX = 1, kCellOffY = 2, kCellFloor = 3;
   static constexpr int kKindEmpty = Rules::kKindEmpty, kKindWall = Rules::kKindWall, kKindBlock = Rules::kKindBlock;
   static constexpr int kFloorTarget = Rules::kFloorTarget, kFloorHole = Rules::kFloorHole;
-  // Snapshots are numbered 1..29; allowances stay below 30, so every push finds a slot.
-  static constexpr int kUndoSlots = 30;
-
   int StageIndex = 0;
   int PushBudget = 0;
   int PushesLeft = 0;
-  int UndoDepth = 0;
   float BoardW = kStageBoardW, BoardH = kStageBoardH;
   int CellFloats = kCellFloats;
+  // The board as drawn: each cell's kind, floor and the slide of a block still moving in.
   float Board[kBoardFloats] = {};
-  // No initialiser: the one instance is static and so starts zeroed (see ASys's draw list).
-  float UndoBoard[kUndoSlots][kBoardFloats];
-  float UndoPlayerX[kUndoSlots] = {}, UndoPlayerY[kUndoSlots] = {};
+  // The undo and redo of the stage in play: the position before each push (rules/history.h).
+  Rules::History PlayHistory;
   float BackR = 0, BackG = 0, BackB = 0;
   float TileSheet = 11, TileVariant = 0;
 
@@ -201,10 +198,19 @@ public:
   int isAt(int x, int y);
   int isSolid(int x, int y);
   int isDead(int x, int y);
-  void Push(int dx, int dy);
-  // Starts a push step in direction dir (0 up, 1 right, 2 down, 3 left) from a player at rest.
-  void StartPush(int dir);
-  void Snapshot();
+  // The position in play as the rules see it: the board, the player on the cell the current step
+  // ends on, the pushes made of the allowance, fallen or solved.
+  Rules::Position LivePosition();
+  // One turn in direction dir (0 up, 1 right, 2 down, 3 left) from the position in play, made by
+  // the rules (Rules::Play): a push goes into the history (a redo is there already) and the
+  // outcome starts its animation, the player's step and the moved blocks' slides. Returns what
+  // the turn did; a blocked turn changes nothing.
+  Rules::Outcome TakeTurn(int dir, bool redo = false);
+  // Moves the pushed blocks on the board, each sliding in from the cell it left.
+  void ShowPush(const Rules::Turn& turn);
+  // Puts a position on the board, every block at rest and the player on its cell.
+  void ShowPosition(const Rules::Position& position);
+  int UndoDepth() const { return PlayHistory.UndoDepth(); }
   void Backtrack();
 
   // ===== Play turn (play.cpp, play_draw.cpp) =====
@@ -244,7 +250,7 @@ public:
   BoardLayout PlayLayout() const;
   PlayerMoves MovesFromHere();
   void AdvancePlayerStep(float step);
-  void TakeDirectionInput(const PlayerMoves& moves, float step);
+  void TakeDirectionInput(const PlayerMoves& moves);
   void StageSolvedStep();
   void AnimatePlayer(const BoardLayout& layout);
   void SettleBlocks(float step);
@@ -308,8 +314,9 @@ public:
   void RestartStage();
 
   // ===== Mouse play (mouse_play.cpp) =====
-  // A click on a reachable cell walks there by a shortest route, one buffered step at a time;
-  // a click on a block beside the player pushes it; the wheel steps undo and redo.
+  // A click on a reachable cell walks there by the rules' shortest walk (Rules::WalkPath), one
+  // buffered step at a time; a click on a block beside the player pushes it; the wheel steps undo
+  // and redo.
   static constexpr int kMaxRoute = kStageBoardW * kStageBoardH;
   int MouseRoute[kMaxRoute] = {};  // directions still to walk, first at MouseRouteNext
   int MouseRouteLength = 0, MouseRouteNext = 0;
@@ -321,9 +328,9 @@ public:
   float LastPointerX = 0, LastPointerY = 0;
   // The board cell under the pointer; false when it is off the board.
   bool CellUnderPointer(const BoardLayout& layout, int& x, int& y);
-  // A shortest walk from the player's cell to (x, y) over open floor that never enters a hole,
-  // as directions into `route` (room for kMaxRoute); its length, or -1 when there is none.
-  int RouteTo(int x, int y, int* route);
+  // The rules' shortest walk from the cell the player's step ends on to (x, y); empty when there
+  // is none.
+  std::vector<int> RouteTo(int x, int y);
   // Reads the pointer and the wheel and hands the next step of a route to the step buffer.
   void MousePlay(const BoardLayout& layout);
   void DrawMouseRoute(const BoardLayout& layout);
@@ -465,8 +472,6 @@ public:
   void StuckCheckStep();
   // The position in play and the positions its undos lead back to, latest first.
   std::vector<SearchWorker::Position> PositionsBack();
-  // The board of undo snapshot `slot` as the solver sees it.
-  Rules::Stage SnapshotStage(int slot);
   // The worker has answered for the position in play.
   bool SolverAnswered() const;
   // The warning to show, or "" for none.
@@ -564,10 +569,6 @@ public:
   // The virtual key of redo (Left Shoulder; Y by default); held, it redoes to the end.
   static constexpr int kRedoKey = 14;
   static constexpr int kRedoLatch = LatchCell::kPlayRedo;
-  // The push made from each undo slot's snapshot, and the undone pushes, latest on top.
-  Rules::PushStep PushMade[kUndoSlots] = {};
-  Rules::PushStep RedoStack[kUndoSlots] = {};
-  int RedoCount = 0;
   int RedoWanted = 0;   // a redo asked for, done once the player is at rest
   float RedoHeld = -1;  // frames redo has been held, -1 while up
 
@@ -577,7 +578,6 @@ public:
   void RedoStep();
   // Redoes the latest undone push now; false when there is none or it cannot be made.
   bool RedoNow();
-  void ForgetRedo() { RedoCount = 0; RedoWanted = 0; }
 
   // ===== Title menu and its widgets (title.cpp) =====
   static constexpr int kTitleRows = 8;

@@ -1,8 +1,6 @@
-// The board: the cell queries the screen and the rules' view of the board use, and Push, which
-// applies the rules' push rule (every block with room moves one cell) and starts the blocks'
-// slides. Cells live in rows of kBoardStride; anything outside the board reads as wall.
-#include <vector>
-
+// The board as drawn: the cell queries the screen and the rules' view of the board use, and what
+// a turn of the rules shows on it (the pushed blocks' slides) or a position restored by undo.
+// Cells live in rows of kBoardStride; anything outside the board reads as wall.
 #include "MyGame.h"
 
 // ===== Queries =====
@@ -28,35 +26,34 @@ int MyGame::isDead(int x, int y) {
   return !cell || cell[kCellFloor] == kFloorHole ? 1 : 0;
 }
 
-// ===== Push =====
+// ===== Showing a turn =====
 
-void MyGame::Push(int dx, int dy) {
+void MyGame::ShowPush(const Rules::Turn& turn) {
   PlaySFX(kSfxPush);
+  PushesLeft = turn.After.PushesLeft();
   // A block still sliding from the last push has arrived as far as the rules go; without this,
-  // a slow frame could leave the pushed block in place and let the player walk into it.
+  // a slow frame could leave the pushed block drawn in place while the player walks into it.
   for (int y = 0; y < BoardH; ++y) {
     for (int x = 0; x < BoardW; ++x) {
       float* cell = CellAt(x, y);
       cell[kCellOffX] = cell[kCellOffY] = 0;
     }
   }
-  Snapshot();
-  PushesLeft -= 1;
-  const Rules::Stage stage = LiveStage();
-  int dir = 0;
-  while (Rules::kDirX[dir] != dx || Rules::kDirY[dir] != dy) ++dir;
-  // Kept beside the snapshot, so an undo of this push can be redone.
-  if (UndoDepth < kUndoSlots) PushMade[UndoDepth] = {int(PlayerX), int(PlayerY), dir};
-  const std::vector<int> moved = Rules::MoveBlocks(stage, stage.Blocks, dir);
   // All blocks are lifted before any lands, so a queue moves as one.
-  for (const int from : stage.Blocks) CellAt(Rules::CellX(from), Rules::CellY(from))[kCellKind] = kKindEmpty;
-  for (size_t i = 0; i < moved.size(); ++i) {
-    float* cell = CellAt(Rules::CellX(moved[i]), Rules::CellY(moved[i]));
+  for (const Rules::BlockMove& m : turn.Moved) CellAt(Rules::CellX(m.From), Rules::CellY(m.From))[kCellKind] = kKindEmpty;
+  for (const Rules::BlockMove& m : turn.Moved) {
+    float* cell = CellAt(Rules::CellX(m.To), Rules::CellY(m.To));
     cell[kCellKind] = kKindBlock;
-    // A block that moved slides in from the cell it left.
-    if (moved[i] != stage.Blocks[i]) {
-      cell[kCellOffX] = static_cast<float>(-dx);
-      cell[kCellOffY] = static_cast<float>(-dy);
-    }
+    cell[kCellOffX] = static_cast<float>(-Rules::kDirX[turn.Dir]);
+    cell[kCellOffY] = static_cast<float>(-Rules::kDirY[turn.Dir]);
   }
+}
+
+void MyGame::ShowPosition(const Rules::Position& position) {
+  PutStage(position.Board);
+  PushBudget = position.Allowance;
+  PushesLeft = position.PushesLeft();
+  PlayerX = float(Rules::CellX(position.Board.Player));
+  PlayerY = float(Rules::CellY(position.Board.Player));
+  PlayerOffX = PlayerOffY = 0;
 }

@@ -76,11 +76,10 @@ void MyGame::HintStep() {
 
   // One step of the solution each time the player is at rest, fed as if its key were pressed.
   if (!PlaybackOn() || !PlayerAtRest() || SolvedTimer > 0 || BufferedAction != kNoAction) return;
-  const int dir = int(string(Rules::kStepLetters, 4).find(PlaybackSteps[PlaybackAt]));
-  const Rules::Stage stage = LiveStage();
+  const int dir = Rules::StepDir(PlaybackSteps[PlaybackAt]);
   // The solution was found for the position playback started from; a step it no longer allows
   // means play has left that line, and playback ends rather than guess.
-  if (dir < 0 || dir > 3 || !(Rules::CanStep(stage, stage.Player, dir) || Rules::CanPush(stage, stage.Player, dir))) {
+  if (dir < 0 || Rules::Play(LivePosition(), dir).What == Rules::Outcome::Blocked) {
     StopPlayback();
     return;
   }
@@ -101,7 +100,7 @@ string MyGame::HintLine() {
     }
     case SearchWorker::Verdict::Stuck:
       if (SolverAnswer.UndosBack == 0) return "No way out - counting undos...";
-      if (UndoDepth == 0) return "No way out - " + UndoKeyName() + " to restart";
+      if (UndoDepth() == 0) return "No way out - " + UndoKeyName() + " to restart";
       return fstr("No way out - undo %i %s", SolverAnswer.UndosBack, SolverAnswer.UndosBack == 1 ? "push" : "pushes");
     default:
       return "No hint found";

@@ -65,7 +65,6 @@ void MyGame::GetLev(int stage, int withMusic) {
   // A restart keeps the help used on the stage; a stage loaded anew starts unhelped.
   if (withMusic == 1) StageHelped = 0;
   PushBudget = 0;
-  UndoDepth = 0;
   PushesLeft = 0;
   const string layout = GetLevDat(stage);
   PushesLeft = PushBudget;
@@ -93,4 +92,6 @@ void MyGame::GetLev(int stage, int withMusic) {
   PlayerStep = 0;
   // A stage from a level file keeps the look drawn above and brings its own board.
   if (FileStageActive != 0) LoadFileStage();
+  PlayHistory.Reset(LivePosition());
+  RedoWanted = 0;
 }

@@ -3,6 +3,7 @@
 // steps undo. Each step of a route goes through the same one-press buffer as a key, so the push
 // rule, the allowance and every sound are the keyboard's. The pointer is read in canvas units and
 // mapped through the layout the board is drawn with, so it works at any window shape and scale.
+#include <algorithm>
 #include <cmath>
 
 #include "MyGame.h"
@@ -41,43 +42,12 @@ bool MyGame::CellUnderPointer(const BoardLayout& layout, int& x, int& y) {
   return x >= 0 && y >= 0 && x < BoardW && y < BoardH;
 }
 
-int MyGame::RouteTo(int x, int y, int* route) {
-  const int w = kStageBoardW, h = kStageBoardH;
-  const int px = StepEndX(*this), py = StepEndY(*this);
-  const auto open = [this](int cx, int cy) { return isSolid(cx, cy) == 0 && isDead(cx, cy) == 0; };
-  if (!open(x, y) || (x == px && y == py) || px < 0 || py < 0 || px >= w || py >= h) return -1;
-  // Breadth first from the player; each cell keeps the direction it was entered by.
-  int via[kMaxRoute];
-  for (int& v : via) v = kNoDirection;
-  int queue[kMaxRoute];
-  int head = 0, tail = 0;
-  queue[tail++] = py * w + px;
-  via[py * w + px] = 4;  // the start: entered by no step
-  while (head < tail && via[y * w + x] == kNoDirection) {
-    const int at = queue[head++];
-    for (int d = 0; d < 4; ++d) {
-      const int nx = at % w + kDirX[d], ny = at / w + kDirY[d];
-      if (nx < 0 || ny < 0 || nx >= w || ny >= h || via[ny * w + nx] != kNoDirection) continue;
-      if (!open(nx, ny)) continue;
-      via[ny * w + nx] = d;
-      queue[tail++] = ny * w + nx;
-    }
-  }
-  if (via[y * w + x] == kNoDirection) return -1;
-  int length = 0;
-  for (int cx = x, cy = y; cx != px || cy != py; ++length) {
-    const int d = via[cy * w + cx];
-    cx -= kDirX[d];
-    cy -= kDirY[d];
-  }
-  int i = length;
-  for (int cx = x, cy = y; i > 0;) {
-    const int d = via[cy * w + cx];
-    route[--i] = d;
-    cx -= kDirX[d];
-    cy -= kDirY[d];
-  }
-  return length;
+std::vector<int> MyGame::RouteTo(int x, int y) {
+  std::vector<int> route;
+  if (!Rules::OnBoard(x, y)) return route;
+  const Rules::Stage stage = LiveStage();
+  Rules::WalkPath(stage, stage.Player, Rules::CellAt(x, y), route);
+  return route;
 }
 
 // The direction from the player's cell to a block beside it that a push would move, or -1.
@@ -104,7 +74,7 @@ void MyGame::MousePlay(const BoardLayout& layout) {
 
   // Each notch away from the player takes back one push; with nothing to take back a notch does
   // nothing, so a spun wheel never restarts the stage.
-  if (MouseWheel() > 0 && UndoDepth > 0 && SolvedTimer == 0) {
+  if (MouseWheel() > 0 && UndoDepth() > 0 && SolvedTimer == 0) {
     ForgetMouseRoute();
     BufferedAction = kUndoAction;
   }
@@ -124,8 +94,9 @@ void MyGame::MousePlay(const BoardLayout& layout) {
     if (push != kNoDirection) {
       BufferedAction = push;
     } else {
-      const int length = RouteTo(x, y, MouseRoute);
-      MouseRouteLength = length > 0 ? length : 0;
+      const std::vector<int> route = RouteTo(x, y);
+      std::copy(route.begin(), route.end(), MouseRoute);
+      MouseRouteLength = int(route.size());
       MouseRouteX = StepEndX(*this);
       MouseRouteY = StepEndY(*this);
     }
@@ -161,14 +132,12 @@ void MyGame::DrawMouseRoute(const BoardLayout& layout) {
     mark(x, y, 2 * kRouteDot);
     return;
   }
-  int route[kMaxRoute];
-  const int length = RouteTo(x, y, route);
-  if (length <= 0) return;
+  const std::vector<int> route = RouteTo(x, y);
   SetCol(kRouteR, kRouteG, kRouteB, kRouteAlpha);
   int cx = int(PlayerX), cy = int(PlayerY);
-  for (int i = 0; i < length; ++i) {
+  for (size_t i = 0; i < route.size(); ++i) {
     cx += kDirX[route[i]];
     cy += kDirY[route[i]];
-    mark(cx, cy, i == length - 1 ? 2 * kRouteDot : kRouteDot);
+    mark(cx, cy, i + 1 == route.size() ? 2 * kRouteDot : kRouteDot);
   }
 }

@@ -44,7 +44,8 @@ constexpr float kHopDegreesPerFrame = 37;
 
 void MyGame::ClearPlay() {
   std::memset(Board, 0, sizeof Board);
-  UndoDepth = 0;
+  PlayHistory.Reset(Rules::Position{});
+  RedoWanted = 0;
   PushesLeft = 0;
   PlayerX = std::floor(BoardW / 2);
   PlayerY = std::floor(BoardH / 2);
@@ -57,7 +58,6 @@ void MyGame::ClearPlay() {
   SolvedTimer = 0;
   StageInLevel = 0;
   StageHelped = 0;
-  ForgetRedo();
   StopPlayback();
   ForgetPlayInput();
   // An undo held on from the menus is no hold of this stage's.
@@ -79,11 +79,10 @@ MyGame::BoardLayout MyGame::PlayLayout() const {
 
 MyGame::PlayerMoves MyGame::MovesFromHere() {
   PlayerMoves moves{};
-  const Rules::Stage stage = LiveStage();
-  const int here = Rules::CellAt(int(PlayerX), int(PlayerY));
+  const Rules::Position now = LivePosition();
   for (int d = 0; d < 4; ++d) {
-    moves.Walk[d] = Rules::CanStep(stage, here, d);
-    moves.Push[d] = Rules::CanPush(stage, here, d);
+    moves.Walk[d] = Rules::WouldWalk(now, d);
+    moves.Push[d] = Rules::WouldPush(now, d);
   }
   return moves;
 }
@@ -122,15 +121,22 @@ bool MyGame::OfferClicked(float x) {
 
 // ===== Actions =====
 
-void MyGame::StartPush(int dir) {
+Rules::Outcome MyGame::TakeTurn(int dir, bool redo) {
+  const Rules::Position before = LivePosition();
+  const Rules::Turn turn = Rules::Play(before, dir);
+  if (turn.What == Rules::Outcome::Blocked) return turn.What;
   const float step = StepLength();
   PlayerFacing = float(dir);
   PlayerOffX = step * kDirX[dir];
   PlayerOffY = step * kDirY[dir];
-  Push(kDirX[dir], kDirY[dir]);
-  PlayerPushing = 1;
+  PlayerPushing = turn.Pushed ? 1 : 0;
+  if (turn.Pushed) {
+    if (!redo) PlayHistory.Pushed(before, dir);
+    ShowPush(turn);
+  }
   // The log tells whoever drives the game from outside that a press became a step.
-  Debuglog(fstr("Push %s", kDirName[dir]));
+  Debuglog(fstr("%s %s", turn.Pushed ? "Push" : "Walk", kDirName[dir]));
+  return turn.What;
 }
 
 void MyGame::AdvancePlayerStep(float step) {
@@ -207,25 +213,16 @@ void MyGame::WantedDirections(bool wanted[4]) const {
 // Pushes are tried before walks, and within each up, right, down, left: the first that fires
 // starts a step. A push the allowance does not permit falls through to the walks, which the
 // block's cell stops.
-void MyGame::TakeDirectionInput(const PlayerMoves& moves, float step) {
+void MyGame::TakeDirectionInput(const PlayerMoves& moves) {
   bool wanted[4];
   WantedDirections(wanted);
   if (!PlayerAtRest()) return;
   // A kept press is spent on this try, whether or not the way is open.
   if (HasBufferedDirection()) ForgetPlayInput();
-  for (int d = 0; d < 4; ++d) {
-    if (!wanted[d] || !PlayerAtRest() || PushesLeft < 1 || !moves.Push[d]) continue;
-    // A new push starts a new line of play: what was undone can no longer be redone.
-    ForgetRedo();
-    StartPush(d);
-  }
-  for (int d = 0; d < 4; ++d) {
-    if (!wanted[d] || !PlayerAtRest() || !moves.Walk[d]) continue;
-    PlayerFacing = float(d);
-    PlayerOffX = step * kDirX[d];
-    PlayerOffY = step * kDirY[d];
-    PlayerPushing = 0;
-    Debuglog(fstr("Walk %s", kDirName[d]));
+  for (const bool push : {true, false}) {
+    for (int d = 0; d < 4; ++d) {
+      if (wanted[d] && PlayerAtRest() && (push ? moves.Push[d] : moves.Walk[d])) TakeTurn(d);
+    }
   }
 }
 
@@ -236,7 +233,7 @@ bool MyGame::BufferedUndoOrSkip() {
   if (BufferedAction == kUndoAction) {
     ForgetPlayInput();
     // With nothing to undo, the undo itself restarts the stage; its hold must not do it again.
-    if (UndoDepth == 0) UndoHoldRestarted = 1;
+    if (UndoDepth() == 0) UndoHoldRestarted = 1;
     Backtrack();
     return true;
   }
@@ -253,7 +250,6 @@ void MyGame::NextStage() {
   StageInLevel += 1;
   GetLev((CurrentLevel - 1) * kStagesPerLevel + StageInLevel, 1);
   StageHelped = 0;
-  ForgetRedo();
   StopPlayback();
   ForgetPlayInput();
   SolvedTimer = 0;
@@ -271,7 +267,7 @@ void MyGame::QuickRestart() {
 // Counted on the board as it stands after this frame's undo and skip, so a stage that stopped
 // being solved in this frame never starts a celebration it cannot finish.
 void MyGame::StageSolvedStep() {
-  if (BlocksOnTargets() != kBlocksPerStage) return;
+  if (!LivePosition().Solved) return;
   if (SolvedTimer == 0) {
     PlaySFX(kSfxSolved);
     StopMusic();
@@ -316,9 +312,8 @@ void MyGame::AnimatePlayer(const BoardLayout& layout) {
     PlayerFrame = kCelebrationFrame + Mod(SolvedTimer / kCelebrationTicksPerFrame, kCelebrationFrameCount);
     PlayerScreenY -= std::round(Abs(kHopHeight * Sin(kHopDegreesPerFrame * PlayerFrame)));
   }
-  // Read from the board as it now stands: an undo or skip this frame has already lifted the player
-  // out of the hole.
-  if (isDead(int(PlayerX), int(PlayerY)) && PlayerAtRest()) PlayerFrame = kFallenFrame;
+  // Read after this frame's undo or skip, which may have lifted the player out of the hole.
+  if (PlayerDead != 0) PlayerFrame = kFallenFrame;
 }
 
 void MyGame::SettleBlocks(float step) {
@@ -341,7 +336,7 @@ void MyGame::DoGame() {
   const float step = StepLength();
 
   AdvancePlayerStep(step);
-  ReadPlayInput(OfferClicked(UndoOfferX()) && UndoDepth > 0, OfferClicked(SkipOfferX()) && SkipAllowed());
+  ReadPlayInput(OfferClicked(UndoOfferX()) && UndoDepth() > 0, OfferClicked(SkipOfferX()) && SkipAllowed());
   MousePlay(layout);
   // Directions pressed together with an undo or skip are dropped: the buffer keeps one action.
   const bool undoneOrSkipped = BufferedUndoOrSkip();
@@ -349,12 +344,13 @@ void MyGame::DoGame() {
   RedoStep();
   HintStep();
   const PlayerMoves moves = MovesFromHere();
-  const int dead = isDead(int(PlayerX), int(PlayerY));
+  // The fall shows once the step onto the hole has ended.
+  const int dead = LivePosition().Fallen && PlayerAtRest() ? 1 : 0;
   if (dead && PlayerDead == 0) PlaySFX(kSfxFell);
   PlayerDead = dead;
   // A fallen or celebrating player takes no steps, now or later.
   if (SolvedTimer == 0 && PlayerDead == 0 && !undoneOrSkipped) {
-    TakeDirectionInput(moves, step);
+    TakeDirectionInput(moves);
     FinishInstantMove();
   } else if (HasBufferedDirection()) {
     ForgetPlayInput();

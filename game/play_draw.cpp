@@ -171,5 +171,5 @@ void MyGame::DrawPlayDisplay() {
     Text(x, OfferY(), label, 1);
   };
   if (SkipAllowed()) offer(SkipOfferX(), KeyedLabel(kSkipKeyA, "Skip"));
-  if (UndoDepth > 0) offer(UndoOfferX(), KeyedLabel(kUndoKey, "Undo"));
+  if (UndoDepth() > 0) offer(UndoOfferX(), KeyedLabel(kUndoKey, "Undo"));
 }

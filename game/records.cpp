@@ -3,12 +3,10 @@
 // counted from the certificates built into the program, never copied by hand, so a regenerated
 // stage set brings its own pars. The records file itself is records_file.cpp.
 #include <algorithm>
-#include <sstream>
 
 #include "MyGame.h"
+#include "certificates.h"
 #include "layout.h"
-#include "moves.h"
-#include "solution_steps.h"
 #include "stages/stage_certificates.h"
 
 namespace {
@@ -21,36 +19,16 @@ constexpr float kLineHeight = 24;
 constexpr float kAtParColour[3] = {255, 226, 96};
 constexpr float kOverParColour[3] = {200, 220, 255};
 
-// The pushes a certificate makes, step by step under the rules of play; -1 when a step is
-// blocked or falls before the stage is solved.
-int CertificatePushes(Rules::Stage stage, const std::string& steps) {
-  int pushes = 0;
-  for (const char letter : steps) {
-    const char* at = std::find(Rules::kStepLetters, Rules::kStepLetters + 4, letter);
-    if (at == Rules::kStepLetters + 4) return -1;
-    const Rules::StepResult result = Rules::Step(stage, int(at - Rules::kStepLetters));
-    if (result == Rules::StepResult::Blocked || result == Rules::StepResult::Fell) return -1;
-    if (result == Rules::StepResult::Pushed || result == Rules::StepResult::Solved) ++pushes;
-  }
-  return pushes;
-}
-
 }  // namespace
 
 // ===== Par =====
 
 void MyGame::CountPars() {
   for (int& par : StagePar) par = kUnsolved;
-  std::istringstream lines(kStageCertificates);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    int stage = -1;
-    std::string steps;
-    if (!(fields >> stage >> steps) || stage < 0 || stage >= kStageCount) continue;
+  for (const auto& [stage, steps] : Rules::ReadCertificates(kStageCertificates)) {
     Rules::Stage decoded;
-    if (!Rules::DecodeStage(kStageTable[stage].Layout, decoded, nullptr)) continue;
-    StagePar[stage] = CertificatePushes(decoded, steps);
+    if (stage < 0 || stage >= kStageCount || !Rules::DecodeStage(kStageTable[stage].Layout, decoded, nullptr)) continue;
+    StagePar[stage] = Rules::CertificatePushes(decoded, steps);
   }
 }
 

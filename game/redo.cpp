@@ -1,7 +1,7 @@
-// Redo: the pushes undone since the last new push, kept as a stack beside the undo snapshots, so
-// each redo makes the latest undone push again, as the player's own push (undoable like any
-// other). A new push or a restart clears the stack; a held redo key redoes to the end at walking
-// pace, one push each time the player comes to rest.
+// Redo: the pushes undone since the last new push, the history's redo branch (rules/history.h),
+// so each redo makes the latest undone push again through the rules, undoable like any other. A
+// new push or a restart cuts the branch; a held redo key redoes to the end at walking pace, one
+// push each time the player comes to rest.
 #include "MyGame.h"
 
 namespace {
@@ -11,24 +11,17 @@ constexpr float kRedoOnAfter = 20;
 }  // namespace
 
 void MyGame::Redo() {
-  if (RedoCount > 0) RedoWanted = 1;
+  if (PlayHistory.RedoDepth() > 0) RedoWanted = 1;
 }
 
 bool MyGame::RedoNow() {
-  if (RedoCount == 0 || !PlayerAtRest() || PlayerDead != 0 || SolvedTimer > 0 || PushesLeft < 1) return false;
-  const Rules::PushStep push = RedoStack[RedoCount - 1];
-  // The stack only ever holds pushes from positions undo led back to; should play have left
-  // them some other way, redoing would push blocks that are no longer where they were.
-  if (!Rules::CanPush(LiveStage(), Rules::CellAt(push.X, push.Y), push.Dir)) {
-    ForgetRedo();
-    return false;
-  }
-  RedoCount -= 1;
+  if (!PlayerAtRest() || PlayerDead != 0 || SolvedTimer > 0) return false;
+  const Rules::History::Entry* push = PlayHistory.Redo();
+  if (!push) return false;
   // Walking is free, so the player goes straight to where the push started, as undo brings the
   // player back there.
-  PlayerX = float(push.X);
-  PlayerY = float(push.Y);
-  StartPush(push.Dir);
+  ShowPosition(push->Before);
+  TakeTurn(push->Dir, true);
   return true;
 }
 

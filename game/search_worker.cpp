@@ -48,14 +48,13 @@ void SearchWorker::Publish(const Answer& answer) {
 }
 
 SearchWorker::Verdict SearchWorker::Solve(const Position& position, std::vector<Rules::PushStep>* pushes) {
-  const Rules::Stage& board = position.Board;
   // A player who fell into a hole plays no more from there, whatever the blocks could still do.
-  if (board.Player >= 0 && board.Player < Rules::kPadCells && board.Hole[board.Player]) return Verdict::Stuck;
+  if (position.Fallen) return Verdict::Stuck;
   Rules::SearchLimits limits;
-  limits.MaxPushes = position.PushesLeft;
+  limits.MaxPushes = position.PushesLeft();
   limits.MaxStates = kMaxStates;
   limits.Cancel = &Drop;
-  Rules::Solution solution = Rules::Solve(board, limits);
+  Rules::Solution solution = Rules::Solve(position.Board, limits);
   if (!solution.Decided) return Verdict::Undecided;
   if (solution.MinPushes < 0) return Verdict::Stuck;
   if (pushes) *pushes = std::move(solution.Pushes);

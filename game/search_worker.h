@@ -11,15 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "position.h"
 #include "search.h"
 
 class SearchWorker {
  public:
-  // A position as the solver sees it, with the pushes still allowed from it.
-  struct Position {
-    Rules::Stage Board;
-    int PushesLeft = 0;
-  };
+  using Position = Rules::Position;
   enum class Verdict { Searching, Solvable, Stuck, Undecided };
   struct Answer {
     uint32_t Job = 0;

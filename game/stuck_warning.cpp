@@ -31,6 +31,12 @@ Rules::Stage MyGame::LiveStage() {
   return stage;
 }
 
+Rules::Position MyGame::LivePosition() {
+  Rules::Position position = Rules::StartPosition(LiveStage(), PushBudget);
+  position.Pushes = PushBudget - PushesLeft;
+  return position;
+}
+
 MyGame::CheckedPosition MyGame::PositionInPlay() {
   CheckedPosition position{StageIndex, PushesLeft, PlayerDead, {}};
   int found = 0;
@@ -40,28 +46,12 @@ MyGame::CheckedPosition MyGame::PositionInPlay() {
   return position;
 }
 
-Rules::Stage MyGame::SnapshotStage(int slot) {
-  Rules::Stage stage = LiveStage();
-  stage.Blocks.clear();
-  const float* board = UndoBoard[slot];
-  for (int y = 0; y < Rules::kBoardH; ++y)
-    for (int x = 0; x < Rules::kBoardW; ++x)
-      if (board[(y * kBoardStride + x) * kCellFloats + kCellKind] == kKindBlock) stage.Blocks.push_back(Rules::CellAt(x, y));
-  stage.Player = Rules::CellAt(int(UndoPlayerX[slot]), int(UndoPlayerY[slot]));
-  return stage;
-}
-
-// Undo n times from depth d restores snapshot d - n + 1 with n more pushes. With nothing to
-// undo, undo restarts the stage: the blocks have not moved since it loaded, and the player goes
-// back to the start cell.
+// The position in play, then the one each undo leads back to. With nothing to undo, undo
+// restarts the stage.
 std::vector<SearchWorker::Position> MyGame::PositionsBack() {
-  std::vector<SearchWorker::Position> positions{{LiveStage(), PushesLeft}};
-  const int depth = UndoDepth < kUndoSlots ? UndoDepth : kUndoSlots - 1;
-  for (int back = 1; back <= depth; ++back) positions.push_back({SnapshotStage(depth - back + 1), PushesLeft + back});
-  if (depth == 0) {
-    positions.push_back(positions.front());
-    positions.back().Board.Player = Rules::CellAt(Rules::kStartX, Rules::kStartY);
-  }
+  std::vector<SearchWorker::Position> positions{LivePosition()};
+  for (int back = 1; back <= UndoDepth(); ++back) positions.push_back(PlayHistory.Back(back));
+  if (UndoDepth() == 0) positions.push_back(PlayHistory.Start());
   return positions;
 }
 

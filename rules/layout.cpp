@@ -31,7 +31,7 @@ std::string ExpandLayout(const std::string& layout) {
   return cells;
 }
 
-bool DecodeStage(const std::string& layout, Stage& stage, std::string* why) {
+bool DecodeStage(const std::string& layout, Stage& stage, std::string* why, int start) {
   const std::string cells = ExpandLayout(layout);
   stage = Stage{};
   stage.Wall.fill(1);
@@ -57,11 +57,12 @@ bool DecodeStage(const std::string& layout, Stage& stage, std::string* why) {
       if (stage.Target[cell]) stage.Targets.push_back(cell);
     }
   }
-  const int centre = CellAt(kStartX, kStartY);
   if (problem.empty() && stage.Blocks.size() != kBlockCount) problem = "not four blocks";
   if (problem.empty() && stage.Targets.size() != kBlockCount) problem = "not four targets";
-  const bool centreBlocked = stage.Wall[centre] || stage.Hole[centre] || HasBlock(stage, centre);
-  if (problem.empty() && centreBlocked) problem = "centre is not floor or target";
+  const bool onBoard = start >= 0 && start < kPadCells && OnBoard(CellX(start), CellY(start));
+  const bool startBlocked = !onBoard || stage.Wall[start] || stage.Hole[start] || HasBlock(stage, start);
+  if (problem.empty() && startBlocked) problem = "start is not floor or target";
+  stage.Player = onBoard ? start : CellAt(kStartX, kStartY);
   if (why) *why = problem;
   return problem.empty();
 }

@@ -13,10 +13,13 @@ namespace Rules {
 // Expands the run letters of a layout; every other character stands for itself.
 std::string ExpandLayout(const std::string& layout);
 
-// The one decoder. Returns false, with the reason in *why, when the layout breaks a rule every
-// stage keeps: exactly 500 cells, only the cell characters 0 1 2 4 5 7, a wall ring, four
-// blocks, four targets, floor or target at the centre. A refused layout leaves no playable stage.
-bool DecodeStage(const std::string& layout, Stage& stage, std::string* why);
+// The one decoder, for every kind of stage: the built-in table, the lesson, level files and test
+// fixtures. `start` is the player's start cell (the board's centre for the built-in stages); the
+// decoded stage has its player there. Returns false, with the reason in *why, when the layout
+// breaks a rule every stage keeps: exactly 500 cells, only the cell characters 0 1 2 4 5 7, a
+// wall ring, four blocks, four targets, floor or target at the start. A refused layout leaves no
+// playable stage.
+bool DecodeStage(const std::string& layout, Stage& stage, std::string* why, int start = CellAt(kStartX, kStartY));
 
 // The shortest layout of a stage: the longest runs the code allows.
 std::string EncodeLayout(const Stage& stage);

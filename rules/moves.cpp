@@ -1,4 +1,4 @@
-// The push rule over a list of blocks, one step of play, and the bit-row flood of the walking
+// The push rule over a list of blocks, the shortest walk, and the bit-row flood of the walking
 // region.
 #include "moves.h"
 
@@ -51,16 +51,6 @@ bool Solved(const Stage& stage) {
   std::sort(blocks.begin(), blocks.end());
   std::sort(targets.begin(), targets.end());
   return !blocks.empty() && blocks == targets;
-}
-
-StepResult Step(Stage& stage, int dir, bool pushAllowed) {
-  const bool push = pushAllowed && CanPush(stage, stage.Player, dir);
-  if (!push && !CanStep(stage, stage.Player, dir)) return StepResult::Blocked;
-  if (push) stage.Blocks = MoveBlocks(stage, stage.Blocks, dir);
-  stage.Player += kDirStep[dir];
-  if (push && Solved(stage)) return StepResult::Solved;
-  if (stage.Hole[stage.Player]) return StepResult::Fell;
-  return push ? StepResult::Pushed : StepResult::Walked;
 }
 
 // ---------------------------------------------------------------------------------------------

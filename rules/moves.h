@@ -1,6 +1,6 @@
 // The moves of the puzzle, each rule defined once: which cells the player walks on, the push rule
-// (every block with room moves, not only the one leaned on), one step of play (walk, push, fall,
-// solve), and the player's walking region, flooded fast enough for searches of millions of states.
+// (every block with room moves, not only the one leaned on), the fall rule, and the player's
+// walking region, flooded fast enough for searches of millions of states.
 #pragma once
 
 #include <array>
@@ -25,6 +25,10 @@ int PushedTo(const Stage& stage, BlockAt blockAt, int block, int dir) {
 // Moves blocks one push in direction dir; returns the new cells in the order given.
 std::vector<int> MoveBlocks(const Stage& stage, const std::vector<int>& blocks, int dir);
 
+// The fall rule, for play and the searches alike: a player who ends a step on a hole falls,
+// unless that step was the push that solved the stage (the stage is seen solved first).
+inline bool Falls(const Stage& stage, int landing, bool solvedByPush) { return stage.Hole[landing] && !solvedByPush; }
+
 // A step from `from` in direction dir moves the player (onto a hole, too: that is a fall) when
 // the next cell holds neither wall nor block.
 bool CanStep(const Stage& stage, int from, int dir);
@@ -37,11 +41,7 @@ bool CanPush(const Stage& stage, int from, int dir);
 // when `to` cannot be reached; a walk to `from` itself is empty.
 bool WalkPath(const Stage& stage, int from, int to, std::vector<int>& dirs);
 
-// One step of play from the stage's player in direction dir: a push when one is open and pushes
-// are allowed, else a walk. The stage changes; the result says what happened. A push that puts
-// the last block on its target counts as solved even when it carries the player onto a hole.
-enum class StepResult { Blocked, Walked, Pushed, Fell, Solved };
-StepResult Step(Stage& stage, int dir, bool pushAllowed = true);
+// Every block stands on a target. (A turn of play is Play, in position.h.)
 bool Solved(const Stage& stage);
 
 // The player's walking region among a set of blocks, held as bit rows of the padded grid (one

@@ -211,7 +211,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
           for (int j = i; j < count; ++j) {
             if (labels[j] < 0 && stage.Hole[starts[j] + step]) labels[j] = kFallenLabel;
           }
-          if (!solved && !limits.KeepFalls) continue;
+          if (Falls(stage, landing, solved) && !limits.KeepFalls) continue;
         } else {
           labels[i] = ws.Flood(landing);
           for (int j = i + 1; j < count; ++j) {

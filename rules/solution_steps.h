@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "position.h"
 #include "search.h"
 
 namespace Rules {
 
 // Empty when a push's start cannot be walked to (never the case for a solver's solution).
 std::string SolutionSteps(const Stage& stage, const std::vector<PushStep>& pushes);
-
-constexpr char kStepLetters[4] = {'U', 'R', 'D', 'L'};
 
 }  // namespace Rules

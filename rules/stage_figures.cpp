@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "moves.h"
-#include "solution_steps.h"
+#include "position.h"
+#include "search.h"
 
 namespace Rules {
 
@@ -83,28 +84,29 @@ struct PlayedStep {
   std::vector<int> Before, After;
 };
 
-// Replays steps by the rules of play, calling onStep for each. False when a step is blocked or
+// Replays steps by the turns of play, calling onStep for each. False when a step is blocked or
 // falls; `played` holds the stage where the replay stopped.
 template <typename OnStep>
-bool Play(const Stage& stage, const std::string& steps, Stage& played, OnStep onStep) {
-  played = stage;
-  const std::string letters(kStepLetters, 4);
+bool ReplaySteps(const Stage& stage, const std::string& steps, Stage& played, OnStep onStep) {
+  Position now = StartPosition(stage);
+  bool replays = true;
   for (const char c : steps) {
-    const size_t dir = letters.find(c);
-    if (dir == std::string::npos) return false;
+    const int dir = StepDir(c);
+    const Turn turn = dir < 0 ? Turn{} : Play(now, dir);
+    replays = dir >= 0 && turn.What != Outcome::Blocked && turn.What != Outcome::Fell;
+    if (!replays) break;
     PlayedStep step;
-    step.Dir = int(dir);
-    const std::vector<int> before = played.Blocks;
-    const StepResult result = Step(played, int(dir));
-    if (result == StepResult::Blocked || result == StepResult::Fell) return false;
-    step.Player = played.Player;
-    if (result != StepResult::Walked) {
-      step.Before = before;
-      step.After = played.Blocks;
+    step.Dir = dir;
+    step.Player = turn.After.Board.Player;
+    if (turn.Pushed) {
+      step.Before = now.Board.Blocks;
+      step.After = turn.After.Board.Blocks;
     }
+    now = turn.After;
     onStep(step);
   }
-  return true;
+  played = now.Board;
+  return replays;
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ std::vector<uint8_t> TouchedCells(const Stage& stage, const std::string& steps) 
   touched[stage.Player] = 1;
   for (const int b : stage.Blocks) touched[b] = 1;
   Stage played;
-  Play(stage, steps, played, [&](const PlayedStep& s) {
+  ReplaySteps(stage, steps, played, [&](const PlayedStep& s) {
     touched[s.Player] = 1;
     for (const int b : s.After) touched[b] = 1;
   });
@@ -128,7 +130,7 @@ SolutionFigures MeasureSolution(const Stage& stage, const std::string& steps) {
   std::vector<uint8_t> moves(kBlockCount, 0);
   int walk = 0, run = 0, lastDir = -1;
   Stage played;
-  const bool replays = Play(stage, steps, played, [&](const PlayedStep& s) {
+  const bool replays = ReplaySteps(stage, steps, played, [&](const PlayedStep& s) {
     ++f.Steps;
     if (s.After.empty()) {
       ++walk;

@@ -11,6 +11,7 @@
 
 #include "solution_steps.h"
 #include "stages/stage_table.h"
+#include "certificates.h"
 #include "layout.h"
 #include "moves.h"
 #include "search.h"
@@ -26,28 +27,12 @@ Rules::Stage Decoded(int s) {
 
 // Pushes of each certificate: a step into a block is a push.
 std::map<int, int> CertificatePushes() {
-  std::map<int, int> pushes;
   std::ifstream in(STAGE_CERTIFICATES);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    int s = -1;
-    std::string steps;
-    if (!(fields >> s >> steps) || s < 0 || s >= kStageCount) continue;
-    Rules::Stage stage = Decoded(s);
-    int player = stage.Player, count = 0;
-    for (const char c : steps) {
-      const int dir = int(std::string(Rules::kStepLetters, 4).find(c));
-      const int next = player + Rules::kDirStep[dir];
-      bool push = false;
-      for (const int b : stage.Blocks) push = push || b == next;
-      if (push) {
-        stage.Blocks = Rules::MoveBlocks(stage, stage.Blocks, dir);
-        ++count;
-      }
-      player = next;
-    }
-    pushes[s] = count;
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::map<int, int> pushes;
+  for (const auto& [s, steps] : Rules::ReadCertificates(text.str())) {
+    if (s >= 0 && s < kStageCount) pushes[s] = Rules::CertificatePushes(Decoded(s), steps);
   }
   return pushes;
 }

@@ -1,5 +1,5 @@
-// The game's board without a window: the cell queries, pushes on small drawn boards with their
-// slides, loading layouts through the rules' decoder, and undo.
+// The game's board without a window: the cell queries, turns of the rules shown on small drawn
+// boards with their slides, loading layouts through the rules' decoder, and undo.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +12,8 @@
 namespace {
 
 // Board pictures: '#' wall, '.' floor, 'o' target, '^' hole, 'B' block, '*' block on a target,
-// '&' block on a hole. A picture is drawn at the top-left of an otherwise empty 25 x 20 board.
+// '&' block on a hole, '@' the player on floor. A picture is drawn at the top-left of an otherwise
+// empty 25 x 20 board.
 struct Board : testing::Test {
   MyGame& game = ThisGame;
 
@@ -30,15 +31,19 @@ struct Board : testing::Test {
     for (size_t y = 0; y < rows.size(); ++y) {
       for (size_t x = 0; x < rows[y].size(); ++x) Put(int(x), int(y), rows[y][x]);
     }
-    game.UndoDepth = 0;
     game.PushesLeft = game.PushBudget = 10;
+    game.PlayHistory.Reset(game.LivePosition());
   }
 
   void Put(int x, int y, char c) {
     float* cell = game.CellAt(x, y);
-    const std::string kinds = ".#o^B*&";
-    const int kind[] = {0, 1, 0, 0, 5, 5, 5};
-    const int floor[] = {0, 0, 2, 4, 0, 2, 4};
+    const std::string kinds = ".#o^B*&@";
+    const int kind[] = {0, 1, 0, 0, 5, 5, 5, 0};
+    const int floor[] = {0, 0, 2, 4, 0, 2, 4, 0};
+    if (c == '@') {
+      game.PlayerX = float(x);
+      game.PlayerY = float(y);
+    }
     const size_t i = kinds.find(c);
     ASSERT_NE(i, std::string::npos) << c;
     cell[MyGame::kCellKind] = float(kind[i]);
@@ -65,6 +70,16 @@ struct Board : testing::Test {
 
   std::vector<float> BoardCopy() { return std::vector<float>(game.Board, std::end(game.Board)); }
 
+  // A push turn in direction dir from where the player stands; the player stays drawn there, at
+  // rest, as a test may place it anew.
+  void Push(const int* dir) {
+    int d = 0;
+    while (Rules::kDirX[d] != dir[0] || Rules::kDirY[d] != dir[1]) ++d;
+    const Rules::Outcome outcome = game.TakeTurn(d);
+    EXPECT_TRUE(outcome == Rules::Outcome::Pushed || outcome == Rules::Outcome::Solved);
+    game.PlayerOffX = game.PlayerOffY = 0;
+  }
+
   void SettleSlides() {
     for (int y = 0; y < game.BoardH; ++y) {
       for (int x = 0; x < game.BoardW; ++x) {
@@ -79,28 +94,30 @@ using Cells = std::vector<std::pair<int, int>>;
 constexpr int kRight[2] = {1, 0}, kLeft[2] = {-1, 0}, kUp[2] = {0, -1}, kDown[2] = {0, 1};
 
 TEST_F(Board, PushMovesEveryBlockWithRoomAndQueuesFollowTheirHead) {
-  // Each case is one push on a small picture (rows joined by '|'); the push may start anywhere.
+  // Each case is one push on a small picture (rows joined by '|'); where the case is about other
+  // blocks, the player pushes a lever block of its own beside them.
   const struct {
     const char* name;
     std::vector<std::string> before;
     const int* dir;
     const char* after;
   } cases[] = {
-      {"single block right", {"B...", "...."}, kRight, ".B..|...."},
-      {"queue of three with room moves", {"BBB.", "...."}, kRight, ".BBB|...."},
-      {"queue of three against a wall stays", {"BBB#", "...."}, kRight, "BBB#|...."},
-      {"queue of four moves left in one go", {".BBBB"}, kLeft, "BBBB."},
-      {"queue of four needs passes moving down", {"B.", "B.", "B.", "B.", ".."}, kDown,
-       "..|B.|B.|B.|B."},
-      {"queue up against a wall stays", {"#", "B", "B"}, kUp, "#|B|B"},
-      {"blocks held by walls and blocks", {"B#.B", ".B.B", ".#.#"}, kDown, ".#.B|BB.B|.#.#"},
-      {"block rolls onto a target and a hole", {"Bo", "B^"}, kRight, ".*|.&"},
-      {"block leaves a hole and a target behind", {"&.", "*."}, kRight, "^B|oB"},
-      {"a block at the board's edge stays", {"B", "."}, kLeft, "B|."},
+      {"single block right", {"@B...", "....."}, kRight, "..B..|....."},
+      {"queue of three with room moves", {"BBB..", "@B..."}, kRight, ".BBB.|..B.."},
+      {"queue of three against a wall stays", {"BBB#.", "@B..."}, kRight, "BBB#.|..B.."},
+      {"queue of four moves left in one go", {".BBBB", "..B@."}, kLeft, "BBBB.|.B..."},
+      {"queue of four needs passes moving down", {"B.@", "B.B", "B..", "B..", "..."}, kDown,
+       "...|B..|B.B|B..|B.."},
+      {"queue up against a wall stays", {"#..", "B..", "B.B", "..@"}, kUp, "#..|B.B|B..|..."},
+      {"blocks held by walls and blocks", {"B#.B@", ".B.BB", ".#.#.", "....."}, kDown,
+       ".#.B.|BB.B.|.#.#B|....."},
+      {"block rolls onto a target and a hole", {"Bo.", "B^.", "@B."}, kRight, ".*.|.&.|..B"},
+      {"block leaves a hole and a target behind", {"&..", "*..", "@B."}, kRight, "^B.|oB.|..B"},
+      {"a block at the board's edge stays", {"B..", ".B@"}, kLeft, "B..|B.."},
   };
   for (const auto& c : cases) {
     Draw(c.before);
-    game.Push(c.dir[0], c.dir[1]);
+    Push(c.dir);
     const int w = int(c.before[0].size()), h = int(c.before.size());
     EXPECT_EQ(Picture(w, h), c.after) << c.name;
   }
@@ -112,14 +129,14 @@ TEST_F(Board, PushExampleWithFourBlocks) {
   Put(6, 3, '#');
   game.PlayerX = 12;
   game.PlayerY = 10;
-  game.Push(1, 0);
+  Push(kRight);
   for (const auto& [x, y] : Cells{{14, 10}, {5, 3}, {9, 15}, {10, 15}}) {
     EXPECT_EQ(game.isAt(x, y), MyGame::kKindBlock) << x << "," << y;
   }
   EXPECT_EQ(game.isAt(13, 10), MyGame::kKindEmpty);
   EXPECT_EQ(game.isAt(8, 15), MyGame::kKindEmpty);
   EXPECT_EQ(game.PushesLeft, 9);
-  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(game.UndoDepth(), 1);
   // Moved blocks slide in from their old cells.
   EXPECT_EQ(game.CellAt(14, 10)[MyGame::kCellOffX], -1);
   EXPECT_EQ(game.CellAt(5, 3)[MyGame::kCellOffX], 0);
@@ -132,7 +149,10 @@ TEST_F(Board, BlocksAtTheRightWallStayWhileOthersMove) {
   Put(23, 4, 'B');
   Put(23, 9, 'B');
   Put(10, 4, 'B');
-  game.Push(1, 0);
+  // The lever the player pushes.
+  Put(11, 10, '@');
+  Put(12, 10, 'B');
+  Push(kRight);
   EXPECT_EQ(game.isAt(23, 4), MyGame::kKindBlock);
   EXPECT_EQ(game.isAt(23, 9), MyGame::kKindBlock);
   EXPECT_EQ(game.isAt(11, 4), MyGame::kKindBlock);
@@ -140,10 +160,10 @@ TEST_F(Board, BlocksAtTheRightWallStayWhileOthersMove) {
 
 TEST_F(Board, StillSlidingBlockStillMoves) {
   // A slow frame can start the next push before the last one's slide has settled.
-  Draw({"B..."});
-  game.CellAt(0, 0)[MyGame::kCellOffX] = -0.3f;
-  game.Push(1, 0);
-  EXPECT_EQ(Picture(4, 1), ".B..");
+  Draw({"@B..."});
+  game.CellAt(1, 0)[MyGame::kCellOffX] = -0.3f;
+  Push(kRight);
+  EXPECT_EQ(Picture(5, 1), "..B..");
 }
 
 TEST_F(Board, PositionsOutsideTheBoardReadAsWall) {
@@ -191,7 +211,7 @@ TEST_F(Board, StageZeroLoadsAsDesigned) {
   EXPECT_EQ(game.StageIndex, 0);
   EXPECT_EQ(game.PushBudget, 5);
   EXPECT_EQ(game.PushesLeft, 5);
-  EXPECT_EQ(game.UndoDepth, 0);
+  EXPECT_EQ(game.UndoDepth(), 0);
   EXPECT_EQ(game.PlayerX, 12);
   EXPECT_EQ(game.PlayerY, 10);
   EXPECT_EQ(game.PlayerFacing, 1);
@@ -250,7 +270,7 @@ TEST_F(Board, ThreePushesThreeUndosRestoreTheLoadedStageAndAFourthRestarts) {
     game.PlayerX = float(6 - i);
     game.PlayerY = 13;
     ASSERT_EQ(game.isAt(5 - i, 13), MyGame::kKindBlock);
-    game.Push(-1, 0);
+    Push(kLeft);
     game.PlayerX -= 1;
     SettleSlides();
   }
@@ -259,7 +279,7 @@ TEST_F(Board, ThreePushesThreeUndosRestoreTheLoadedStageAndAFourthRestarts) {
   for (int i = 0; i < 3; ++i) game.Backtrack();
   EXPECT_EQ(BoardCopy(), loaded);
   EXPECT_EQ(game.PushesLeft, 5);
-  EXPECT_EQ(game.UndoDepth, 0);
+  EXPECT_EQ(game.UndoDepth(), 0);
   EXPECT_EQ(game.PlayerX, 6);
   EXPECT_EQ(game.PlayerY, 13);
   game.Backtrack();
@@ -274,7 +294,7 @@ TEST_F(Board, UndoPutsThePlayerWhereThePushStartedNotWhereTheWalkEnded) {
   // Walked from (0, 1) to (1, 1), pushed right, then walked on to (2, 2).
   game.PlayerX = 1;
   game.PlayerY = 1;
-  game.Push(1, 0);
+  Push(kRight);
   game.PlayerX = 2;
   game.PlayerY = 2;
   game.Backtrack();
@@ -288,12 +308,12 @@ TEST_F(Board, UndoDuringTheSolvedCelebrationIsIgnored) {
   Draw({".Bo"});
   game.PlayerX = 0;
   game.PlayerY = 0;
-  game.Push(1, 0);
+  Push(kRight);
   game.PlayerX = 1;
   game.SolvedTimer = 30;
   game.Backtrack();
   EXPECT_EQ(Picture(3, 1), "..*");
-  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(game.UndoDepth(), 1);
   EXPECT_EQ(game.PlayerX, 1);
 }
 
@@ -301,7 +321,7 @@ TEST_F(Board, UndoMidStepLeavesThePlayerOnTheRestoredCell) {
   Draw({"...B..", "......"});
   game.PlayerX = 2;
   game.PlayerY = 0;
-  game.Push(1, 0);
+  Push(kRight);
   game.PlayerOffX = 0.4f;  // the push's step is under way
   game.Backtrack();
   EXPECT_EQ(game.PlayerX, 2);

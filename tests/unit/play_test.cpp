@@ -324,7 +324,7 @@ TEST_F(PlayTest, APushMovesEveryFreeBlockSlidingAndSpendsOnePush) {
   Frame({kUp});
   EXPECT_EQ(Blocks(), (std::set<Cell>{{13, 10}, {20, 1}, {13, 1}, {5, 13}}));
   EXPECT_EQ(game.PushesLeft, game.PushBudget - 1);
-  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(game.UndoDepth(), 1);
   EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxPush});
   EXPECT_EQ(game.PlayerPushing, 1);
   // The moved blocks are drawn sliding in from their old cells; the others never slide.
@@ -370,7 +370,7 @@ TEST_F(PlayTest, ATapMadeWhileThePlayerStepsIsTakenWhenTheStepEnds) {
       StartLevel(1);
       PlayTaps(c.taps, scale);
       EXPECT_EQ(Player(), c.player) << c.name << " at frame scale " << scale;
-      EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name << " at frame scale " << scale;
+      EXPECT_EQ(game.UndoDepth(), c.undoDepth) << c.name << " at frame scale " << scale;
     }
   }
 }
@@ -404,7 +404,7 @@ TEST_F(PlayTest, QuickTapsOfTheCertificateSolveStageZeroAtAnyFrameScale) {
 TEST_F(PlayTest, HoldingUndoHalfASecondRestartsTheStageOnce) {
   const std::set<Cell> loaded = Blocks();
   PlaySolution(0, 2);
-  ASSERT_EQ(game.UndoDepth, 3);
+  ASSERT_EQ(game.UndoDepth(), 3);
   struct Case {
     const char* name;
     int pushes;
@@ -424,7 +424,7 @@ TEST_F(PlayTest, HoldingUndoHalfASecondRestartsTheStageOnce) {
       if (c.pushes > 0) PlaySolution(0, c.pushes - 1);
       ForgetSounds();
       PlayTaps({{kUndoKey, 0, c.holdMs}}, scale);
-      EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name << " at frame scale " << scale;
+      EXPECT_EQ(game.UndoDepth(), c.undoDepth) << c.name << " at frame scale " << scale;
       EXPECT_EQ(SoundsPlayed(), c.sounds) << c.name << " at frame scale " << scale;
       if (c.undoDepth == 0) {
         EXPECT_EQ(Blocks(), loaded) << c.name;
@@ -567,7 +567,7 @@ TEST_F(PlayTest, TheDisplayStaysInsideTheCanvasAndReadsOverAnyFloor) {
   game.StageInLevel = 2;
   game.StageIndex = 582;
   game.Record(146).Progress = 3;
-  game.UndoDepth = 3;
+  for (int i = 0; i < 3; ++i) game.PlayHistory.Pushed(game.LivePosition(), 0);
   for (const Shape& shape : shapes) {
     game.ScreenW = shape.w;
     game.ScreenH = shape.h;
@@ -643,19 +643,19 @@ TEST_F(PlayTest, UndoTakesBackOnePushPerPressAndThenRestarts) {
   const Rules::Solution solution = PlaySolution(0, 0);
   const std::set<Cell> afterOne = Blocks();
   PlaySolution(1, 1);
-  ASSERT_EQ(game.UndoDepth, 2);
+  ASSERT_EQ(game.UndoDepth(), 2);
   ForgetSounds();
 
   // Held for many frames, the key undoes once.
   Hold({kUndoKey}, 30);
-  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(game.UndoDepth(), 1);
   EXPECT_EQ(game.PushesLeft, game.PushBudget - 1);
   EXPECT_EQ(Blocks(), afterOne);
   EXPECT_EQ(Player(), Cell(solution.Pushes[1].X, solution.Pushes[1].Y))
       << "undo puts the player where the push started";
   Frame();
   Tap({kUndoKey});
-  EXPECT_EQ(game.UndoDepth, 0);
+  EXPECT_EQ(game.UndoDepth(), 0);
   EXPECT_EQ(game.PushesLeft, game.PushBudget);
   EXPECT_EQ(Blocks(), loaded);
   EXPECT_EQ(SoundsPlayed(), (std::vector<int>{MyGame::kSfxUndo, MyGame::kSfxUndo}));
@@ -687,13 +687,13 @@ TEST_F(PlayTest, TheUndoAndSkipOffersAnswerTheirClickOnlyWhileShown) {
     game.Record(1).Progress = 2;
     game.F2Toggle = c.hidden;
     PlaySolution(0, 0);
-    ASSERT_EQ(game.UndoDepth, 1);
+    ASSERT_EQ(game.UndoDepth(), 1);
     // Held on the offer: it acts once.
     Pointer(1, c.x, 588);
     for (int i = 0; i < 20; ++i) Frame();
     Pointer(0, 0, 0);
     Frame();
-    EXPECT_EQ(game.UndoDepth, c.undoDepth) << c.name;
+    EXPECT_EQ(game.UndoDepth(), c.undoDepth) << c.name;
     EXPECT_EQ(game.StageInLevel, c.stageInLevel) << c.name;
   }
 }
@@ -738,7 +738,7 @@ TEST_F(PlayTest, ASolvedStageCelebratesWithInputOffThenTheNextStageLoads) {
   ForgetSounds();
   Hold({kLeft, kUndoKey}, 40);
   EXPECT_EQ(Player(), at) << "no walking while the stage celebrates";
-  EXPECT_EQ(game.UndoDepth, 5) << "no undo while the stage celebrates";
+  EXPECT_EQ(game.UndoDepth(), 5) << "no undo while the stage celebrates";
   EXPECT_TRUE(SoundsPlayed().empty());
   EXPECT_GE(game.PlayerFrame, 25);
   EXPECT_LT(game.PlayerFrame, 29);
@@ -796,7 +796,7 @@ TEST_F(PlayTest, AnUndoPressedWithTheSolvingPushWaitsAndTheCelebrationRefusesIt)
   Frame({kDirKeys[last.Dir]});
   Frame({kDirKeys[last.Dir], kUndoKey});
   for (int i = 0; i < 30; ++i) Frame();
-  EXPECT_EQ(game.UndoDepth, 5) << "a solved stage is not taken apart while it celebrates";
+  EXPECT_EQ(game.UndoDepth(), 5) << "a solved stage is not taken apart while it celebrates";
   EXPECT_GT(game.SolvedTimer, 0);
 
   // Skipping during the celebration leaves a fresh stage that answers the keys.
@@ -841,7 +841,7 @@ TEST_F(PlayTest, RandomPlayNeverMakesOrLosesABlock) {
         ASys.DrawTo = 0;
         game.DoGame();
         const size_t now = Blocks().size();
-        if (game.StageIndex != stage || game.UndoDepth == 0) {
+        if (game.StageIndex != stage || game.UndoDepth() == 0) {
           ASSERT_TRUE(now == blocks || now == size_t(MyGame::kBlocksPerStage))
               << "level " << level << " stage " << game.StageIndex << ": " << now << " blocks";
           stage = game.StageIndex;
@@ -940,7 +940,7 @@ TEST_F(HelpTest, HoldingTheHintPlaysTheSolutionAndEveryPushUndoes) {
   EXPECT_TRUE(game.PlaybackOn());
   for (int i = 0; i < 3000 && game.SolvedTimer == 0; ++i) Frame();
   ASSERT_GT(game.SolvedTimer, 0) << "playback solves the stage";
-  EXPECT_EQ(game.UndoDepth, 5) << "each push it made is in the undo history";
+  EXPECT_EQ(game.UndoDepth(), 5) << "each push it made is in the undo history";
   EXPECT_EQ(game.StageHelped, 1);
 
   // Stopped by undo after two pushes, two undos give the start back.
@@ -948,11 +948,11 @@ TEST_F(HelpTest, HoldingTheHintPlaysTheSolutionAndEveryPushUndoes) {
   const Position start = Now();
   AwaitAnswer();
   Hold({kHintKey}, 45);
-  for (int i = 0; i < 3000 && game.UndoDepth < 2; ++i) Frame();
+  for (int i = 0; i < 3000 && game.UndoDepth() < 2; ++i) Frame();
   Press(kUndoKey);
   EXPECT_FALSE(game.PlaybackOn());
   Press(kUndoKey);
-  EXPECT_EQ(game.UndoDepth, 0);
+  EXPECT_EQ(game.UndoDepth(), 0);
   EXPECT_EQ(Now().blocks, start.blocks);
   EXPECT_EQ(game.PushesLeft, start.pushesLeft);
 }
@@ -994,7 +994,7 @@ TEST_F(HelpTest, RedoGivesBackWhatUndoTookAndANewPushClearsIt) {
     }
     for (int i = 0; i < c.undos; ++i) Press(kUndoKey);
     for (const int key : c.after) Press(key);
-    EXPECT_EQ(game.UndoDepth, c.pushesBack) << c.name;
+    EXPECT_EQ(game.UndoDepth(), c.pushesBack) << c.name;
     EXPECT_TRUE(Now() == seen[size_t(c.pushesBack)]) << c.name;
   }
 
@@ -1016,10 +1016,10 @@ TEST_F(HelpTest, RedoGivesBackWhatUndoTookAndANewPushClearsIt) {
   // A new push after an undo leaves nothing to redo: here the push right from (12, 11).
   PlaySolution(0, 0);
   Press(kUndoKey);
-  ASSERT_EQ(game.RedoCount, 1);
+  ASSERT_EQ(game.PlayHistory.RedoDepth(), 1);
   WalkTo(12, 11);
   Tap({kRight});
-  EXPECT_EQ(game.RedoCount, 0);
+  EXPECT_EQ(game.PlayHistory.RedoDepth(), 0);
   const Position pushed = Now();
   Press(kRedoKey);
   EXPECT_TRUE(Now() == pushed);
@@ -1031,14 +1031,14 @@ TEST_F(HelpTest, HoldingRedoRedoesToTheEnd) {
   for (int i = 0; i < 4; ++i) Press(kUndoKey);
   Hold({kRedoKey}, 120);
   EXPECT_TRUE(Now() == four);
-  EXPECT_EQ(game.UndoDepth, 4);
+  EXPECT_EQ(game.UndoDepth(), 4);
 }
 
 TEST_F(HelpTest, RestartOrANewStageLeavesNothingToRedoOrReplay) {
   PlaySolution(0, 1);
   Press(kUndoKey);
   Hold({kUndoKey}, 40);  // a held undo restarts the stage
-  EXPECT_EQ(game.RedoCount, 0);
+  EXPECT_EQ(game.PlayHistory.RedoDepth(), 0);
   game.StageHelped = 1;
   game.NextStage();
   EXPECT_EQ(game.StageHelped, 0);

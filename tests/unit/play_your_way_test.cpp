@@ -177,7 +177,7 @@ TEST_F(PlayYourWay, AClickOnABlockBesideThePlayerPushesItOnceAndTheWheelTakesItB
   Frame();
   Settle();
   EXPECT_EQ(game.isAt(13, 11), MyGame::kKindBlock);
-  EXPECT_EQ(game.UndoDepth, 0);
+  EXPECT_EQ(game.UndoDepth(), 0);
   EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxUndo});
   // With nothing to undo, the wheel does nothing: no restart.
   ASys.Devices.WheelY = 3;
@@ -189,7 +189,7 @@ TEST_F(PlayYourWay, AClickOnABlockBesideThePlayerPushesItOnceAndTheWheelTakesItB
   Frame();
   Settle();
   EXPECT_EQ(game.isAt(14, 11), MyGame::kKindBlock);
-  EXPECT_EQ(game.UndoDepth, 1);
+  EXPECT_EQ(game.UndoDepth(), 1);
   EXPECT_EQ(SoundsPlayed(), std::vector<int>{MyGame::kSfxPush});
 }
 
@@ -208,7 +208,7 @@ TEST_F(PlayYourWay, ClicksThatAreNoMoveDoNothing) {
     Click(c.x, c.y);
     Settle();
     EXPECT_EQ(Player(), Cell(12, 10)) << c.what;
-    EXPECT_EQ(game.UndoDepth, 0) << c.what;
+    EXPECT_EQ(game.UndoDepth(), 0) << c.what;
   }
 }
 

@@ -1,5 +1,5 @@
 // Every search of the rules against one plain reference: a breadth-first search over single
-// player steps (Rules::Step), player cells kept exactly, on random small rooms with holes. The
+// turns of play (Rules::Play), player cells kept exactly, on random small rooms with holes. The
 // searches keep regions instead of cells, prune, and resume; none of that may change a verdict.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "moves.h"
+#include "position.h"
 #include "search.h"
 #include "search_worker.h"
 
@@ -22,32 +22,31 @@ namespace {
 
 constexpr int kMostPushes = 6;
 
-// Least pushes that solve the stage by the step rule, or -1 within `most`. Walks are free, so
+// Least pushes that solve the stage by turns of play, or -1 within `most`. Walks are free, so
 // the queue takes walks at the front and pushes at the back; a push that solves counts even when
 // it drops the player into a hole, any other fall ends that line of play.
 int ReferenceLeastPushes(const Rules::Stage& start, int most) {
-  if (Rules::Solved(start)) return 0;
-  if (start.Hole[start.Player]) return -1;
-  struct Node {
-    std::vector<int> Blocks;
-    int Player, Pushes;
-  };
-  std::deque<Node> queue{{start.Blocks, start.Player, 0}};
+  const Rules::Position first = Rules::StartPosition(start, most);
+  if (first.Solved) return 0;
+  if (first.Fallen) return -1;
+  std::deque<Rules::Position> queue{first};
   std::set<std::pair<std::vector<int>, int>> seen;
-  Rules::Stage stage = start;
-  while (!queue.empty()) {
-    const Node node = queue.front();
-    queue.pop_front();
-    std::vector<int> sorted = node.Blocks;
+  const auto key = [](const Rules::Position& p) {
+    std::vector<int> sorted = p.Board.Blocks;
     std::sort(sorted.begin(), sorted.end());
-    if (!seen.insert({sorted, node.Player}).second) continue;
+    return std::make_pair(sorted, p.Board.Player);
+  };
+  while (!queue.empty()) {
+    const Rules::Position node = std::move(queue.front());
+    queue.pop_front();
+    if (!seen.insert(key(node)).second) continue;
     for (int dir = 0; dir < 4; ++dir) {
-      stage.Blocks = node.Blocks;
-      stage.Player = node.Player;
-      const Rules::StepResult r = Rules::Step(stage, dir, node.Pushes < most);
-      if (r == Rules::StepResult::Solved) return node.Pushes + 1;
-      if (r == Rules::StepResult::Walked) queue.push_front({stage.Blocks, stage.Player, node.Pushes});
-      if (r == Rules::StepResult::Pushed) queue.push_back({stage.Blocks, stage.Player, node.Pushes + 1});
+      Rules::Turn turn = Rules::Play(node, dir);
+      if (turn.What == Rules::Outcome::Solved) return turn.After.Pushes;
+      // Positions already expanded need no second look.
+      if (seen.count(key(turn.After)) != 0) continue;
+      if (turn.What == Rules::Outcome::Walked) queue.push_front(std::move(turn.After));
+      if (turn.What == Rules::Outcome::Pushed) queue.push_back(std::move(turn.After));
     }
   }
   return -1;
@@ -82,11 +81,12 @@ Rules::Stage RandomRoom(std::mt19937& rng) {
   } else {
     // The rest: where the blocks stand after random steps of a player who ignores holes, so some
     // targets are reached only by pushing on from a hole, which the rules forbid.
-    Rules::Stage careless = stage;
-    careless.Hole.fill(0);
+    Rules::Stage room = stage;
+    room.Hole.fill(0);
+    Rules::Position careless = Rules::StartPosition(room);
     const int steps = 5 + int(rng() % 40);
-    for (int i = 0; i < steps; ++i) Rules::Step(careless, int(rng() % 4));
-    stage.Targets = careless.Blocks;
+    for (int i = 0; i < steps; ++i) careless = Rules::Play(careless, int(rng() % 4)).After;
+    stage.Targets = careless.Board.Blocks;
   }
   for (const int t : stage.Targets) stage.Target[t] = 1;
   return stage;

@@ -57,7 +57,7 @@ TEST(SearchWorkerTest, AnswersWithABestSolutionOrTheUndosBackToOne) {
       {"the start of stage 0", {{StageZero(), 5}}, Verdict::Solvable, 5, 0},
       {"one push short", {{StageZero(), 4}, {StageZero(), 5}}, Verdict::Stuck, 0, 1},
       {"after a losing push", {{LostStageZero(), 4}, {LostStageZero(), 5}, {StageZero(), 5}}, Verdict::Stuck, 0, 2},
-      {"fallen into a hole", {{fallen, 5}, {StageZero(), 5}}, Verdict::Stuck, 0, 1},
+      {"fallen into a hole", {Rules::StartPosition(fallen, 5), {StageZero(), 5}}, Verdict::Stuck, 0, 1},
   };
   for (const Case& c : cases) {
     SearchWorker worker;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MyGame.h"
+#include "certificates.h"
 #include "layout.h"
 #include "search.h"
 #include "solution_steps.h"
@@ -50,16 +51,10 @@ Rules::Stage Decoded(int s) {
 }
 
 std::map<int, std::string> ReadCertificates() {
-  std::map<int, std::string> steps;
   std::ifstream in(STAGE_CERTIFICATES);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    int number = -1;
-    std::string path;
-    if (fields >> number >> path) steps[number] = path;
-  }
-  return steps;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Rules::ReadCertificates(text.str());
 }
 
 const std::map<int, std::string>& Certificates() {
@@ -79,9 +74,8 @@ const std::map<int, Rules::SolutionFigures>& CertificateFigures() {
   return figures;
 }
 
-// Plays the steps on the loaded stage as the play turn does: a held direction pushes when the
-// game offers that push and the allowance permits it, and walks otherwise. Returns the pushes
-// made, or -1 with the reason in `why` when a step cannot be taken or the player falls before the
+// Plays the steps on the loaded stage through the game's own turn (TakeTurn, the rules' Play
+// shown on the board), each step ended at once. Returns the pushes made, or -1 with the reason in `why` when a step cannot be taken or the player falls before the
 // stage is solved.
 int Replay(MyGame& game, const std::string& steps, std::string& why) {
   const std::string letters(Rules::kStepLetters, 4);
@@ -96,19 +90,17 @@ int Replay(MyGame& game, const std::string& steps, std::string& why) {
       why = "steps go on after the stage is solved";
       return -1;
     }
-    const MyGame::PlayerMoves moves = game.MovesFromHere();
-    const int dx = Rules::kDirX[dir], dy = Rules::kDirY[dir];
-    if (moves.Push[dir] && game.PushesLeft >= 1) {
-      game.Push(dx, dy);
-      ++pushes;
-    } else if (!moves.Walk[dir]) {
+    const Rules::Outcome outcome = game.TakeTurn(dir);
+    if (outcome == Rules::Outcome::Blocked) {
       why = "step " + std::to_string(i) + " runs into a wall or an immovable block";
       return -1;
     }
-    game.PlayerX += float(dx);
-    game.PlayerY += float(dy);
-    const bool solved = game.BlocksOnTargets() == Rules::kBlockCount;
-    if (game.isDead(int(game.PlayerX), int(game.PlayerY)) && !solved) {
+    pushes += game.PlayerPushing;
+    // The step ends at once.
+    game.PlayerX += float(Rules::kDirX[dir]);
+    game.PlayerY += float(Rules::kDirY[dir]);
+    game.PlayerOffX = game.PlayerOffY = 0;
+    if (game.LivePosition().Fallen) {
       why = "the player falls at step " + std::to_string(i);
       return -1;
     }

@@ -79,12 +79,30 @@ TEST(StageSolver, FormatChecksNameTheBrokenRule) {
       {"unknown cell", layout("1000000003" + column.substr(10)),
        "unknown cell character at column 12, row 9"},
       {"centre is a wall", layout("1000000002" + std::string("1") + column.substr(11)),
-       "centre is not floor or target"},
+       "start is not floor or target"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(Rules::DecodeStage(c.layout, stage, &why)) << c.name;
     EXPECT_EQ(why, c.reason) << c.name;
   }
+}
+
+// A level file's stage starts where its player stands, so a wall at the board's centre is no
+// fault there; the start passed in is checked instead, and the player is put on it.
+TEST(StageSolver, DecoderChecksTheStartItIsGiven) {
+  // Column 12: wall at the centre (row 10), floor below it, then the pieces.
+  const std::string column = "1" + std::string("000000000") + "10" + "575722" + "01";
+  const std::string layout = "ZZZZZZZZZF" + column + "ZZZZZZZZZF";
+  ASSERT_EQ(Rules::ExpandLayout(layout).size(), 500u);
+  Rules::Stage stage;
+  std::string why;
+  EXPECT_FALSE(Rules::DecodeStage(layout, stage, &why));
+  EXPECT_EQ(why, "start is not floor or target");
+  const int below = Rules::CellAt(Rules::kStartX, Rules::kStartY + 1);
+  ASSERT_TRUE(Rules::DecodeStage(layout, stage, &why, below)) << why;
+  EXPECT_EQ(stage.Player, below);
+  EXPECT_FALSE(Rules::DecodeStage(layout, stage, &why, Rules::CellAt(0, 0)));
+  EXPECT_EQ(why, "start is not floor or target");
 }
 
 }  // namespace
