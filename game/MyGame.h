@@ -375,6 +375,9 @@ public:
   void LevelFileScreen();
   // Starts play of a proven file stage.
   void PlayFileStage(int level);
+  // Plays FileLevels[level] with an allowance of its least pushes plus the spare, loaded as stage
+  // `stageIndex` of the table (its look and music; outside the table, no record is kept).
+  void StartFileStage(int level, int stageIndex, int leastPushes);
   // The stage loader's part for a file stage: board, start, look and allowance.
   void LoadFileStage();
   // Keeps a solved file stage's pushes as its record.
@@ -413,6 +416,7 @@ public:
   int EditorStrokeX = 0, EditorStrokeY = 0;
   float EditorShowFrames = 0;       // frames the hint key has been held: the best solution plays
   int EditorReturn = kNoScreen;     // the overlay Escape goes back to
+  int EditorTrying = 0;             // 1 while the stage is played from the editor
 
   // The editor's layout: text above the board, keys below, the palette of pieces to its right.
   static constexpr float kEditorTop = 84, kEditorBottom = 40, kEditorMargin = 8;
@@ -443,6 +447,7 @@ public:
   // The board as the best solution leaves it after `pushes` pushes.
   Rules::Stage EditorShownStage(int pushes);
   void DrawEditor(const BoardLayout& layout);
+  void PutDraft();
   void DrawEditorCursor(const BoardLayout& layout);
   void DrawEditorPalette(const BoardLayout& layout);
   // The middle of piece `piece`'s row in the palette.
@@ -451,6 +456,9 @@ public:
   // Writes the draft in the common text format under `name`; the note says how it went.
   bool SaveDraft(const string& name);
   void CopyBuiltInStage(int stage);
+  // Plays the proven draft with the play screen; Escape or the end of play comes back.
+  void TryDraft();
+  void ReturnToEditor();
 
   // ===== Stuck check and warnings (stuck_warning.cpp) =====
   // The position the solver was last asked about, so it is asked again only when a push, undo,

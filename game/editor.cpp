@@ -7,6 +7,7 @@
 
 #include "MyGame.h"
 #include "name_letters.h"
+#include "position.h"
 
 using Piece = StageDraft::Piece;
 
@@ -17,12 +18,15 @@ constexpr int kKeySpace = 32, kKeyMinus = 45, kKeyZero = 48, kKeyNine = 57, kKey
 constexpr int kKeyEscape = 256, kKeyEnter = 257, kKeyBackspace = 259, kKeyDelete = 261;
 constexpr int kKeyRight = 262, kKeyLeft = 263, kKeyDown = 264, kKeyUp = 265, kKeyPadEnter = 335;
 constexpr int kKeyFirstPiece = '1';
-constexpr int kKeyUndo = 'Z', kKeyRedo = 'Y', kKeySave = 'S', kKeyCopy = 'C', kKeyNew = 'N';
+constexpr int kKeyUndo = 'Z', kKeyRedo = 'Y', kKeySave = 'S', kKeyCopy = 'C', kKeyNew = 'N', kKeyTry = 'P';
 constexpr int kKeyYes = 'Y', kKeyNo = 'N';
 // A stage number typed to copy: the table's 0..600.
 constexpr size_t kStageNumberDigits = 3;
 
 constexpr int kPointerLatch = LatchCell::kEditorPointer;
+constexpr const char* kEditorTitle = "Make a Stage";
+// The stage number a tried draft is loaded as: outside the table, so it has no par or record.
+constexpr int kNoTableStage = -1;
 constexpr float kHeld = 0.5f;
 constexpr int kMovesX[4] = {1, -1, 0, 0}, kMovesY[4] = {0, 0, 1, -1};
 constexpr int kArrowKeys[4] = {kKeyRight, kKeyLeft, kKeyDown, kKeyUp};
@@ -59,6 +63,42 @@ void MyGame::LeaveEditor() {
   }
   LockKeys();
   PlaySFX(kSfxSelect, 1);
+}
+
+// ===== Trying the stage =====
+
+void MyGame::TryDraft() {
+  const DraftProver::Answer* proof = EditorProof();
+  if (!proof || proof->Proof.State != LevelProver::Verdict::Solvable) {
+    EditorSay("Only a stage proven solvable can be tried", 1);
+    return;
+  }
+  // The draft becomes the one level of a file of its own, played as a file's level is.
+  Rules::TextLevel level;
+  level.Title = DraftName.empty() ? "not named yet" : DraftName;
+  level.Playable = true;
+  level.Cells = Draft.Cells();
+  level.PlayerX = Draft.StartX();
+  level.PlayerY = Draft.StartY();
+  FileLevels = {level};
+  LevelFilePath = kEditorTitle;
+  EditorTrying = 1;
+  // Loaded as no stage of the table, so neither its par nor its records are anyone's.
+  StartFileStage(0, kNoTableStage, proof->Proof.LeastPushes);
+  Debuglog("Stage editor: trying the stage");
+}
+
+void MyGame::ReturnToEditor() {
+  FlushGame();
+  StopMusic();
+  FileStageActive = 0;
+  EditorTrying = 0;
+  GameMode = kModeMenus;
+  SubScreen = kEditorScreen;
+  GetLev(0, 0);
+  LockKeys();
+  LockForGet();
+  Debuglog("Stage editor: back from trying");
 }
 
 // ===== One frame =====
@@ -102,6 +142,7 @@ void MyGame::EditorKey(int key) {
   if (key == kKeyUndo) Draft.Undo();
   if (key == kKeyRedo) Draft.Redo();
   if (key == kKeyNew) Draft.Replace(StageDraft());
+  if (key == kKeyTry) TryDraft();
   if (key == kKeySave) {
     EditorAt = EditorMode::Naming;
     EditorEntry = DraftName;
@@ -224,9 +265,10 @@ void MyGame::EditorProveStep() {
   const string board = EditorBoardKey();
   if (board != EditorNoteBoard) EditorNote.clear();
   // A board that lacks a part is not searched; the last proof stays for when it is whole again.
-  if (Draft.Missing().empty() && board != DraftPosted) {
+  Rules::Stage stage;
+  if (Draft.Missing().empty() && board != DraftPosted && Draft.ToStage(stage, nullptr)) {
     DraftPosted = board;
-    DraftJob = DraftProof.Post(Draft.ToStage());
+    DraftJob = DraftProof.Post(stage);
   }
   DraftProver::Answer answer;
   if (!DraftProof.Poll(answer)) return;
@@ -264,12 +306,15 @@ string MyGame::EditorVerdict(float* colour) {
 }
 
 Rules::Stage MyGame::EditorShownStage(int pushes) {
-  Rules::Stage stage = Draft.ToStage();
+  Rules::Stage stage;
+  Draft.ToStage(stage, nullptr);
+  Rules::Position at = Rules::StartPosition(stage);
   const int count = std::min(pushes, int(DraftAnswer.Pushes.size()));
   for (int i = 0; i < count; ++i) {
+    // Walking is free: the player goes to where the push starts, then makes it.
     const Rules::PushStep& push = DraftAnswer.Pushes[size_t(i)];
-    stage.Blocks = Rules::MoveBlocks(stage, stage.Blocks, push.Dir);
-    stage.Player = Rules::CellAt(push.X, push.Y) + Rules::kDirStep[push.Dir];
+    at.Board.Player = Rules::CellAt(push.X, push.Y);
+    at = Rules::Play(at, push.Dir).After;
   }
-  return stage;
+  return at.Board;
 }

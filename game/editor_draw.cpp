@@ -41,12 +41,18 @@ void MyGame::EditorPaletteSpot(const BoardLayout& layout, int piece, float& x, f
 }
 
 void MyGame::DrawEditor(const BoardLayout& layout) {
-  const int shown = int(EditorShowFrames / kFramesPerShownPush);
-  const Rules::Stage stage = EditorShowFrames > 0 ? EditorShownStage(shown) : Draft.ToStage();
-  PutStage(stage);
+  // While the hint key is held, the position the best solution has reached; else the draft.
+  int playerCell = Draft.HasStart() ? Rules::CellAt(Draft.StartX(), Draft.StartY()) : -1;
+  if (EditorShowFrames > 0) {
+    const Rules::Stage shown = EditorShownStage(int(EditorShowFrames / kFramesPerShownPush));
+    PutStage(shown);
+    playerCell = shown.Player;
+  } else {
+    PutDraft();
+  }
   // The player stands on the start, or is left out (a row above the board) without one.
-  PlayerX = Draft.HasStart() ? float(Rules::CellX(stage.Player)) : 0;
-  PlayerY = Draft.HasStart() ? float(Rules::CellY(stage.Player)) : -1;
+  PlayerX = playerCell >= 0 ? float(Rules::CellX(playerCell)) : 0;
+  PlayerY = playerCell >= 0 ? float(Rules::CellY(playerCell)) : -1;
   PlayerScreenX = layout.X0 + PlayerX * layout.Cell;
   PlayerScreenY = layout.Y0 + PlayerY * layout.Cell * 0.75f;
   PlayerFrame = kStandingFrame;
@@ -98,6 +104,21 @@ void MyGame::DrawEditor(const BoardLayout& layout) {
   SetSize(kHelpSize);
   SetCol(kTextColour.R, kTextColour.G, kTextColour.B, 1);
   Text(ScreenW / 2, ScreenH / 2 + kPromptH / 4, keys, 1);
+}
+
+// The board store filled from the draft as it stands, which need not be a stage yet.
+void MyGame::PutDraft() {
+  for (int x = 0; x < Rules::kBoardW; ++x) {
+    for (int y = 0; y < Rules::kBoardH; ++y) {
+      float* cell = CellAt(x, y);
+      const Piece piece = Draft.At(x, y);
+      for (int f = 0; f < kCellFloats; ++f) cell[f] = 0;
+      if (piece == Piece::Wall) cell[kCellKind] = kKindWall;
+      if (piece == Piece::Block || piece == Piece::BlockOnTarget) cell[kCellKind] = kKindBlock;
+      if (piece == Piece::Target || piece == Piece::BlockOnTarget) cell[kCellFloor] = kFloorTarget;
+      if (piece == Piece::Hole) cell[kCellFloor] = kFloorHole;
+    }
+  }
 }
 
 // A yellow frame round the cell the keys paint.

@@ -91,14 +91,18 @@ void MyGame::PlayFileStage(int level) {
   if (level < 0 || level >= int(FileLevels.size()) || !FileLevels[size_t(level)].Playable ||
       proof.State != LevelProver::Verdict::Solvable)
     return;
+  StartFileStage(level, level, proof.LeastPushes);
+}
+
+void MyGame::StartFileStage(int level, int stageIndex, int leastPushes) {
   FlushGame();
   FileStageActive = 1;
   FileStageLevel = level;
-  FileAllowance = proof.LeastPushes + kFileSparePushes;
+  FileAllowance = leastPushes + kFileSparePushes;
   // No level record: skip is never offered and the grid's progress is left alone.
   CurrentLevel = -1;
   StageInLevel = kStagesPerLevel - 1;
-  GetLev(level, 1);
+  GetLev(stageIndex, 1);
   SubScreen = kNoScreen;
   GameMode = kModePlaying;
   LockKeys();
@@ -108,13 +112,16 @@ void MyGame::LoadFileStage() {
   const Rules::TextLevel& level = FileLevels[size_t(FileStageLevel)];
   PushBudget = FileAllowance;
   PushesLeft = FileAllowance;
-  DecodeLayout(level.Cells);
+  // Decoded with its own start, which need not be the board's centre.
+  Rules::Stage stage;
+  if (Rules::DecodeStage(level.Cells, stage, nullptr, Rules::CellAt(level.PlayerX, level.PlayerY))) PutStage(stage);
   PlayerX = float(level.PlayerX);
   PlayerY = float(level.PlayerY);
 }
 
 void MyGame::FileStageStep() {
-  if (FileStageActive == 0 || SolvedTimer != 1) return;
+  // A stage tried from the editor is in no file yet: it keeps no record.
+  if (FileStageActive == 0 || EditorTrying != 0 || SolvedTimer != 1) return;
   if (Records.Solved(LevelFileHash, int(FileLevels.size()), FileStageLevel, PushBudget - PushesLeft))
     RecordsSavePending = 1;
 }

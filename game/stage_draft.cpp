@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "layout.h"
 #include "name_letters.h"
 
 using Piece = StageDraft::Piece;
@@ -146,7 +147,13 @@ std::string StageDraft::Cells() const {
   return cells;
 }
 
-Rules::Stage StageDraft::ToStage() const { return Rules::StageFromCells(Cells(), StartX(), StartY()); }
+bool StageDraft::ToStage(Rules::Stage& stage, std::string* why) const {
+  if (!HasStart()) {
+    if (why) *why = "no player start";
+    return false;
+  }
+  return Rules::DecodeStage(Cells(), stage, why, Rules::CellAt(StartX(), StartY()));
+}
 
 void StageDraft::MarkSaved() {
   SavedCells = Now.Cells;

@@ -53,9 +53,11 @@ class StageDraft {
   // What the stage lacks before it can be proven ("3 of 4 blocks", "no player start"), joined
   // by ", "; empty when it has four blocks, four targets and a start.
   std::string Missing() const;
-  // The cell codes, column by column, as the rules' stage reading takes them.
+  // The cell codes, column by column, as a layout expands them.
   std::string Cells() const;
-  Rules::Stage ToStage() const;
+  // The stage through the rules' one decoder, with the player on the start; false, with the
+  // reason, while a part is missing.
+  bool ToStage(Rules::Stage& stage, std::string* why) const;
   bool CanUndo() const { return !UndoStack.empty(); }
   bool CanRedo() const { return !RedoStack.empty(); }
   // Edits since the draft was last marked saved.

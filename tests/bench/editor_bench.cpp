@@ -31,11 +31,17 @@ StageDraft Copied(int s) {
   return draft;
 }
 
+Rules::Stage StageOf(const StageDraft& draft) {
+  Rules::Stage stage;
+  draft.ToStage(stage, nullptr);
+  return stage;
+}
+
 const std::vector<int>& HardestStages() {
   static const std::vector<int> hardest = [] {
     std::vector<std::pair<size_t, int>> effort;
     for (int s = 0; s < kStageCount; ++s)
-      effort.push_back({Rules::Solve(Copied(s).ToStage(), kStageTable[s].Allowance).StatesVisited, s});
+      effort.push_back({Rules::Solve(StageOf(Copied(s)), kStageTable[s].Allowance).StatesVisited, s});
     std::sort(effort.rbegin(), effort.rend());
     std::vector<int> found;
     for (int i = 0; i < kHardest; ++i) found.push_back(effort[size_t(i)].second);
@@ -67,7 +73,7 @@ void BM_VerdictAfterOneCellEdit(benchmark::State& state) {
         draft.Paint(x, y, Piece::Wall);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        const uint32_t job = prover.Post(draft.ToStage());
+        const uint32_t job = prover.Post(StageOf(draft));
         DraftProver::Answer answer;
         while (!(prover.Poll(answer) && answer.Job == job)) std::this_thread::sleep_for(std::chrono::microseconds(200));
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

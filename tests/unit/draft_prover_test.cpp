@@ -19,7 +19,9 @@ Rules::Stage FromText(const char* text) {
   StageDraft draft;
   std::string name;
   EXPECT_TRUE(draft.StartFromText(text, name, nullptr));
-  return draft.ToStage();
+  Rules::Stage stage;
+  EXPECT_TRUE(draft.ToStage(stage, nullptr));
+  return stage;
 }
 
 // One push right puts every block on the target beside it.

@@ -27,12 +27,21 @@ class Editor : public ScreenDriver {
     game.DraftName.clear();
     game.DraftPath.clear();
     game.EditorPiece = 0;
+    game.EditorTrying = game.FileStageActive = 0;
     game.OpenEditor(MyGame::kNoScreen);
     Frame();
   }
   // The canvas point of a cell's middle.
   float CellX(int x) { return game.EditorLayout().X0 + game.EditorLayout().Cell * float(x); }
   float CellY(int y) { return game.EditorLayout().Y0 + game.EditorLayout().Cell * 0.75f * float(y); }
+  // Frames until the verdict for the board on screen is in (a minute at most).
+  void AwaitProof() {
+    for (int i = 0; i < 60000 && !game.EditorProof(); ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(game.EditorProof(), nullptr);
+  }
   void Drag(int x0, int y0, int x1, int y1, int button) {
     ASys.Devices.MouseButtons[button] = 1;
     PointerAt(CellX(x0), CellY(y0));
@@ -106,10 +115,8 @@ TEST_F(Editor, TheVerdictFollowsTheBoardAfterEachEdit) {
   std::string name;
   ASSERT_TRUE(game.Draft.StartFromText(kOnePush, name, nullptr));
   const auto verdict = [&] {
-    for (int i = 0; i < 6000 && game.EditorVerdict(nullptr) == "Proving..."; ++i) {
-      Frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    Frame();
+    if (game.Draft.Missing().empty()) AwaitProof();
     return game.EditorVerdict(nullptr);
   };
   EXPECT_EQ(verdict(), "Least 1 push - allowance 3");
@@ -201,4 +208,49 @@ TEST_F(Editor, LeavingWithUnsavedChangesAsksFirst) {
   Press(256);
   Press('Y');
   EXPECT_EQ(game.SubScreen, MyGame::kNoScreen);
+}
+
+TEST_F(Editor, TryingPlaysTheStageAndComesBackWithTheHistory) {
+  std::string name;
+  ASSERT_TRUE(game.Draft.StartFromText(kOnePush, name, nullptr));
+  game.Draft.Paint(10, 9, Piece::Wall);
+  AwaitProof();
+  Press('P');
+  ASSERT_EQ(game.GameMode, MyGame::kModePlaying);
+  EXPECT_EQ(game.SubScreen, MyGame::kNoScreen);
+  EXPECT_EQ(game.PushesLeft, 3) << "the allowance the editor announced";
+  EXPECT_EQ(game.PlayerX, 10) << "the draft's own start";
+  EXPECT_EQ(game.PlayerY, 8);
+  Press(kEscapeKey);
+  EXPECT_EQ(game.SubScreen, MyGame::kEditorScreen);
+  EXPECT_EQ(game.GameMode, MyGame::kModeMenus);
+  ASSERT_TRUE(game.Draft.Undo()) << "the history is intact";
+  EXPECT_EQ(game.Draft.At(10, 9), Piece::Floor);
+  game.Draft.Redo();
+
+  // Solved, the stage celebrates and play comes back to the editor, keeping no record.
+  AwaitProof();
+  Press('P');
+  ASSERT_EQ(game.GameMode, MyGame::kModePlaying);
+  Press(kRightKey);
+  for (int i = 0; i < 5000 && game.SubScreen != MyGame::kEditorScreen; ++i) Frame();
+  EXPECT_EQ(game.SubScreen, MyGame::kEditorScreen);
+  for (int s = 0; s < kStageCount; ++s) ASSERT_EQ(game.StageRecords[s].Fewest, MyGame::kUnsolved) << "stage " << s;
+}
+
+TEST_F(Editor, HoldingTheHintKeyPlaysTheBestSolutionOnTheBoard) {
+  game.SetKey(MyGame::kHintKey, 'H');
+  std::string name;
+  ASSERT_TRUE(game.Draft.StartFromText(kOnePush, name, nullptr));
+  AwaitProof();
+  // The level's first block stands at (11, 8), its target at (12, 8).
+  EXPECT_EQ(game.CellAt(11, 8)[MyGame::kCellKind], MyGame::kKindBlock);
+  Hold('H');
+  for (int i = 0; i < 1000 && game.CellAt(12, 8)[MyGame::kCellKind] != MyGame::kKindBlock; ++i) Frame();
+  EXPECT_EQ(game.CellAt(12, 8)[MyGame::kCellKind], MyGame::kKindBlock) << "the push was shown";
+  EXPECT_EQ(game.PlayerX, 11) << "the player where the push took it";
+  Release('H');
+  Frame();
+  EXPECT_EQ(game.CellAt(11, 8)[MyGame::kCellKind], MyGame::kKindBlock) << "let go, the board is the draft again";
+  EXPECT_EQ(game.Draft.At(11, 8), Piece::Block) << "showing edits nothing";
 }

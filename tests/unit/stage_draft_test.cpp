@@ -183,7 +183,8 @@ TEST(StageDraft, ACopiedBuiltInStageIsTheStageTheDecoderReads) {
     d.StartFromCells(Rules::ExpandLayout(kStageTable[s].Layout), Rules::kStartX, Rules::kStartY);
     Rules::Stage decoded;
     ASSERT_TRUE(Rules::DecodeStage(kStageTable[s].Layout, decoded, nullptr));
-    const Rules::Stage drawn = d.ToStage();
+    Rules::Stage drawn;
+    ASSERT_TRUE(d.ToStage(drawn, nullptr)) << "stage " << s;
     EXPECT_EQ(d.Missing(), "") << "stage " << s;
     EXPECT_EQ(Rules::DrawStage(drawn), Rules::DrawStage(decoded)) << "stage " << s;
     EXPECT_FALSE(d.Changed());
