@@ -41,9 +41,9 @@ class LevelProver {
   Result ResultOf(int index) const;
   bool Done() const;
 
-  // One proof, on the calling thread, keeping at most `maxStates`. A stage without four blocks
-  // and four targets is not searched and stays undecided.
-  static Result Prove(const Rules::Stage& stage, size_t maxStates = kMaxStates);
+  // One proof, on the calling thread, keeping at most `maxStates` and searching at most
+  // `maxPushes`. A stage without four blocks and four targets is not searched and stays undecided.
+  static Result Prove(const Rules::Stage& stage, size_t maxStates = kMaxStates, int maxPushes = kMaxPushes);
 
  private:
   void Run();

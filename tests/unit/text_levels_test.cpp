@@ -236,6 +236,10 @@ TEST(TextLevels, OnlyAnExhaustedSearchCallsALevelUnsolvable) {
   EXPECT_EQ(bounded.State, LevelProver::Verdict::Undecided);
   EXPECT_GT(bounded.NoneWithin, 0);
   EXPECT_LT(bounded.NoneWithin, proven.LeastPushes);
+  // Searched to 27 pushes only, the level is not proven either way.
+  const LevelProver::Result shallow = LevelProver::Prove(level.Board, LevelProver::kMaxStates, 27);
+  EXPECT_EQ(shallow.State, LevelProver::Verdict::Undecided);
+  EXPECT_EQ(shallow.NoneWithin, 27);
 
   Rules::SearchLimits limits;
   limits.MaxPushes = 27;
