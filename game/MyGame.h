@@ -514,6 +514,8 @@ public:
   // solve never improves an own record.
   void RecordSolve(int stage, int pushes, int helped);
   bool SolvedAtPar(int stage) const;
+  // The par of the stage in play: a file stage's own least pushes, else the built-in stage's.
+  int ParInPlay() const;
   // Stages of a level solved at par without help, 0..4.
   int LevelStagesAtPar(int level) const;
   // Reads the records file; a missing or damaged one leaves the records empty.
@@ -571,6 +573,9 @@ public:
   // The hint's line in the play display, or "" for none.
   string HintLine();
   void LogHint();
+  // Where the hint's arrow stands, the padded cell of the block to push, and the way it points;
+  // false while no arrow is shown. DrawHint draws the arrow there.
+  bool HintArrow(int& block, int& dir);
   void DrawHint(const BoardLayout& layout);
 
   // ===== Redo (redo.cpp) =====

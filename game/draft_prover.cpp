@@ -58,7 +58,7 @@ DraftProver::Answer DraftProver::Prove(const Rules::Stage& stage, const std::ato
     answer.Pushes = std::move(quick.Pushes);
     return answer;
   }
-  answer.Proof = LevelProver::Prove(stage, cancel);
+  answer.Proof = LevelProver::Prove(stage, LevelProver::kMaxStates, LevelProver::kMaxPushes, cancel);
   if (answer.Proof.State == LevelProver::Verdict::Solvable)
     answer.Pushes = SolveWithin(stage, answer.Proof.LeastPushes, cancel).Pushes;
   return answer;

@@ -80,6 +80,7 @@ void MyGame::TryDraft() {
   level.Cells = Draft.Cells();
   level.PlayerX = Draft.StartX();
   level.PlayerY = Draft.StartY();
+  Draft.ToStage(level.Board, nullptr);
   FileLevels = {level};
   LevelFilePath = kEditorTitle;
   EditorTrying = 1;
@@ -301,7 +302,7 @@ string MyGame::EditorVerdict(float* colour) {
       return fstr("Least %i %s - allowance %i", proof.LeastPushes, proof.LeastPushes == 1 ? "push" : "pushes",
                   proof.LeastPushes + kFileSparePushes);
     case LevelProver::Verdict::Unsolvable: paint(255, 130, 110); return "Unsolvable";
-    default: paint(255, 190, 120); return "Not proven: too hard to search";
+    default: paint(255, 190, 120); return fstr("Not proven - none in %i pushes", proof.NoneWithin);
   }
 }
 

@@ -127,17 +127,27 @@ void MyGame::LogHint() {
   fflush(stdout);
 }
 
+bool MyGame::HintArrow(int& block, int& dir) {
+  if (HintShown == 0 || PlaybackOn() || !SolverAnswered() || SolverAnswer.Now != SearchWorker::Verdict::Solvable ||
+      SolverAnswer.Pushes.empty()) {
+    return false;
+  }
+  // The next push is the first of the solution from here.
+  const Rules::PushStep& push = SolverAnswer.Pushes.front();
+  dir = push.Dir;
+  block = Rules::CellAt(push.X, push.Y) + Rules::kDirStep[dir];
+  return true;
+}
+
 // ===== Drawing =====
 
 void MyGame::DrawHint(const BoardLayout& layout) {
-  if (HintShown == 0 || PlaybackOn() || !SolverAnswered() || SolverAnswer.Now != SearchWorker::Verdict::Solvable ||
-      SolverAnswer.Pushes.empty()) {
-    return;
-  }
-  const Rules::PushStep& push = SolverAnswer.Pushes[0];
+  int block = 0, dir = 0;
+  if (!HintArrow(block, dir)) return;
   const Rules::Stage stage = LiveStage();
+  const int pushFrom = block - Rules::kDirStep[dir];
   std::vector<int> walk;
-  Rules::WalkPath(stage, stage.Player, Rules::CellAt(push.X, push.Y), walk);
+  Rules::WalkPath(stage, stage.Player, pushFrom, walk);
   const float c = layout.Cell;
   const auto centreX = [&](float x) { return x * c + layout.X0; };
   const auto centreY = [&](float y) { return layout.Y0 + c * 0.75f * y; };
@@ -154,9 +164,9 @@ void MyGame::DrawHint(const BoardLayout& layout) {
     Circle(centreX(x), centreY(y), c * kTrailDot);
   }
   // The arrow on the block, pointing the way it is to be pushed.
-  const float ax = centreX(float(push.X + Rules::kDirX[push.Dir]));
-  const float ay = centreY(float(push.Y + Rules::kDirY[push.Dir])) - c * kArrowLift;
-  SetRot(90.0f * push.Dir);
+  const float ax = centreX(float(Rules::CellX(block)));
+  const float ay = centreY(float(Rules::CellY(block))) - c * kArrowLift;
+  SetRot(90.0f * dir);
   SetCol(kOutline, kOutline, kOutline);
   Tri(ax, ay, c * kArrowSize * kOutlineGrow, c * kArrowSize * kOutlineGrow);
   SetCol(kHintR, kHintG, kHintB);

@@ -53,8 +53,7 @@ bool MyGame::OpenLevelFile(const string& path) {
   std::vector<Rules::Stage> stages;
   for (const Rules::TextLevel& level : FileLevels) {
     // A level that is no stage gets an empty board, which the prover leaves unsearched.
-    stages.push_back(level.Playable ? Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY)
-                                    : Rules::Stage{});
+    stages.push_back(level.Playable ? level.Board : Rules::Stage{});
   }
   Prover.Start(std::move(stages));
   FilePage = 1;
@@ -109,14 +108,7 @@ void MyGame::StartFileStage(int level, int stageIndex, int leastPushes) {
 }
 
 void MyGame::LoadFileStage() {
-  const Rules::TextLevel& level = FileLevels[size_t(FileStageLevel)];
-  PushBudget = FileAllowance;
-  PushesLeft = FileAllowance;
-  // Decoded with its own start, which need not be the board's centre.
-  Rules::Stage stage;
-  if (Rules::DecodeStage(level.Cells, stage, nullptr, Rules::CellAt(level.PlayerX, level.PlayerY))) PutStage(stage);
-  PlayerX = float(level.PlayerX);
-  PlayerY = float(level.PlayerY);
+  ShowPosition(Rules::StartPosition(FileLevels[size_t(FileStageLevel)].Board, FileAllowance));
 }
 
 void MyGame::FileStageStep() {

@@ -152,7 +152,9 @@ void MyGame::LevelFileScreen() {
       switch (proof.State) {
         case LevelProver::Verdict::Waiting: colour = kWaitingColour, verdict = "Proving..."; break;
         case LevelProver::Verdict::Unsolvable: colour = kUnsolvableColour, verdict = "Unsolvable"; break;
-        case LevelProver::Verdict::Undecided: colour = kRefusedColour, verdict = "Too hard to prove"; break;
+        case LevelProver::Verdict::Undecided:
+          colour = kRefusedColour, verdict = fstr("Not proven - none in %i pushes", proof.NoneWithin);
+          break;
         case LevelProver::Verdict::Solvable:
           colour = kProvenColour;
           verdict = best > 0 ? fstr("Solved in %i - least %i", best, proof.LeastPushes)

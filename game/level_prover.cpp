@@ -2,15 +2,17 @@
 // found, so the level list fills in while the rest are still being searched.
 #include "level_prover.h"
 
+#include <algorithm>
 #include <utility>
 
-LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, const std::atomic<bool>* cancel) {
+LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStates, int maxPushes,
+                                       const std::atomic<bool>* cancel) {
   // The search packs exactly four blocks; anything else is no stage and is left unsearched.
   if (stage.Blocks.size() != size_t(Rules::kBlockCount) || stage.Targets.size() != size_t(Rules::kBlockCount))
     return Result{Verdict::Undecided, -1};
   Rules::SearchLimits limits;
-  limits.MaxPushes = kMaxPushes;
-  limits.MaxStates = kMaxStates;
+  limits.MaxPushes = maxPushes;
+  limits.MaxStates = maxStates;
   limits.PruneByDistance = true;
   limits.Cancel = cancel;
   const Rules::Exploration ex = Rules::Explore(stage, limits);
@@ -18,9 +20,13 @@ LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, const std::ato
   if (ex.GoalIndex >= 0) {
     r.State = Verdict::Solvable;
     r.LeastPushes = ex.Depth[size_t(ex.GoalIndex)];
+  } else if (ex.Exhausted) {
+    r.State = Verdict::Unsolvable;
   } else {
-    // Only a search that ran out of states leaves the question open.
-    r.State = ex.Complete ? Verdict::Unsolvable : Verdict::Undecided;
+    // A search that reached its push limit ruled out every solution within it; one cut by its
+    // state bound, breadth first, every solution shorter than the deepest position it kept.
+    r.State = Verdict::Undecided;
+    r.NoneWithin = ex.Complete ? maxPushes : ex.Depth.empty() ? 0 : std::max(0, int(ex.Depth.back()) - 1);
   }
   return r;
 }
@@ -49,7 +55,7 @@ void LevelProver::Wait() {
 
 void LevelProver::Run() {
   for (size_t i = 0; i < Stages.size() && !Cancel; ++i) {
-    const Result r = Prove(Stages[i], &Cancel);
+    const Result r = Prove(Stages[i], kMaxStates, kMaxPushes, &Cancel);
     std::lock_guard<std::mutex> lock(Guard);
     Results[i] = r;
   }

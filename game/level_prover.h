@@ -12,13 +12,17 @@
 
 class LevelProver {
  public:
+  // Solvable: its least pushes are known. Unsolvable: every position the level can reach was
+  // searched and none is solved. Undecided: the search hit its bound first, and only proved that
+  // no solution has fewer than NoneWithin pushes.
   enum class Verdict { Waiting, Solvable, Unsolvable, Undecided };
   struct Result {
     Verdict State = Verdict::Waiting;
     int LeastPushes = -1;
+    int NoneWithin = 0;
   };
-  // Pushes searched: least pushes plus the two spare must stay below the 30 undo slots.
-  static constexpr int kMaxPushes = 27;
+  // Pushes a proof may reach, the most a search state records; far beyond any level that fits.
+  static constexpr int kMaxPushes = 250;
   // The bound on one proof: a search that would keep more states ends undecided. Each state
   // costs about 25 bytes, and 2 million take a second or two of one core.
   static constexpr size_t kMaxStates = 2000000;
@@ -37,9 +41,11 @@ class LevelProver {
   Result ResultOf(int index) const;
   bool Done() const;
 
-  // One proof, on the calling thread. A stage without four blocks and four targets is not
-  // searched and stays undecided, as does one whose cancel flag is set while it is searched.
-  static Result Prove(const Rules::Stage& stage, const std::atomic<bool>* cancel = nullptr);
+  // One proof, on the calling thread, keeping at most `maxStates` and searching at most
+  // `maxPushes`. A stage without four blocks and four targets is not searched and stays
+  // undecided, as does one whose cancel flag is set while it is searched.
+  static Result Prove(const Rules::Stage& stage, size_t maxStates = kMaxStates, int maxPushes = kMaxPushes,
+                      const std::atomic<bool>* cancel = nullptr);
 
  private:
   void Run();

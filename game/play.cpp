@@ -277,7 +277,8 @@ void MyGame::StageSolvedStep() {
     const int reached = last ? kLevelComplete : StageInLevel + 1;
     if (LessonRoom < 0) {
       if (LevelProgress() < reached) SetLevelProgress(reached);
-      RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
+      // A file stage's record is the play records' (FileStageStep), never a built-in stage's.
+      if (FileStageActive == 0) RecordSolve(StageIndex, PushBudget - PushesLeft, StageHelped);
       SaveProgress();
       Debuglog(fstr("Stage %i of level %i solved", StageInLevel + 1, CurrentLevel));
     }

@@ -49,6 +49,11 @@ void MyGame::RecordSolve(int stage, int pushes, int helped) {
   RecordsPending = 1;
 }
 
+int MyGame::ParInPlay() const {
+  if (FileStageActive != 0) return Prover.ResultOf(FileStageLevel).LeastPushes;
+  return StageIndex >= 0 && StageIndex < kStageCount ? StagePar[StageIndex] : kUnsolved;
+}
+
 bool MyGame::SolvedAtPar(int stage) const {
   if (stage < 0 || stage >= kStageCount) return false;
   const StageRecord& record = StageRecords[stage];
@@ -67,7 +72,7 @@ int MyGame::LevelStagesAtPar(int level) const {
 void MyGame::DrawStageRecord() {
   if (SolvedTimer <= 0 || LessonRoom >= 0 || F2Toggle != 0) return;
   const int used = PushBudget - PushesLeft;
-  const int par = StageIndex >= 0 && StageIndex < kStageCount ? StagePar[StageIndex] : kUnsolved;
+  const int par = ParInPlay();
   const string line = par >= 0 ? fstr("%i pushes - par %i", used, par) : fstr("%i pushes", used);
   const float* colour = par >= 0 && used <= par ? kAtParColour : kOverParColour;
   const float y = ScreenH * kRecordLineY;

@@ -108,8 +108,10 @@ namespace {
 
 // Pushes a block still needs at the least to reach its nearest target: a push moves every block
 // at most one cell, and blocks cross any cell that is not a wall.
+// A block that no target can be reached from, whatever the pushes left.
+constexpr uint8_t kFar = 255;
+
 std::vector<uint8_t> TargetDistances(const Stage& stage) {
-  constexpr uint8_t kFar = 255;
   std::vector<uint8_t> far(kPadCells, kFar);
   std::vector<int> queue;
   for (const int t : stage.Targets) {
@@ -168,13 +170,17 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
 
   int moved[kBlockCount] = {};
   int labels[kBlockCount] = {};
+  bool cut = false;
   for (size_t at = 0; at < ex.Keys.size(); ++at) {
     if (limits.Cancel && at % kCancelCheckStates == 0 && limits.Cancel->load(std::memory_order_relaxed)) return ex;
     const int depth = ex.Depth[at];
-    if (depth >= limits.MaxPushes) continue;
     int label = 0;
     UnpackKey(ex.Keys[at], blocks, label);
     if (label == kFallenLabel) continue;
+    if (depth >= limits.MaxPushes) {
+      cut = true;
+      continue;
+    }
     ws.MarkBlocks(blocks);
     ws.Flood(label);
     // Where a push can start in each direction, found while the region is still marked: a push
@@ -196,7 +202,12 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
       if (count == 0) continue;
       const int step = kDirStep[dir];
       MoveMarkedBlocks(stage, ws, blocks, dir, moved);
-      if (prune && depth + 1 + PushesStillNeeded(distance, moved) > limits.MaxPushes) continue;
+      const int needed = prune ? PushesStillNeeded(distance, moved) : 0;
+      if (depth + 1 + needed > limits.MaxPushes) {
+        // A block cut off from every target is dead at any push limit; anything else was cut by it.
+        cut = cut || needed < kFar;
+        continue;
+      }
       ws.MarkBlocks(moved);
       const bool solved = StateKey(moved, 0) == goalKey;
       // The player ends where the pushed block stood; starts that end in one region give one
@@ -237,6 +248,7 @@ Exploration Explore(const Stage& stage, const SearchLimits& limits) {
     }
   }
   ex.Complete = true;
+  ex.Exhausted = !cut;
   return ex;
 }
 

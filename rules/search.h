@@ -63,6 +63,9 @@ struct Exploration {
   std::vector<std::pair<uint32_t, uint32_t>> Edges;
   int64_t GoalIndex = -1;  // first solved state, or -1
   bool Complete = false;   // every state within MaxPushes was expanded
+  // Complete, and no state was left unexpanded for the push limit or pruning: every position
+  // the stage can reach was searched, so without a goal the stage has no solution at all.
+  bool Exhausted = false;
 };
 
 Exploration Explore(const Stage& stage, const SearchLimits& limits);

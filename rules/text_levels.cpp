@@ -3,6 +3,9 @@
 #include "text_levels.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "layout.h"
 
 namespace Rules {
 
@@ -19,10 +22,29 @@ bool IsBlankLine(const std::string& line) {
   return line.find_first_not_of(" \t") == std::string::npos;
 }
 
-// A board row starts, after any indent, with a level character; other lines are text.
+constexpr const char* kLevelCharacters = "#@$.*+^ -_\t";
+
+// A board row holds level characters only, a wall among them (so one that starts with '-' or '_'
+// floor is a row too), or lies between walls, so that a stray character is reported, not taken
+// for text. Other lines are text.
 bool IsBoardRow(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t"), last = line.find_last_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const bool walled = last > first && line[first] == '#' && line[last] == '#';
+  return walled || (line.find('#') != std::string::npos && line.find_first_not_of(kLevelCharacters) == std::string::npos);
+}
+
+// The value of a "Key:" line (any case), or false when the line is not one.
+bool KeyedLine(const std::string& line, const std::string& key, std::string& value) {
   const size_t first = line.find_first_not_of(" \t");
-  return first != std::string::npos && std::string("#@$.*+^").find(line[first]) != std::string::npos;
+  if (first == std::string::npos || line.size() < first + key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(line[first + i])) != std::tolower(static_cast<unsigned char>(key[i]))) return false;
+  }
+  value = line.substr(first + key.size());
+  const size_t a = value.find_first_not_of(" \t"), b = value.find_last_not_of(" \t");
+  value = a == std::string::npos ? "" : value.substr(a, b - a + 1);
+  return true;
 }
 
 std::string TitleOf(const std::string& line) {
@@ -38,7 +60,7 @@ void Judge(TextLevel& level) {
   for (const std::string& r : level.Rows) w = std::max(w, int(r.size()));
   for (const std::string& r : level.Rows) {
     for (const char c : r) {
-      if (std::string("#@$.*+^ -_\t").find(c) == std::string::npos) {
+      if (std::string(kLevelCharacters).find(c) == std::string::npos) {
         level.Why = std::string("holds the unknown character '") + c + "'";
         return;
       }
@@ -107,6 +129,8 @@ void Judge(TextLevel& level) {
   } else if (openEdge) {
     // The board's edge is wall; a level open there would change shape.
     level.Why = "is open at the edge of the 25 x 20 board";
+  } else if (!DecodeStage(cells, level.Board, &level.Why, CellAt(level.PlayerX, level.PlayerY))) {
+    level.Why = "cannot be placed: " + level.Why;
   } else {
     level.Playable = true;
     level.Cells = cells;
@@ -117,14 +141,14 @@ void Judge(TextLevel& level) {
 
 std::vector<TextLevel> ParseTextLevels(const std::string& text) {
   std::vector<TextLevel> levels;
-  std::string title;
+  // The text line just above a level names it; "Title:" after a level renames it.
+  std::string lineAbove;
   TextLevel current;
   const auto finish = [&]() {
     if (current.Rows.empty()) return;
     Judge(current);
     levels.push_back(current);
     current = TextLevel{};
-    title.clear();
   };
   size_t start = 0;
   while (start <= text.size()) {
@@ -133,14 +157,23 @@ std::vector<TextLevel> ParseTextLevels(const std::string& text) {
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (IsBoardRow(line) && line.find(';') == std::string::npos) {
-      if (current.Rows.empty()) current.Title = title;
+    if (IsBoardRow(line)) {
+      if (current.Rows.empty()) current.Title = lineAbove;
       current.Rows.push_back(line.substr(0, line.find_last_not_of(" \t") + 1));
       continue;
     }
     finish();
-    // The last comment or text line before a level names it.
-    if (!IsBlankLine(line)) title = TitleOf(line);
+    std::string value;
+    if (!levels.empty() && KeyedLine(line, "Title:", value)) {
+      levels.back().Title = value;
+      lineAbove.clear();
+    } else if (!levels.empty() && KeyedLine(line, "Author:", value)) {
+      levels.back().Author = value;
+      lineAbove.clear();
+    } else {
+      // Prose before the first level, or a blank line, names nothing unless a level follows at once.
+      lineAbove = IsBlankLine(line) ? "" : TitleOf(line);
+    }
     if (end == text.size()) break;
   }
   finish();
@@ -166,25 +199,6 @@ std::string EncodeTextLevel(const std::string& cells, int playerX, int playerY) 
     text += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
   }
   return text;
-}
-
-Stage StageFromCells(const std::string& cells, int playerX, int playerY) {
-  Stage stage;
-  stage.Wall.fill(1);
-  for (int x = 0; x < kBoardW; ++x) {
-    for (int y = 0; y < kBoardH; ++y) {
-      const size_t at = size_t(x * kBoardH + y);
-      const char c = at < cells.size() ? cells[at] : kWallCell;
-      const int cell = CellAt(x, y);
-      stage.Wall[size_t(cell)] = c == kWallCell;
-      stage.Target[size_t(cell)] = c == kTargetCell || c == kBlockOnTargetCell;
-      stage.Hole[size_t(cell)] = c == kHoleCell;
-      if (c == kBlockCell || c == kBlockOnTargetCell) stage.Blocks.push_back(cell);
-      if (stage.Target[size_t(cell)]) stage.Targets.push_back(cell);
-    }
-  }
-  stage.Player = CellAt(playerX, playerY);
-  return stage;
 }
 
 uint64_t ContentHash(const std::string& text) {

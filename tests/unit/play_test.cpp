@@ -24,6 +24,7 @@
 #include "TOLVSys.h"
 #include "layout.h"
 #include "moves.h"
+#include "position.h"
 #include "search.h"
 #include "stages/stage_table.h"
 #include "silent_wav.h"
@@ -908,6 +909,34 @@ TEST_F(HelpTest, FollowingTheHintPushByPushSolvesTheStage) {
     EXPECT_EQ(game.HintLine(), "") << "a push hides the hint of the position it left";
   }
   EXPECT_GT(game.SolvedTimer, 0) << "five hinted pushes solve stage 0 (least pushes 5)";
+}
+
+// The arrow stands on the block that the first push of the solver's best solution moves, found
+// here by the rules apart from the worker: at the start of stage 0 and after a push of the hint.
+TEST_F(HelpTest, TheHintArrowIsOnTheBlockTheSolversFirstPushMoves) {
+  for (int push = 0; push < 2; ++push) {
+    Tap({kHintKey});
+    AwaitAnswer();
+    const Rules::Stage now = game.LiveStage();
+    const Rules::Solution best = Rules::Solve(now, game.PushesLeft);
+    ASSERT_FALSE(best.Pushes.empty());
+    const Rules::PushStep first = best.Pushes.front();
+    Rules::Position from = Rules::StartPosition(now, game.PushesLeft);
+    from.Board.Player = Rules::CellAt(first.X, first.Y);
+    const Rules::Turn turn = Rules::Play(from, first.Dir);
+    ASSERT_TRUE(turn.Pushed);
+    // The block the player leans on is the one beside the push's start that moved.
+    int leanedOn = -1;
+    for (const Rules::BlockMove& m : turn.Moved)
+      if (m.From == from.Board.Player + Rules::kDirStep[first.Dir]) leanedOn = m.From;
+    ASSERT_GE(leanedOn, 0);
+    int block = 0, dir = 0;
+    ASSERT_TRUE(game.HintArrow(block, dir)) << "push " << push;
+    EXPECT_EQ(block, leanedOn) << "push " << push;
+    EXPECT_EQ(dir, first.Dir) << "push " << push;
+    WalkTo(first.X, first.Y);
+    Tap({kDirKeys[first.Dir]});
+  }
 }
 
 TEST_F(HelpTest, FromALostPositionTheHintCountsTheUndosBack) {

@@ -14,6 +14,10 @@
 
 #include "MyGame.h"
 #include "TOLVSys.h"
+#include "layout.h"
+#include "level_fixtures.h"
+#include "search.h"
+#include "solution_steps.h"
 #include "silent_wav.h"
 #include "temp_folder.h"
 
@@ -294,6 +298,8 @@ TEST_F(PlayYourWay, AFileStageIsProvenPlayedAndRecordedApartFromTheLevelGrid) {
     game.PlayFileStage(refused);
     EXPECT_EQ(game.GameMode, MyGame::kModeMenus) << "level " << refused << " cannot be played";
   }
+  const MyGame::StageRecord builtIn = game.StageRecords[0];
+  game.RecordsPending = 0;
   game.PlayFileStage(0);
   ASSERT_EQ(game.GameMode, MyGame::kModePlaying);
   EXPECT_EQ(game.PushesLeft, 1 + MyGame::kFileSparePushes);
@@ -308,12 +314,82 @@ TEST_F(PlayYourWay, AFileStageIsProvenPlayedAndRecordedApartFromTheLevelGrid) {
   EXPECT_EQ(game.Records.Best(game.LevelFileHash, 0), 1);
   EXPECT_EQ(game.RecordsSavePending, 1);
   EXPECT_EQ(game.StagesCleared(), 0) << "the level grid's progress is left alone";
+  // Level 0 of the file is no built-in stage 0 (par 5): its par is its own, its record the file's.
+  EXPECT_EQ(game.ParInPlay(), 1);
+  EXPECT_EQ(game.StageRecords[0].Fewest, builtIn.Fewest) << "built-in stage 0's record is left alone";
+  EXPECT_EQ(game.StageRecords[0].Helped, builtIn.Helped);
+  EXPECT_EQ(game.RecordsPending, 0);
 
   testing::internal::CaptureStdout();
   game.LoadMenu();
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(game.SubScreen, MyGame::kFileScreen) << "back to the file's list";
   EXPECT_EQ(game.FileStageActive, 0);
+}
+
+// Opens a file of the given levels, proves them and starts playing level `level`.
+void OpenAndPlay(MyGame& game, const std::string& path, const std::string& text, int level) {
+  std::ofstream(path) << text;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(game.OpenLevelFile(path));
+  game.Prover.Wait();
+  game.PlayFileStage(level);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(game.GameMode, MyGame::kModePlaying);
+  game.LockKeys();
+}
+
+TEST_F(PlayYourWay, AFileLevelWithAWallAtTheBoardCentrePlaysItsOwnBoard) {
+  OpenAndPlay(game, Folder()->Path + "/centre.txt", kWallAtTheCentre, 0);
+  const Rules::TextLevel& level = game.FileLevels[0];
+  EXPECT_EQ(game.isAt(Rules::kStartX, Rules::kStartY), MyGame::kKindWall);
+  EXPECT_EQ(Player(), Cell(level.PlayerX, level.PlayerY));
+  EXPECT_EQ(Rules::EncodeLayout(game.LiveStage()), Rules::EncodeLayout(level.Board)) << "the file's board, not stage 0's";
+  Frame();
+  EXPECT_EQ(game.StuckWarning(), "");
+  for (int push = 0; push < 3; ++push) {
+    Frame({kRight});
+    Settle();
+    Frame();
+  }
+  EXPECT_GT(game.SolvedTimer, 0);
+}
+
+// A level of more pushes than the built-in table's undo ever held: its solution is played
+// through the keys, every push is undone back to the start, and it is played again to the end.
+TEST_F(PlayYourWay, ALevelOfFortyPushesPlaysToTheEndWithUndo) {
+  OpenAndPlay(game, Folder()->Path + "/long.txt", kLongLevel, 0);
+  const int least = game.Prover.ResultOf(0).LeastPushes;
+  ASSERT_GT(least, 40);
+  EXPECT_EQ(game.PushesLeft, least + MyGame::kFileSparePushes);
+  game.MoveSpeed = MyGame::kSpeedInstant;
+  const Rules::Stage start = game.LiveStage();
+  const std::string steps = Rules::SolutionSteps(start, Rules::Solve(start, least).Pushes);
+  const int keys[4] = {kUp, kRight, kDown, kLeft};
+  const auto play = [&](size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      Frame({keys[Rules::StepDir(steps[i])]});
+      Settle();
+      Frame();
+    }
+  };
+  // All but the last step, then every push undone.
+  play(steps.size() - 1);
+  ASSERT_EQ(game.UndoDepth(), least - 1);
+  EXPECT_EQ(game.SolvedTimer, 0);
+  for (int undo = 0; undo < least - 1; ++undo) {
+    Frame({kUndoKey});
+    Settle();
+    Frame();
+  }
+  EXPECT_EQ(game.UndoDepth(), 0);
+  EXPECT_EQ(game.PushesLeft, least + MyGame::kFileSparePushes);
+  EXPECT_EQ(Rules::EncodeLayout(game.LiveStage()), Rules::EncodeLayout(start));
+  // The walk back to the start is free; the whole solution then plays to the end.
+  game.ShowPosition(game.PlayHistory.Start());
+  play(steps.size());
+  EXPECT_GT(game.SolvedTimer, 0);
+  EXPECT_EQ(game.PushBudget - game.PushesLeft, least);
 }
 
 }  // namespace

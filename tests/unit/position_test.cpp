@@ -18,7 +18,7 @@ Rules::Position Room(const std::string& rows, int allowance = Rules::kNoAllowanc
   const std::vector<Rules::TextLevel> levels = Rules::ParseTextLevels(rows);
   EXPECT_EQ(levels.size(), 1u);
   EXPECT_TRUE(levels[0].Playable) << levels[0].Why;
-  return Rules::StartPosition(Rules::StageFromCells(levels[0].Cells, levels[0].PlayerX, levels[0].PlayerY), allowance);
+  return Rules::StartPosition(levels[0].Board, allowance);
 }
 
 // Every block in line with room moves: a push right moves all four; down is a line of blocks

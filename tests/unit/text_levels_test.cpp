@@ -12,6 +12,7 @@
 #include "MyGame.h"
 #include "layout.h"
 #include "level_prover.h"
+#include "level_fixtures.h"
 #include "play_records.h"
 #include "stages/stage_table.h"
 #include "temp_folder.h"
@@ -126,6 +127,70 @@ TEST(TextLevels, ALevelIsPlacedInTheMiddleWithItsOwnStartAndItsHoles) {
   EXPECT_EQ(again[0].PlayerY, first.PlayerY);
 }
 
+// The same two levels as a clean file and as files are found in the wild: Windows line ends,
+// prose before the first level, "Title:" and "Author:" lines after each level, and '-' and '_'
+// for floor, even at the start of a row.
+TEST(TextLevels, AFileInTheWildGivesTheSameLevelsAsTheCleanFile) {
+  const std::string clean =
+      "; Alpha\n"
+      "  ######\n"
+      "  #@$.##\n"
+      "### $.##\n"
+      "#   $.##\n"
+      "# # $.##\n"
+      "#    ###\n"
+      "########\n"
+      "\n"
+      "; Beta\n" +
+      std::string(kOnePush);
+  const std::string wild =
+      "A collection of levels\r\n"
+      "Copyright (c) someone, 2026; play them all.\r\n"
+      "\r\n"
+      "--######\r\n"
+      "__#@$.##\r\n"
+      "### $.##\r\n"
+      "#---$.##\r\n"
+      "#-#-$.##\r\n"
+      "#    ###\r\n"
+      "########\r\n"
+      "Title: Alpha\r\n"
+      "Author: Someone\r\n"
+      "\r\n"
+      "######\r\n"
+      "#@$.##\r\n"
+      "#-$.##\r\n"
+      "#_$.##\r\n"
+      "# $.##\r\n"
+      "######\r\n"
+      "Title: Beta\r\n";
+  const std::vector<Rules::TextLevel> expected = Rules::ParseTextLevels(clean);
+  const std::vector<Rules::TextLevel> found = Rules::ParseTextLevels(wild);
+  ASSERT_EQ(expected.size(), 2u);
+  ASSERT_EQ(found.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(expected[i].Playable) << expected[i].Why;
+    EXPECT_TRUE(found[i].Playable) << i << ": " << found[i].Why;
+    EXPECT_EQ(found[i].Cells, expected[i].Cells) << i;
+    EXPECT_EQ(found[i].PlayerX, expected[i].PlayerX) << i;
+    EXPECT_EQ(found[i].PlayerY, expected[i].PlayerY) << i;
+    EXPECT_EQ(found[i].Title, expected[i].Title) << i;
+  }
+  EXPECT_EQ(found[0].Author, "Someone");
+}
+
+// The decoder checks the level's own start, not the board's centre, which its wall covers.
+TEST(TextLevels, ALevelWithAWallAtTheBoardCentreStartsOnItsOwnCell) {
+  const std::vector<Rules::TextLevel> levels = Rules::ParseTextLevels(kWallAtTheCentre);
+  ASSERT_EQ(levels.size(), 1u);
+  ASSERT_TRUE(levels[0].Playable) << levels[0].Why;
+  const Rules::Stage& board = levels[0].Board;
+  EXPECT_TRUE(board.Wall[Rules::CellAt(Rules::kStartX, Rules::kStartY)]);
+  // 9 x 8 lands at column 8, row 6.
+  EXPECT_EQ(board.Player, Rules::CellAt(8 + 1, 6 + 1));
+  EXPECT_EQ(LevelProver::Prove(board).LeastPushes, 3);
+}
+
 TEST(TextLevels, TheProverFindsLeastPushesOrProvesThereAreNone) {
   const struct {
     const char* text;
@@ -145,7 +210,7 @@ TEST(TextLevels, TheProverFindsLeastPushesOrProvesThereAreNone) {
     }
     const Rules::TextLevel level = Rules::ParseTextLevels(c.text).at(0);
     ASSERT_TRUE(level.Playable) << level.Why;
-    stages.push_back(Rules::StageFromCells(level.Cells, level.PlayerX, level.PlayerY));
+    stages.push_back(level.Board);
   }
   // On the worker, as the game runs it.
   LevelProver prover;
@@ -156,6 +221,34 @@ TEST(TextLevels, TheProverFindsLeastPushesOrProvesThereAreNone) {
     EXPECT_EQ(r.State, cases[i].verdict) << i;
     EXPECT_EQ(r.LeastPushes, cases[i].least) << i;
   }
+}
+
+// A level is called unsolvable only when every position it can reach was searched: a search cut
+// by its bound says how many pushes it ruled out instead, and a search that found nothing within
+// a push limit has not exhausted the level.
+TEST(TextLevels, OnlyAnExhaustedSearchCallsALevelUnsolvable) {
+  const Rules::TextLevel level = Rules::ParseTextLevels(kLongLevel).at(0);
+  ASSERT_TRUE(level.Playable) << level.Why;
+  const LevelProver::Result proven = LevelProver::Prove(level.Board);
+  ASSERT_EQ(proven.State, LevelProver::Verdict::Solvable);
+  EXPECT_GT(proven.LeastPushes, 40);
+  const LevelProver::Result bounded = LevelProver::Prove(level.Board, 40);
+  EXPECT_EQ(bounded.State, LevelProver::Verdict::Undecided);
+  EXPECT_GT(bounded.NoneWithin, 0);
+  EXPECT_LT(bounded.NoneWithin, proven.LeastPushes);
+  // Searched to 27 pushes only, the level is not proven either way.
+  const LevelProver::Result shallow = LevelProver::Prove(level.Board, LevelProver::kMaxStates, 27);
+  EXPECT_EQ(shallow.State, LevelProver::Verdict::Undecided);
+  EXPECT_EQ(shallow.NoneWithin, 27);
+
+  Rules::SearchLimits limits;
+  limits.MaxPushes = 27;
+  const Rules::Exploration cut = Rules::Explore(level.Board, limits);
+  EXPECT_TRUE(cut.Complete);
+  EXPECT_FALSE(cut.Exhausted) << "27 pushes do not cover the level";
+  const Rules::TextLevel walled = Rules::ParseTextLevels(kWalledOff).at(0);
+  limits.MaxPushes = LevelProver::kMaxPushes;
+  EXPECT_TRUE(Rules::Explore(walled.Board, limits).Exhausted);
 }
 
 TEST(PlayRecords, WhatIsWrittenReadsBackAndADamagedFileIsRefused) {
