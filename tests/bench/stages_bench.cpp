@@ -12,6 +12,7 @@
 #include "solution_steps.h"
 #include "stages/stage_table.h"
 #include "certificates.h"
+#include "ideas.h"
 #include "layout.h"
 #include "moves.h"
 #include "search.h"
@@ -94,6 +95,29 @@ BENCHMARK(BM_ExploreStage)
     ->Args({0, 16})
     ->Args({483, 14})
     ->Unit(benchmark::kMillisecond);
+
+// The ideas, only-safe pushes and search work of one stage at its allowance, as the stage editor
+// asks for them while a stage is drawn (aimed at half a second): on stage 0, a typical stage and
+// the grid's largest search.
+void BM_StageIdeas(benchmark::State& state) {
+  const int s = int(state.range(0));
+  const Rules::Stage stage = Decoded(s);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Rules::StageIdeas(stage, kStageTable[s].Allowance).Difficulty);
+  }
+}
+BENCHMARK(BM_StageIdeas)->Arg(0)->Arg(300)->Arg(435)->Unit(benchmark::kMillisecond);
+
+// The whole grid's ideas and difficulty, as the figures report and the stage-set test read them.
+void BM_StageIdeasOfTheGrid(benchmark::State& state) {
+  constexpr int kGridStages = 484;
+  for (auto _ : state) {
+    for (int s = 0; s < kGridStages; ++s) {
+      benchmark::DoNotOptimize(Rules::StageIdeas(Decoded(s), kStageTable[s].Allowance).Ideas);
+    }
+  }
+}
+BENCHMARK(BM_StageIdeasOfTheGrid)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

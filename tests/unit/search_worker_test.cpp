@@ -71,11 +71,15 @@ TEST(SearchWorkerTest, AnswersWithABestSolutionOrTheUndosBackToOne) {
   }
 }
 
+// The built-in stage whose search to its allowance keeps the most states (docs/stage_figures.txt,
+// column reachable): a search of it is still running when the next position is posted.
+constexpr int kLongestSearchStage = 435;
+
 TEST(SearchWorkerTest, ANewerPositionSupersedesTheSearchRunning) {
   SearchWorker worker;
   Rules::Stage hardest;
-  ASSERT_TRUE(Rules::DecodeStage(kStageTable[459].Layout, hardest, nullptr));
-  const uint32_t old = worker.Post({{hardest, kStageTable[459].Allowance}});
+  ASSERT_TRUE(Rules::DecodeStage(kStageTable[kLongestSearchStage].Layout, hardest, nullptr));
+  const uint32_t old = worker.Post({{hardest, kStageTable[kLongestSearchStage].Allowance}});
   const uint32_t job = worker.Post({{StageZero(), 5}});
   EXPECT_NE(old, job);
   const SearchWorker::Answer answer = AwaitAnswer(worker, [](const SearchWorker::Answer&) { return true; });
@@ -85,9 +89,9 @@ TEST(SearchWorkerTest, ANewerPositionSupersedesTheSearchRunning) {
 
 TEST(SearchWorkerTest, ClosingMidSearchStopsPromptly) {
   Rules::Stage hardest;
-  ASSERT_TRUE(Rules::DecodeStage(kStageTable[459].Layout, hardest, nullptr));
+  ASSERT_TRUE(Rules::DecodeStage(kStageTable[kLongestSearchStage].Layout, hardest, nullptr));
   auto worker = std::make_unique<SearchWorker>();
-  worker->Post({{hardest, kStageTable[459].Allowance}});
+  worker->Post({{hardest, kStageTable[kLongestSearchStage].Allowance}});
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   // The destructor drops the search at its next look and joins; a hang fails the test's timeout.
   worker.reset();

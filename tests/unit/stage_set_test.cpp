@@ -2,13 +2,16 @@
 // every certificate (game/stages/solutions.txt) replays through the game's own loader, moves and
 // Push to a solved stage within the allowance; and the figures the levels promise hold: the room
 // used, short walks, blocks holding blocks, the player's place mattering, no degenerate stage,
-// spare pushes, holes, variety, and a difficulty that rises. The generator proves the
-// certificates are least pushes; its figures report (docs/stage_figures.txt) gives the scores.
+// short stages and a spare that steps down, holes, variety, search work per push that rises, and
+// ideas introduced in short stages, then combined. The generator proves the certificates are
+// least pushes; its figures report (docs/stage_figures.txt) gives each stage's ideas and work.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "MyGame.h"
 #include "certificates.h"
+#include "ideas.h"
 #include "layout.h"
 #include "search.h"
 #include "solution_steps.h"
@@ -28,6 +32,11 @@ constexpr int kStagesPerLevel = 4;
 constexpr int kLastGridLevel = 121;
 constexpr int kLastGridStage = kLastGridLevel * kStagesPerLevel - 1;
 constexpr int kFirstHoleLevel = 16;
+constexpr int kMostPushes = 12;
+// An idea is first met in a stage of at most this many pushes.
+constexpr int kLongestIntroduction = 6;
+constexpr int kWindowLevels = 10;
+constexpr double kLeastWorkCorrelation = 0.5;
 
 int LevelOf(int stage) { return stage / kStagesPerLevel + 1; }
 
@@ -215,7 +224,8 @@ TEST(StageSet, ThePlayerMattersInMostStagesOfEveryBandFromLevelEleven) {
 // The generator's figures report, one line a stage: the columns this test reads.
 struct ReportedStage {
   int Least = 0, Cells = 0;
-  double Score = 0;
+  Rules::IdeaSet Ideas = 0;
+  double OnlySafe = 0, WorkPerPush = 0;
 };
 
 std::map<int, ReportedStage> ReadFiguresReport() {
@@ -231,33 +241,140 @@ std::map<int, ReportedStage> ReadFiguresReport() {
     std::vector<std::string> f;
     for (std::string field; fields >> field;) f.push_back(field);
     if (f.size() != column.size()) continue;
-    stages[std::stoi(f[column.at("stage")])] = {std::stoi(f[column.at("least")]),
-                                                std::stoi(f[column.at("cells")]),
-                                                std::stod(f[column.at("score")])};
+    ReportedStage r;
+    r.Least = std::stoi(f[column.at("least")]);
+    r.Cells = std::stoi(f[column.at("cells")]);
+    r.OnlySafe = std::stod(f[column.at("onlysafe")]);
+    r.WorkPerPush = std::stod(f[column.at("workperpush")]);
+    if (!Rules::ParseIdeaNames(f[column.at("ideas")], r.Ideas)) continue;
+    stages[std::stoi(f[column.at("stage")])] = r;
   }
   return stages;
 }
 
-// The report is of this table (least pushes and rooms agree), and its search-based difficulty
-// score rises without outliers: no stage of level L from 11 on scores below the lower quarter of
-// level L - 10.
-TEST(StageSet, TheDifficultyScoreRisesLevelByLevelWithoutOutliers) {
-  const std::map<int, ReportedStage> report = ReadFiguresReport();
+const std::map<int, ReportedStage>& Report() {
+  static const std::map<int, ReportedStage> report = ReadFiguresReport();
+  return report;
+}
+
+// Stages of the grid in a run of levels, the designed row left out.
+std::vector<int> StagesOfLevels(int firstLevel, int lastLevel) {
+  std::vector<int> stages;
+  for (int s = std::max(1, (firstLevel - 1) * kStagesPerLevel);
+       s < std::min(lastLevel, kLastGridLevel) * kStagesPerLevel; ++s) {
+    stages.push_back(s);
+  }
+  return stages;
+}
+
+// The report is of this table: least pushes and rooms agree everywhere, and the ideas, the
+// only-safe share and the search work per push agree with the rules' own reading of a sample.
+TEST(StageSet, TheFiguresReportIsOfThisTable) {
+  const std::map<int, ReportedStage>& report = Report();
   ASSERT_EQ(int(report.size()), kStageCount);
   for (const auto& [s, f] : CertificateFigures()) {
     EXPECT_EQ(report.at(s).Least, f.Pushes) << "stage " << s;
     EXPECT_EQ(report.at(s).Cells, Rules::MeasureRoom(Decoded(s)).Cells) << "stage " << s;
   }
-  for (int level = 11; level <= kLastGridLevel; ++level) {
-    std::vector<double> before;
-    for (int i = 0; i < kStagesPerLevel; ++i) {
-      before.push_back(report.at((level - 11) * kStagesPerLevel + i).Score);
+  constexpr int kSampleEvery = 17;
+  for (int s = 0; s < kStageCount; s += kSampleEvery) {
+    const Rules::StageIdeasResult r = Rules::StageIdeas(Decoded(s), kStageTable[s].Allowance);
+    EXPECT_EQ(Rules::IdeaNames(report.at(s).Ideas), Rules::IdeaNames(r.Ideas)) << "stage " << s;
+    EXPECT_NEAR(report.at(s).OnlySafe, r.OnlySafeShare, 1e-3) << "stage " << s;
+    EXPECT_NEAR(report.at(s).WorkPerPush, r.WorkPerPush, 1e-3) << "stage " << s;
+  }
+}
+
+// Spearman's rank correlation, ties sharing their mean rank.
+double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
+  const auto ranks = [](const std::vector<double>& v) {
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < v.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return v[x] < v[y]; });
+    std::vector<double> rank(v.size());
+    for (size_t i = 0; i < order.size();) {
+      size_t j = i;
+      while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+      for (size_t k = i; k <= j; ++k) rank[order[k]] = (double(i) + double(j)) / 2;
+      i = j + 1;
     }
-    std::sort(before.begin(), before.end());
-    const double quarter = before[0] + (before[1] - before[0]) * 0.75;
-    for (int i = 0; i < kStagesPerLevel; ++i) {
-      const int s = (level - 1) * kStagesPerLevel + i;
-      EXPECT_GE(report.at(s).Score, quarter) << "stage " << s << " of level " << level;
+    return rank;
+  };
+  const std::vector<double> ra = ranks(a), rb = ranks(b);
+  const double meanA = std::accumulate(ra.begin(), ra.end(), 0.0) / double(ra.size());
+  const double meanB = std::accumulate(rb.begin(), rb.end(), 0.0) / double(rb.size());
+  double c = 0, va = 0, vb = 0;
+  for (size_t i = 0; i < ra.size(); ++i) {
+    c += (ra[i] - meanA) * (rb[i] - meanB);
+    va += (ra[i] - meanA) * (ra[i] - meanA);
+    vb += (rb[i] - meanB) * (rb[i] - meanB);
+  }
+  return c / std::sqrt(va * vb);
+}
+
+// Difficulty is what a stage asks the player to see, not its length: the search work per push
+// (states a breadth-first search visits before the first solution, to the power one over the
+// least pushes) rises along the play order, and no ten levels are easier by its median than the
+// ten before.
+TEST(StageSet, SearchWorkPerPushRisesAlongThePlayOrder) {
+  const std::map<int, ReportedStage>& report = Report();
+  std::vector<double> index, work;
+  for (const int s : StagesOfLevels(1, kLastGridLevel)) {
+    index.push_back(s);
+    work.push_back(report.at(s).WorkPerPush);
+  }
+  EXPECT_GE(RankCorrelation(index, work), kLeastWorkCorrelation);
+  double before = 0;
+  for (int first = 1; first <= kLastGridLevel; first += kWindowLevels) {
+    std::vector<double> window;
+    for (const int s : StagesOfLevels(first, first + kWindowLevels - 1)) {
+      window.push_back(report.at(s).WorkPerPush);
+    }
+    EXPECT_GE(Median(window), before) << "levels " << first << " on";
+    before = Median(window);
+  }
+}
+
+// The spare steps down gently: no band's share of pushes that are the only safe choice is more
+// than 0.2 above the band before's.
+TEST(StageSet, TheOnlySafeShareClimbsGentlyBandByBand) {
+  const std::map<int, ReportedStage>& report = Report();
+  double before = -1;
+  for (const Band& band : kBands) {
+    double sum = 0;
+    const std::vector<int> stages = StagesOfLevels(band.FirstLevel, band.LastLevel);
+    for (const int s : stages) sum += report.at(s).OnlySafe;
+    const double share = sum / double(stages.size());
+    if (before >= 0) {
+      EXPECT_LE(share - before, 0.2) << "levels " << band.FirstLevel << "-" << band.LastLevel;
+    }
+    before = share;
+  }
+}
+
+// Ideas are introduced, then combined: the first grid stage that needs an idea is short and has a
+// spare push, and no band leans on one combination of ideas for more than a quarter of its
+// stages.
+TEST(StageSet, EachIdeaIsFirstMetInAShortStageAndNoCombinationDominatesABand) {
+  const std::map<int, ReportedStage>& report = Report();
+  Rules::IdeaSet seen = 0;
+  for (const int s : StagesOfLevels(1, kLastGridLevel)) {
+    const Rules::IdeaSet fresh = report.at(s).Ideas & ~seen;
+    if (fresh != 0) {
+      EXPECT_LE(report.at(s).Least, kLongestIntroduction)
+          << Rules::IdeaNames(fresh) << " first met in stage " << s;
+      EXPECT_GE(kStageTable[s].Allowance - report.at(s).Least, 1)
+          << Rules::IdeaNames(fresh) << " first met in stage " << s;
+    }
+    seen |= report.at(s).Ideas;
+  }
+  for (const Band& band : kBands) {
+    std::map<Rules::IdeaSet, int> combos;
+    const std::vector<int> stages = StagesOfLevels(band.FirstLevel, band.LastLevel);
+    for (const int s : stages) ++combos[report.at(s).Ideas];
+    for (const auto& [ideas, count] : combos) {
+      EXPECT_LE(count * 4, int(stages.size()))
+          << Rules::IdeaNames(ideas) << " in levels " << band.FirstLevel << "-" << band.LastLevel;
     }
   }
 }
@@ -283,10 +400,11 @@ TEST(StageSet, EveryCertificateSolvesItsStageThroughTheGameWithinTheAllowance) {
   }
 }
 
-// The curve the levels promise, read from the certificates' push counts (least pushes, as the
-// generator proves them). Stages are ordered by a search-based difficulty score, so least pushes
-// may vary within a level, but they rise band by band while the spare shrinks.
-TEST(StageSet, LeastPushesRiseAndTheSpareShrinksByBand) {
+// The lengths the levels promise, read from the certificates' push counts (least pushes, as the
+// generator proves them): the first ten levels stay short and gentle, and no stage of the grid
+// needs more than 12 pushes. The spare starts at two pushes a stage and steps down band by band
+// to none in the last levels.
+TEST(StageSet, StagesStayShortAndTheSpareStepsDown) {
   std::map<int, int> least;
   for (const auto& [s, f] : CertificateFigures()) least[s] = f.Pushes;
   ASSERT_EQ(int(least.size()), kStageCount);
@@ -297,21 +415,29 @@ TEST(StageSet, LeastPushesRiseAndTheSpareShrinksByBand) {
     }
     return sum / ((lastLevel - firstLevel + 1) * kStagesPerLevel);
   };
-  for (int s = 1; s < kStageCount; ++s) {
+  for (int s = 1; s <= kLastGridStage; ++s) {
     const int level = LevelOf(s);
+    EXPECT_LE(least[s], kMostPushes) << "stage " << s;
     if (level <= 10) {
       EXPECT_GE(least[s], 5) << "stage " << s;
       EXPECT_LE(least[s], 8) << "stage " << s;
     }
-    if (level > kLastGridLevel - 20 && level <= kLastGridLevel) {
-      EXPECT_GE(least[s], 12) << "stage " << s;
-    }
-    const int spare = level <= 20 ? 2 : level <= 100 ? 1 : 0;
-    EXPECT_EQ(kStageTable[s].Allowance - least[s], spare) << "stage " << s;
+    const int spare = kStageTable[s].Allowance - least[s];
+    const int most = level <= 100 ? 2 : 0;
+    const int fewest = level <= 10 ? 2 : level <= 100 ? 1 : 0;
+    EXPECT_LE(spare, most) << "stage " << s;
+    EXPECT_GE(spare, fewest) << "stage " << s;
+  }
+  double spareBefore = 2;
+  for (const Band& band : kBands) {
+    double sum = 0;
+    const std::vector<int> stages = StagesOfLevels(band.FirstLevel, band.LastLevel);
+    for (const int s : stages) sum += kStageTable[s].Allowance - least[s];
+    EXPECT_LE(sum / double(stages.size()), spareBefore) << "levels " << band.FirstLevel << " on";
+    spareBefore = sum / double(stages.size());
   }
   EXPECT_LE(average(1, 1), average(2, 10)) << "level 1 is the gentlest";
   EXPECT_LT(average(2, 10), average(21, 40));
-  EXPECT_LT(average(21, 40), average(101, kLastGridLevel));
 }
 
 TEST(StageSet, HolesComeFromLevelSixteenInAtLeastAThirdOfTheStages) {

@@ -14,12 +14,15 @@
 #include <mutex>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "judge.h"
 #include "plan.h"
+#include "play_order.h"
+#include "set_report.h"
 #include "stage_files.h"
 
 namespace {
@@ -37,8 +40,9 @@ const char* const kUsage =
     "no stage: every stage the checkpoint lacks is taken, judged, from the old table, so a run cut\n"
     "short still writes a whole table. --review judges the checkpoint's stages again by the\n"
     "present rules and makes again any stage that no longer keeps them.\n"
-    "Once every stage is made, a group's first stages that would score below the levels ten\n"
-    "before are made again with that floor.\n"
+    "Once every stage is there, the play order fills the grid's levels from them in rising\n"
+    "search work per push, each judged again at its level's spare, and the set's figures per\n"
+    "band are printed; a kept stage takes its style from the figures file being replaced.\n"
     "The same seed writes the same files. From the source folder:\n"
     "  build/tools/stagegen/stagegen 5764 game/stages/stage_table.cpp game/stages/solutions.txt "
     "\\\n"
@@ -92,22 +96,22 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 }
 
 // The kept stage of the plan's acceptable candidates: the hardest-judged, or for a gentle stage
-// the mildest. A stage made again to lift its level's floor must score at least `minScore`.
-// A plan that gives no stage in kMaxRooms rooms is tried again by its retry step (a push longer
-// when the stage must reach a floor), from where the random numbers stopped, so the run does not
-// end without a stage.
-bool MakeStage(int stage, uint64_t seed, double minScore, Candidate& kept, int& rooms) {
+// the mildest; a candidate scoring below zero (more best solutions than states searched) is too
+// loose to keep. A plan that gives no stage in kMaxRooms rooms is tried again by its retry step,
+// from where the random numbers stopped, so the run does not end without a stage.
+constexpr double kLeastScore = 0;
+
+bool MakeStage(int stage, uint64_t seed, Candidate& kept, int& rooms) {
   StagePlan plan = PlanFor(stage);
-  plan.MinScore = minScore;
-  const int retryStep = minScore > 0 ? 1 : plan.RetryStep;
   Random rng(seed + static_cast<uint64_t>(stage));
   std::vector<Candidate> found;
   size_t states = 0;
   rooms = 0;
-  for (int tries = 0; found.empty() && tries < kPlanTries; ++tries, plan.Pushes += retryStep) {
+  for (int tries = 0; found.empty() && tries < kPlanTries;
+       ++tries, plan.Pushes += plan.RetryStep) {
     for (int r = 0; int(found.size()) < plan.Candidates && r < kMaxRooms; ++r, ++rooms) {
       Candidate c;
-      if (TryRoom(rng, plan, c, states) && c.M.Score >= plan.MinScore) found.push_back(c);
+      if (TryRoom(rng, plan, c, states) && c.M.Score >= kLeastScore) found.push_back(c);
     }
   }
   if (found.empty()) return false;
@@ -127,10 +131,33 @@ FinishedStage StageZero() {
   return f;
 }
 
+// The room style and rooms tried of each stage in a figures report written before, by stage; none
+// when there is no such report.
+std::map<int, std::pair<int, int>> ReportedStyles(const std::string& path) {
+  std::map<int, std::pair<int, int>> styles;
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::map<std::string, size_t> column;
+  std::istringstream header(line);
+  for (std::string name; header >> name;) column.emplace(name, column.size());
+  if (!column.count("stage") || !column.count("style") || !column.count("rooms")) return styles;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string field; fields >> field;) f.push_back(field);
+    if (f.size() != column.size()) continue;
+    styles[std::atoi(f[column["stage"]].c_str())] = {std::atoi(f[column["style"]].c_str()),
+                                                     std::atoi(f[column["rooms"]].c_str())};
+  }
+  return styles;
+}
+
 // The stages the checkpoint lacks, taken from an old table (rows `{allowance, "layout"},`) and
-// judged afresh (lightly: they keep their place, unordered); false when a row has no solution
-// within its allowance.
+// judged afresh (lightly), with their style and rooms tried from the figures report the run will
+// replace; false when a row has no solution within its allowance.
 bool KeepOldStages(const Options& o, std::map<int, FinishedStage>& done) {
+  const std::map<int, std::pair<int, int>> styles = ReportedStyles(o.Figures);
   std::ifstream in(o.KeepTable);
   const std::regex row(R"re(^\s*\{\s*(\d+)\s*,\s*"([^"]*)"\s*\},)re");
   std::string line;
@@ -149,7 +176,9 @@ bool KeepOldStages(const Options& o, std::map<int, FinishedStage>& done) {
       ok = false;
       continue;
     }
-    done[number] = Finish(c, 0);
+    const auto style = styles.find(number);
+    if (style != styles.end()) c.Style = RoomStyle(style->second.first);
+    done[number] = Finish(c, style != styles.end() ? style->second.second : 0);
     std::fprintf(stderr, "stage %d kept from %s\n", number, o.KeepTable.c_str());
   }
   return ok;
@@ -219,10 +248,10 @@ bool RunInParallel(const Options& o, const std::vector<int>& todo,
   return !failed;
 }
 
-bool MakeStages(const Options& o, const std::vector<int>& todo, double minScore,
+bool MakeStages(const Options& o, const std::vector<int>& todo,
                 std::map<int, FinishedStage>& done) {
   return RunInParallel(o, todo, [&](int s, Outcome& out) {
-    out.Changed = MakeStage(s, o.Seed, minScore, out.Stage, out.Rooms);
+    out.Changed = MakeStage(s, o.Seed, out.Stage, out.Rooms);
     return out.Changed;
   }, done);
 }
@@ -240,165 +269,46 @@ bool ReviewStages(const Options& o, std::map<int, FinishedStage>& done) {
     Stage stage;
     DecodeStage(f.Layout, stage, nullptr);
     if (Review(PlanFor(s), stage, f.Allowance, RoomStyle(f.Style), out.Stage)) return true;
-    out.Changed = MakeStage(s, o.Seed, 0, out.Stage, out.Rooms);
+    out.Changed = MakeStage(s, o.Seed, out.Stage, out.Rooms);
     return out.Changed;
   }, done);
 }
 
-// Stages are made in the plan's slots; within each group of the grid's levels that share a spare
-// and the presence of holes they are then put in order of their difficulty score. A level's two
-// lowest stages set how easy it looks (its lower quarter), so every level takes two "floor"
-// stages, in rising order, from the lower part of the group's close rooms; its other two are the
-// remaining close rooms and the open rooms, each in rising order and spread evenly over the
-// levels. The floor of the levels rises steadily, the hardest stages do not pile up in the
-// group's last levels (where the next group's first levels would have to top them), and every
-// band of levels has more close rooms than open ones, so most of its stages use most of their
-// room.
-struct Group {
-  int First, Last;  // stages
-};
-const Group kOrderGroups[] = {{1, 3}, {4, 59}, {60, 79}, {80, 399}, {400, kLastGridStage}};
-constexpr int kLevelsCompared = 10;
-constexpr size_t kFloorStages = 2;
-
-// Puts stage slots in rising order of score; equal scores keep their order.
-void SortByScore(const std::map<int, FinishedStage>& done, std::vector<int>& slots) {
-  std::stable_sort(slots.begin(), slots.end(),
-                   [&](int a, int b) { return done.at(a).Score < done.at(b).Score; });
+// Runs work(0) .. work(count - 1) on the option's threads.
+void ParallelFor(const Options& o, size_t count, const std::function<void(size_t)>& work) {
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < o.Threads; ++t) {
+    threads.emplace_back([&]() {
+      for (size_t i = next++; i < count; i = next++) work(i);
+    });
+  }
+  for (std::thread& t : threads) t.join();
 }
 
-std::vector<int> SlotsByScore(const std::map<int, FinishedStage>& done, const Group& g) {
+// Puts the made stages in play order, each judged again at its seat's allowance, and prints the
+// figures of the ordered set; false when the order cannot fill the grid.
+bool SeatStages(const Options& o, const std::map<int, FinishedStage>& done,
+                std::map<int, FinishedStage>& played) {
   std::vector<int> slots;
-  for (int s = g.First; s <= g.Last; ++s) slots.push_back(s);
-  SortByScore(done, slots);
-  return slots;
-}
-
-// Same-looking neighbours among four stages placed after `before`.
-int Repeats(const std::map<int, FinishedStage>& done, int before, const std::array<int, 4>& q) {
-  int repeats = 0;
-  for (int i = 0; i < 4; ++i) {
-    repeats += done.at(i == 0 ? before : q[i - 1]).Style == done.at(q[i]).Style ? 1 : 0;
+  for (const auto& [s, f] : done) {
+    if (s > 0) slots.push_back(s);
   }
-  return repeats;
-}
-
-// The four stages of a level placed after `before` in the order with fewest same-looking
-// neighbours.
-void PlaceLevel(const std::map<int, FinishedStage>& done, std::array<int, 4> q, int at,
-                std::map<int, int>& order) {
-  std::sort(q.begin(), q.end());
-  std::array<int, 4> best = q;
-  do {
-    if (Repeats(done, order[at - 1], q) < Repeats(done, order[at - 1], best)) best = q;
-  } while (std::next_permutation(q.begin(), q.end()));
-  for (int i = 0; i < 4; ++i) order[at + i] = best[size_t(i)];
-}
-
-void OrderGroup(const std::map<int, FinishedStage>& done, const Group& g,
-                std::map<int, int>& order) {
-  const std::vector<int> sorted = SlotsByScore(done, g);
-  const size_t levels = sorted.size() / kStagesPerLevel;
-  if (sorted.size() % kStagesPerLevel != 0) {
-    for (size_t i = 0; i < sorted.size(); ++i) order[g.First + int(i)] = sorted[i];
-    return;
-  }
-  std::vector<int> close, open;
-  for (const int s : sorted) (IsOpen(RoomStyle(done.at(s).Style)) ? open : close).push_back(s);
-  // Floor stages: the lowest close rooms (open ones only if a group had too few close ones).
-  std::vector<int> floor(close.begin(),
-                         close.begin() + long(std::min(close.size(), levels * kFloorStages)));
-  close.erase(close.begin(), close.begin() + long(floor.size()));
-  while (floor.size() < levels * kFloorStages) {
-    floor.push_back(open.front());
-    open.erase(open.begin());
-  }
-  SortByScore(done, floor);
-  const int others = kStagesPerLevel - int(kFloorStages);
-  int c = 0, o = 0;
-  for (size_t level = 0; level < levels; ++level) {
-    // Close rooms due by the end of this level, were they spread evenly, and at least what the
-    // open rooms left cannot fill.
-    const int due = int((close.size() * (level + 1) + levels / 2) / levels);
-    const int fromClose = std::clamp(due - c, others - (int(open.size()) - o), others);
-    std::array<int, 4> q{floor[kFloorStages * level], floor[kFloorStages * level + 1], 0, 0};
-    for (int i = 0; i < others; ++i) {
-      q[kFloorStages + size_t(i)] = i < fromClose ? close[size_t(c++)] : open[size_t(o++)];
-    }
-    PlaceLevel(done, q, g.First + int(level) * kStagesPerLevel, order);
-  }
-}
-
-// The stage numbers in play order: position -> the slot whose stage goes there.
-std::map<int, int> PlayOrder(const std::map<int, FinishedStage>& done) {
-  std::map<int, int> order;
-  for (const auto& [s, f] : done) order[s] = s;
-  for (const Group& g : kOrderGroups) OrderGroup(done, g, order);
-  return order;
-}
-
-// The lower quarter of a level's scores in play order.
-double LowerQuarter(const std::map<int, FinishedStage>& done, const std::map<int, int>& order,
-                    int level) {
-  std::vector<double> scores;
-  for (int i = 0; i < kStagesPerLevel; ++i) {
-    scores.push_back(done.at(order.at((level - 1) * kStagesPerLevel + i)).Score);
-  }
-  std::sort(scores.begin(), scores.end());
-  return scores[0] + (scores[1] - scores[0]) * 0.75;
-}
-
-// Stages of a level from 11 on that score below the lower quarter of the level ten before.
-int OrderOutliers(const std::map<int, FinishedStage>& done, const std::map<int, int>& order) {
-  int outliers = 0;
-  for (int level = kLevelsCompared + 1; level <= kLastGridLevel; ++level) {
-    const double quarter = LowerQuarter(done, order, level - kLevelsCompared);
-    for (int i = 0; i < kStagesPerLevel; ++i) {
-      const int at = (level - 1) * kStagesPerLevel + i;
-      const double score = done.at(order.at(at)).Score;
-      if (score >= quarter) continue;
-      std::fprintf(stderr, "stage %d (level %d) scores %.2f, below %.2f of level %d\n", at, level,
-                   score, quarter, level - kLevelsCompared);
-      ++outliers;
-    }
-  }
-  return outliers;
-}
-
-// Within a group the order keeps every level above the lower quarter of the level ten before;
-// across a group's start it cannot when the group's lowest stages score below the previous
-// group's. The stages of the group's first levels that fall short are made again with a floor
-// (the highest quarter they must reach), and the group ordered again, until none falls short.
-constexpr int kRaiseRounds = 6;
-
-bool RaiseFloors(const Options& o, std::map<int, FinishedStage>& done) {
-  bool ok = true;
-  for (const Group& g : kOrderGroups) {
-    const int firstLevel = LevelOf(g.First);
-    for (int round = 0; round < kRaiseRounds; ++round) {
-      const std::map<int, int> order = PlayOrder(done);
-      std::vector<int> low;
-      double floor = 0;
-      for (int level = std::max(firstLevel, kLevelsCompared + 1);
-           level < firstLevel + kLevelsCompared && level <= LevelOf(g.Last); ++level) {
-        const double quarter = LowerQuarter(done, order, level - kLevelsCompared);
-        for (int i = 0; i < kStagesPerLevel; ++i) {
-          const int slot = order.at((level - 1) * kStagesPerLevel + i);
-          if (done.at(slot).Score >= quarter) continue;
-          low.push_back(slot);
-          floor = std::max(floor, quarter);
-        }
-      }
-      if (low.empty()) break;
-      std::fprintf(stderr, "levels %d on: %zu stages made again to score at least %.2f\n",
-                   firstLevel, low.size(), floor);
-      if (!MakeStages(o, low, floor, done)) {
-        ok = false;
-        break;
-      }
-    }
-  }
-  return ok;
+  std::vector<PoolStage> described(slots.size());
+  ParallelFor(o, slots.size(), [&](size_t i) { described[i] = Describe(done.at(slots[i])); });
+  std::map<int, PoolStage> pool;
+  for (size_t i = 0; i < slots.size(); ++i) pool[slots[i]] = described[i];
+  const std::vector<Seat> seats = PlayOrder(done, pool);
+  if (seats.empty()) return false;
+  std::vector<SeatFigures> figures(seats.size());
+  std::vector<FinishedStage> seated(seats.size());
+  ParallelFor(o, seats.size(), [&](size_t at) {
+    seated[at] = JudgeSeat(done.at(seats[at].Slot), seats[at].Allowance, figures[at]);
+  });
+  for (size_t at = 0; at < seats.size(); ++at) played[int(at)] = seated[at];
+  figures.resize(kLastGridStage + 1);
+  ReportSet(figures);
+  return true;
 }
 
 // No two rooms alike, mirror images included.
@@ -434,20 +344,17 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "%zu stages from the checkpoint\n", done.size());
   done[0] = StageZero();
-  bool made = o.KeepTable.empty() ? MakeStages(o, StagesToMake(o, done), 0, done)
+  bool made = o.KeepTable.empty() ? MakeStages(o, StagesToMake(o, done), done)
                                   : KeepOldStages(o, done);
   if (made && o.Review) made = ReviewStages(o, done);
   const bool wholeSet = o.First == 1 && o.Last == kStageCount - 1;
   const bool complete = int(done.size()) == kStageCount;
-  if (made && wholeSet && complete && o.KeepTable.empty()) made = RaiseFloors(o, done);
   std::fprintf(stderr, "%.1f s\n",
                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
   std::map<int, FinishedStage> played = done;
-  if (wholeSet && complete) {
-    const std::map<int, int> order = PlayOrder(done);
-    for (const auto& [at, slot] : order) played[at] = done.at(slot);
-    std::fprintf(stderr, "%d stages below the lower quarter of their level ten before\n",
-                 OrderOutliers(done, order));
+  if (wholeSet && complete && !SeatStages(o, done, played)) {
+    std::fprintf(stderr, "no play order fills the grid\n");
+    return 1;
   }
   if (!o.Figures.empty() && !WriteFigures(o.Figures, played)) {
     std::fprintf(stderr, "cannot write %s\n", o.Figures.c_str());

@@ -1,7 +1,8 @@
 // Bands of the stage set. The first levels stay short and gentle, since they teach the push-all
-// rule; after them the least pushes climb and the spare shrinks, so each band asks more than the
-// last to the end of the grid. Rooms are carved a little bigger than they end: what no solution
-// needs is trimmed away afterwards. Styles take turns, so neighbouring stages differ.
+// rule; after them the least pushes climb to at most 12 while the play order (play_order.cpp)
+// makes the later levels harder by search work per push rather than by length. Rooms are carved
+// a little bigger than they end: what no solution needs is trimmed away afterwards. Styles take
+// turns, so neighbouring stages differ.
 #include "plan.h"
 
 #include <algorithm>
@@ -9,16 +10,20 @@
 
 namespace {
 
-constexpr int kFirstHoleLevel = 16;
-// The player matters from the first level after the gentle one: stages of levels 2 to 15 are put
-// in order together, so any of them may land on level 11 or later.
+// The player matters from the first level after the gentle one: the play order takes stages from
+// anywhere in the set, so any of them may land on level 11 or later.
 constexpr int kPlayerMattersLevel = 2;
 constexpr int kBlocksHoldBlocksLevel = 21;
 // Two stages in five from the first hole level, comfortably above a third.
 constexpr int kHolePeriod = 5;
-// No level of the grid reaches the stages past it; they keep a middle band, which also keeps the
-// generator's run short.
-constexpr int kPastGridPushes = 12;
+// The first hole stages are short, so the ideas holes bring are first met where they are plain.
+constexpr int kShortHoleLevels = 2;
+constexpr int kShortHolePushes = 6;
+// No level of the grid reaches the stages past it; they keep the longest band, which also keeps
+// the generator's run short.
+constexpr int kPastGridPushes = kMostGridPushes;
+// The last level whose stages have a spare push.
+constexpr int kLastSpareLevel = 100;
 // Plans from this length on are long ones.
 constexpr int kLongPlan = 8;
 // Region sizes: as carved, and the least a trimmed room keeps.
@@ -50,6 +55,15 @@ bool IsOpen(RoomStyle style) { return style == RoomStyle::Hall || style == RoomS
 
 int LevelOf(int stage) { return stage / kStagesPerLevel + 1; }
 
+int SpareAt(int position) {
+  const int level = LevelOf(position);
+  const int inLevel = position % kStagesPerLevel;
+  // Of a level's four stages, how many have one spare push rather than two.
+  const int tighter = level <= 10 ? 0 : level <= 20 ? 1 : level <= 30 ? 2 : level <= 50 ? 3 : 4;
+  if (level > kLastSpareLevel) return 0;
+  return inLevel >= kStagesPerLevel - tighter ? 1 : 2;
+}
+
 StagePlan PlanFor(int stage) {
   const int level = LevelOf(stage);
   StagePlan plan;
@@ -64,12 +78,13 @@ StagePlan PlanFor(int stage) {
   } else if (level <= 101) {
     plan.Pushes = Ramp(stage, 320, 403, 11, 12);
   } else if (level <= kLastGridLevel) {
-    plan.Pushes = Ramp(stage, 404, kLastGridStage, 13, 14);
+    plan.Pushes = kMostGridPushes;
   } else {
     plan.Pushes = kPastGridPushes;
   }
-  plan.Spare = level <= 20 ? 2 : level <= 100 ? 1 : 0;
+  plan.Spare = level <= 20 ? 2 : level <= kLastSpareLevel ? 1 : 0;
   plan.Holes = level >= kFirstHoleLevel && (stage % kHolePeriod == 0 || stage % kHolePeriod == 2);
+  if (plan.Holes && level < kFirstHoleLevel + kShortHoleLevels) plan.Pushes = kShortHolePushes;
   // Each stage's style differs from its neighbour's, and the styles do not follow the holes.
   plan.Style = static_cast<RoomStyle>((stage + stage / kRoomStyles) % kRoomStyles);
   // Longer solutions use more of the room, so later rooms may be carved bigger; open ones bigger

@@ -2,12 +2,23 @@
 // allowance, whether it has holes, and how big its room is. Difficulty rises with the level.
 #pragma once
 
+#include <array>
+
 #include "ScoreProtocol.h"
 #include "stages/stage_table.h"
 
 constexpr int kStagesPerLevel = 4;
 constexpr int kLastGridLevel = ScoreProtocol::kGridLevels;
 constexpr int kLastGridStage = kLastGridLevel * kStagesPerLevel - 1;
+// The bands of levels over which the set's figures are promised, as first levels, and the span of
+// the ten-level windows its search work is compared over.
+constexpr std::array<int, 7> kBandStarts = {1, 11, 21, 41, 61, 81, 101};
+constexpr int kWindowLevels = 10;
+// Holes come from this level on.
+constexpr int kFirstHoleLevel = 16;
+// A stage is hard by what it asks the player to see, not by its length: no stage of the grid
+// needs more pushes than this.
+constexpr int kMostGridPushes = 12;
 
 // How a room is laid out; neighbouring stages take different styles.
 enum class RoomStyle { Hall, Ring, Maze, Doors, Chambers };
@@ -33,8 +44,10 @@ struct StagePlan {
   int Candidates = 0;   // acceptable stages made, of which the best-judged is kept
   bool Gentle = false;  // keep the mildest candidate: the stage teaches the push-all rule
   int RetryStep = 0;     // pushes added to a plan that gave no stage, to try it once more
-  double MinScore = 0;  // a stage made again to lift its level's floor scores at least this
 };
 
 int LevelOf(int stage);
 StagePlan PlanFor(int stage);
+// The spare pushes of a position of the play order. It steps down band by band a quarter of a
+// level at a time, so the share of pushes that are the only safe choice climbs gently.
+int SpareAt(int position);

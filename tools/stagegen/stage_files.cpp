@@ -26,7 +26,7 @@ bool WriteLines(const std::string& path, const std::string& text) {
 constexpr const char* kFiguresHeader =
     "stage level least allowance states reachable dead traps trapshare holds held ways score "
     "noplayer touched share steps perpush walk run blockholds style holes cells columns rows "
-    "rooms";
+    "rooms ideas difficulty onlysafe workperpush floor";
 
 // The checkpoint's first line: stages made from another seed must not be mixed in.
 std::string CheckpointHead(uint64_t seed) { return "seed " + std::to_string(seed); }

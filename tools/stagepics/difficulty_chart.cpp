@@ -1,8 +1,9 @@
 // The difficulty chart: four panels over the 121 levels of the grid, each bar the mean of the
-// level's four stages: the generator's search-based difficulty score, by which the stages are
-// ordered; least pushes; states a breadth-first search visits before the targets (log scale);
-// and traps along the best solution.
+// level's four stages: the search work per push, by which the stages are ordered; the difficulty
+// on one scale (ideas needed, only-safe pushes, search work per push); the share of pushes that
+// are the only safe choice; and least pushes.
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,7 +19,7 @@ constexpr int kBarW = 6;
 constexpr int kPanelH = 150, kMargin = 60, kTitleH = 26;
 
 struct LevelMeans {
-  double Score = 0, Least = 0, LogStates = 0, Traps = 0;
+  double WorkPerPush = 0, Difficulty = 0, OnlySafe = 0, Least = 0;
 };
 
 // Columns of the report by name, from its header line.
@@ -33,23 +34,24 @@ bool ReadMeans(const std::string& path, std::map<int, LevelMeans>& means) {
   std::map<int, int> counts;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    std::vector<double> v;
-    for (double d = 0; fields >> d;) v.push_back(d);
+    std::vector<std::string> v;
+    for (std::string field; fields >> field;) v.push_back(field);
     if (v.size() < column.size()) continue;
-    const int level = int(v[column["level"]]);
+    const auto number = [&](const char* name) { return std::atof(v[column[name]].c_str()); };
+    const int level = int(number("level"));
     if (level > kLevels) continue;
     LevelMeans& m = means[level];
-    m.Score += v[column["score"]];
-    m.Least += v[column["least"]];
-    m.LogStates += std::log10(std::max(1.0, v[column["states"]]));
-    m.Traps += v[column["traps"]];
+    m.WorkPerPush += number("workperpush");
+    m.Difficulty += number("difficulty");
+    m.OnlySafe += number("onlysafe");
+    m.Least += number("least");
     ++counts[level];
   }
   for (auto& [level, m] : means) {
-    m.Score /= counts[level];
+    m.WorkPerPush /= counts[level];
+    m.Difficulty /= counts[level];
+    m.OnlySafe /= counts[level];
     m.Least /= counts[level];
-    m.LogStates /= counts[level];
-    m.Traps /= counts[level];
   }
   return !means.empty();
 }
@@ -79,14 +81,14 @@ bool DrawDifficultyChart(const std::string& figuresPath, Canvas& chart) {
   const int panel = kTitleH + kPanelH + 20;
   chart = Canvas(kMargin + kLevels * kBarW + 40, 4 * panel + 40);
   chart.FillRect(0, 0, chart.Width(), chart.Height(), Rgb(24, 24, 32));
-  Panel(chart, letters, 10, "Difficulty score per level (mean of its four stages)", 25, "25",
-        Rgb(160, 230, 130), means, &LevelMeans::Score);
-  Panel(chart, letters, 10 + panel, "Least pushes", 20, "20", Rgb(110, 190, 250), means,
+  Panel(chart, letters, 10, "Search work per push (states searched ^ 1 / least pushes)", 3, "3",
+        Rgb(160, 230, 130), means, &LevelMeans::WorkPerPush);
+  Panel(chart, letters, 10 + panel, "Difficulty: ideas needed + only-safe pushes + search work", 30,
+        "30", Rgb(250, 190, 100), means, &LevelMeans::Difficulty);
+  Panel(chart, letters, 10 + 2 * panel, "Share of pushes that are the only safe choice", 1, "1",
+        Rgb(230, 110, 110), means, &LevelMeans::OnlySafe);
+  Panel(chart, letters, 10 + 3 * panel, "Least pushes", 14, "14", Rgb(110, 190, 250), means,
         &LevelMeans::Least);
-  Panel(chart, letters, 10 + 2 * panel, "States searched before the targets (log10)", 7, "10^7",
-        Rgb(250, 190, 100), means, &LevelMeans::LogStates);
-  Panel(chart, letters, 10 + 3 * panel, "Traps along the best solution", 80, "80",
-        Rgb(230, 110, 110), means, &LevelMeans::Traps);
   if (letters.Ok()) {
     int baseline = 0;
     for (const int level : {1, 20, 40, 60, 80, 100, 121}) {

@@ -11,8 +11,9 @@ namespace {
 const char* const kUsage =
     "usage: stagepics DATA_FOLDER FIGURES_FILE STAGES_PNG DIFFICULTY_PNG\n"
     "Draws stage 0 and a sample stage of each band with the tile sheets of DATA_FOLDER (the\n"
-    "build's Data/576) into STAGES_PNG, and the difficulty score, least pushes, states and traps\n"
-    "per level from the generator's FIGURES_FILE into DIFFICULTY_PNG. From the source folder:\n"
+    "build's Data/576) into STAGES_PNG, and the search work per push, difficulty, only-safe share\n"
+    "and least pushes per level from the generator's FIGURES_FILE into DIFFICULTY_PNG. From the\n"
+    "source folder:\n"
     "  build/tools/stagepics/stagepics build/Data/576 docs/stage_figures.txt docs/stages.png "
     "docs/difficulty.png\n";
 

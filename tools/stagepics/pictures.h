@@ -10,6 +10,6 @@
 // Draws the listed stages (stage 0 first) with the tile sheets of the data folder.
 bool DrawStageSheet(const std::string& dataDir, const std::vector<int>& stages, Canvas& sheet);
 
-// The difficulty score, least pushes, states searched and traps, averaged per level, from the
-// figures report.
+// The search work per push, difficulty, only-safe share and least pushes, averaged per level,
+// from the figures report.
 bool DrawDifficultyChart(const std::string& figuresPath, Canvas& chart);
