@@ -404,6 +404,7 @@ public:
   DraftProver DraftProof;
   DraftProver::Answer DraftAnswer;  // the newest answer, for whichever board it was
   uint32_t DraftJob = 0;            // the job of the board on screen
+  uint32_t DraftLoggedJob = 0;      // the job whose verdict went to the log
   string DraftPosted;               // the board last handed to the prover
   EditorMode EditorAt = EditorMode::Drawing;
   int EditorPiece = 0;  // index into StageDraft::kPieceOrder
@@ -444,6 +445,8 @@ public:
   const DraftProver::Answer* EditorProof() const;
   // The verdict line, in its colour when `colour` is given.
   string EditorVerdict(float* colour);
+  // The ideas the best solutions of a solvable stage need and its difficulty, or "".
+  string EditorIdeas() const;
   // The board as the best solution leaves it after `pushes` pushes.
   Rules::Stage EditorShownStage(int pushes);
   void DrawEditor(const BoardLayout& layout);

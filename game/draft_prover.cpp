@@ -14,13 +14,14 @@ DraftProver::~DraftProver() {
   if (Thread.joinable()) Thread.join();
 }
 
-uint32_t DraftProver::Post(const Rules::Stage& stage) {
+uint32_t DraftProver::Post(const Rules::Stage& stage, int sparePushes) {
   uint32_t job = 0;
   {
     std::lock_guard<std::mutex> hold(Lock);
     // Started on first use, as the search worker is: the game object is a static.
     if (!Thread.joinable()) Thread = std::thread(&DraftProver::Run, this);
     Waiting = stage;
+    WaitingSpare = sparePushes;
     JobWaiting = true;
     job = ++Posted;
     Drop = true;
@@ -64,25 +65,38 @@ DraftProver::Answer DraftProver::Prove(const Rules::Stage& stage, const std::ato
   return answer;
 }
 
+void DraftProver::Publish(const Answer& answer) {
+  std::lock_guard<std::mutex> hold(Lock);
+  // A job posted meanwhile makes this answer stale, and its search may have been cut short.
+  if (answer.Job != Posted) return;
+  Mailbox = answer;
+  MailboxNew = true;
+}
+
 void DraftProver::Run() {
   for (;;) {
     Rules::Stage stage;
+    int spare = 0;
     uint32_t job = 0;
     {
       std::unique_lock<std::mutex> hold(Lock);
       Wake.wait(hold, [this] { return Stopping || JobWaiting; });
       if (Stopping) return;
       stage = std::move(Waiting);
+      spare = WaitingSpare;
       JobWaiting = false;
       job = Posted;
       Drop = false;
     }
     Answer answer = Prove(stage, &Drop);
     answer.Job = job;
-    std::lock_guard<std::mutex> hold(Lock);
-    // A job posted meanwhile makes this answer stale, and its search may have been cut short.
-    if (job != Posted) continue;
-    Mailbox = std::move(answer);
-    MailboxNew = true;
+    Publish(answer);
+    if (answer.Proof.State != LevelProver::Verdict::Solvable || Drop) continue;
+    // The ideas take a search of their own, after the verdict is out.
+    const Rules::StageIdeasResult ideas = Rules::StageIdeas(stage, answer.Proof.LeastPushes + spare);
+    answer.IdeasKnown = true;
+    answer.Ideas = ideas.Ideas;
+    answer.Difficulty = ideas.Difficulty;
+    Publish(answer);
   }
 }

@@ -269,12 +269,23 @@ void MyGame::EditorProveStep() {
   Rules::Stage stage;
   if (Draft.Missing().empty() && board != DraftPosted && Draft.ToStage(stage, nullptr)) {
     DraftPosted = board;
-    DraftJob = DraftProof.Post(stage);
+    DraftJob = DraftProof.Post(stage, kFileSparePushes);
   }
   DraftProver::Answer answer;
   if (!DraftProof.Poll(answer)) return;
   DraftAnswer = std::move(answer);
-  if (DraftAnswer.Job == DraftJob) Debuglog("Stage editor: " + EditorVerdict(nullptr));
+  if (DraftAnswer.Job != DraftJob) return;
+  // The mailbox keeps the newest answer only: the verdict may come in with the ideas already.
+  if (DraftLoggedJob != DraftJob) Debuglog("Stage editor: " + EditorVerdict(nullptr));
+  DraftLoggedJob = DraftJob;
+  if (DraftAnswer.IdeasKnown) Debuglog("Stage editor: " + EditorIdeas());
+}
+
+string MyGame::EditorIdeas() const {
+  const DraftProver::Answer* proof = EditorProof();
+  if (!proof || proof->Proof.State != LevelProver::Verdict::Solvable) return "";
+  if (!proof->IdeasKnown) return "Reading its ideas...";
+  return fstr("Ideas: %s - difficulty %.1f", Rules::IdeaNames(proof->Ideas).c_str(), proof->Difficulty);
 }
 
 const DraftProver::Answer* MyGame::EditorProof() const {

@@ -71,6 +71,8 @@ void MyGame::DrawEditor(const BoardLayout& layout) {
   SetSize(kLineSize);
   SetCol(verdictColour[0], verdictColour[1], verdictColour[2], 1);
   Text(kEditorMargin, kVerdictY, verdict, 0);
+  SetCol(kTextColour.R, kTextColour.G, kTextColour.B, 1);
+  Text(ScreenW - kEditorMargin, kVerdictY, EditorIdeas(), 2);
   if (!EditorNote.empty()) {
     const Colour note = EditorNoteBad ? kBadNote : kGoodNote;
     SetCol(note.R, note.G, note.B, 1);

@@ -73,7 +73,7 @@ void BM_VerdictAfterOneCellEdit(benchmark::State& state) {
         draft.Paint(x, y, Piece::Wall);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        const uint32_t job = prover.Post(StageOf(draft));
+        const uint32_t job = prover.Post(StageOf(draft), MyGame::kFileSparePushes);
         DraftProver::Answer answer;
         while (!(prover.Poll(answer) && answer.Job == job)) std::this_thread::sleep_for(std::chrono::microseconds(200));
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
