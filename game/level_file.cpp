@@ -59,6 +59,11 @@ bool MyGame::OpenLevelFile(const string& path) {
   FilePage = 1;
   FileCursor = 0;
   Debuglog(fstr("Level file %s: %i levels", path.c_str(), int(FileLevels.size())));
+  // Whoever drives the game from outside reads what each level is called, or why it is no stage.
+  for (size_t i = 0; i < FileLevels.size(); ++i) {
+    const Rules::TextLevel& level = FileLevels[i];
+    Debuglog(fstr("File level %i: %s%s", int(i) + 1, level.Title.c_str(), level.Playable ? "" : (" - " + level.Why).c_str()));
+  }
   return true;
 }
 
@@ -105,6 +110,7 @@ void MyGame::StartFileStage(int level, int stageIndex, int leastPushes) {
   SubScreen = kNoScreen;
   GameMode = kModePlaying;
   LockKeys();
+  Debuglog(fstr("Playing file level %i, least %i pushes", level + 1, leastPushes));
 }
 
 void MyGame::LoadFileStage() {

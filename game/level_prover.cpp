@@ -23,8 +23,8 @@ LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStat
   } else if (ex.Exhausted) {
     r.State = Verdict::Unsolvable;
   } else {
-    // A search that reached its push limit ruled out every solution within it; one cut by its
-    // state bound, breadth first, every solution shorter than the deepest position it kept.
+    // Cut by the push limit, every position within it was searched; cut by the state bound,
+    // breadth first, every position of fewer pushes than the deepest one kept.
     r.State = Verdict::Undecided;
     r.NoneWithin = ex.Complete ? maxPushes : ex.Depth.empty() ? 0 : std::max(0, int(ex.Depth.back()) - 1);
   }

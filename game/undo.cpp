@@ -18,8 +18,13 @@ void MyGame::Backtrack() {
   Debuglog("Undo");
 }
 
+// Back to the position the stage started from, with nothing to undo or redo.
 void MyGame::RestartStage() {
-  GetLev(StageIndex, 0);
+  const Rules::Position start = PlayHistory.Start();
+  PlayHistory.Reset(start);
+  ShowPosition(start);
+  PlayerFacing = 1;
+  PlayerStep = 0;
   PlaySFX(kSfxRestart);
   RedoWanted = 0;
   ForgetPlayInput();

@@ -25,6 +25,7 @@
 #include "layout.h"
 #include "moves.h"
 #include "position.h"
+#include "random_rooms.h"
 #include "search.h"
 #include "stages/stage_table.h"
 #include "silent_wav.h"
@@ -288,6 +289,66 @@ TEST_F(PlayTest, AStepTakesThirteenFramesAndASlowFrameNeverSkipsACell) {
     EXPECT_EQ(frames, c.frames) << "frame scale " << c.frameScale;
     EXPECT_EQ(Player(), Cell(13, 10)) << "frame scale " << c.frameScale;
   }
+}
+
+// The reference for play: random rooms with holes, played by random key taps and undos through
+// the game's own input path, and the same turns made by Rules::Play on a value kept apart (undo
+// taking it back to before the last push, or to the start). Every outcome must agree: blocks,
+// player, pushes, fallen and solved.
+TEST_F(PlayTest, TheGamesInputPathAgreesWithThePlayOfTheRulesOnRandomRoomsWithHoles) {
+  // Fewer holes than the search reference's rooms, so that play goes on longer before a fall.
+  constexpr int kHolePercent = 7;
+  std::mt19937 rng(2826);
+  int rooms = 0, falls = 0, solves = 0, pushes = 0, undos = 0;
+  for (int trial = 0; trial < 1000; ++trial) {
+    const Rules::Stage room = RandomRoom(rng, kHolePercent);
+    if (!PlayableRoom(room) || Rules::Solved(room)) continue;
+    ++rooms;
+    StartLevel(1);
+    const Rules::Position start = Rules::StartPosition(room, 3 + int(rng() % 6));
+    game.ShowPosition(start);
+    game.PlayHistory.Reset(start);
+    Frame();
+    Rules::Position expected = start;
+    std::vector<Rules::Position> beforePushes;
+    for (int turn = 0; turn < 30 && expected.Live(); ++turn) {
+      const int action = int(rng() % 6);
+      if (action < 4) {
+        const Rules::Turn made = Rules::Play(expected, action);
+        if (made.Pushed) beforePushes.push_back(expected);
+        pushes += made.Pushed;
+        expected = made.After;
+        Tap({kDirKeys[action]});
+      } else {
+        const bool back = !beforePushes.empty();
+        expected = back ? beforePushes.back() : start;
+        if (back) beforePushes.pop_back();
+        ++undos;
+        Tap({kUndoKey});
+      }
+      Frame();
+      const Rules::Position seen = game.LivePosition();
+      std::vector<int> want = expected.Board.Blocks, got = seen.Board.Blocks;
+      std::sort(want.begin(), want.end());
+      std::sort(got.begin(), got.end());
+      const std::string where = "trial " + std::to_string(trial) + ", turn " + std::to_string(turn) + "\n" +
+                                Rules::DrawStage(expected.Board);
+      ASSERT_EQ(got, want) << where;
+      ASSERT_EQ(seen.Board.Player, expected.Board.Player) << where;
+      ASSERT_EQ(seen.Pushes, expected.Pushes) << where;
+      ASSERT_EQ(seen.Fallen, expected.Fallen) << where;
+      ASSERT_EQ(seen.Solved, expected.Solved) << where;
+      ASSERT_EQ(game.PlayerDead, expected.Fallen ? 1 : 0) << where;
+    }
+    falls += expected.Fallen;
+    solves += expected.Solved;
+  }
+  // The rooms must have tried every outcome.
+  EXPECT_GT(rooms, 400);
+  EXPECT_GT(falls, 100);
+  EXPECT_GT(solves, 25);
+  EXPECT_GT(pushes, 300);
+  EXPECT_GT(undos, 2000);
 }
 
 TEST_F(PlayTest, HeldDirectionsPreferAPushThenUpRightDownLeft) {

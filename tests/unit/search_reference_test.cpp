@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "position.h"
+#include "random_rooms.h"
 #include "search.h"
 #include "search_worker.h"
 
 namespace {
 
 constexpr int kMostPushes = 6;
+constexpr int kHolePercent = 16;
 
 // Least pushes that solve the stage by turns of play, or -1 within `most`. Walks are free, so
 // the queue takes walks at the front and pushes at the back; a push that solves counts even when
@@ -50,46 +52,6 @@ int ReferenceLeastPushes(const Rules::Stage& start, int most) {
     }
   }
   return -1;
-}
-
-// A room at the board's top-left, 7 x 5 inside its walls, with walls, many holes, four blocks
-// and the player.
-Rules::Stage RandomRoom(std::mt19937& rng) {
-  Rules::Stage stage;
-  stage.Wall.fill(1);
-  std::vector<int> floor;
-  for (int x = 1; x <= 7; ++x) {
-    for (int y = 1; y <= 5; ++y) {
-      const int cell = Rules::CellAt(x, y);
-      const int roll = int(rng() % 100);
-      if (roll < 10) continue;
-      stage.Wall[cell] = 0;
-      if (roll < 26) {
-        stage.Hole[cell] = 1;
-      } else {
-        floor.push_back(cell);
-      }
-    }
-  }
-  std::shuffle(floor.begin(), floor.end(), rng);
-  if (floor.size() < 9) return stage;
-  stage.Blocks.assign(floor.begin(), floor.begin() + 4);
-  stage.Player = floor[4];
-  // A quarter of the rooms get targets on random floor, often out of reach.
-  if (rng() % 4 == 0) {
-    stage.Targets.assign(floor.begin() + 5, floor.begin() + 9);
-  } else {
-    // The rest: where the blocks stand after random steps of a player who ignores holes, so some
-    // targets are reached only by pushing on from a hole, which the rules forbid.
-    Rules::Stage room = stage;
-    room.Hole.fill(0);
-    Rules::Position careless = Rules::StartPosition(room);
-    const int steps = 5 + int(rng() % 40);
-    for (int i = 0; i < steps; ++i) careless = Rules::Play(careless, int(rng() % 4)).After;
-    stage.Targets = careless.Board.Blocks;
-  }
-  for (const int t : stage.Targets) stage.Target[t] = 1;
-  return stage;
 }
 
 struct Search {
@@ -122,10 +84,8 @@ TEST(SearchReference, EverySearchAgreesWithTheStepRuleOnRandomRoomsWithHoles) {
   std::mt19937 rng(5762);
   std::map<std::string, int> seen;
   for (int trial = 0; trial < 3000; ++trial) {
-    const Rules::Stage stage = RandomRoom(rng);
-    if (stage.Blocks.size() != 4) continue;
-    // A target is never a hole.
-    if (std::any_of(stage.Targets.begin(), stage.Targets.end(), [&](int t) { return stage.Hole[t] == 1; })) continue;
+    const Rules::Stage stage = RandomRoom(rng, kHolePercent);
+    if (!PlayableRoom(stage)) continue;
     const int least = ReferenceLeastPushes(stage, kMostPushes);
     for (const Search& search : searches) {
       const int found = search.Run(stage, kMostPushes);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "position.h"
 #include "rooms.h"
 #include "solution_steps.h"
 
@@ -72,6 +73,15 @@ void Index(Graph& g) {
   }
 }
 
+// The blocks after the push that reached `state`, made by the turn of play from where it started.
+std::vector<int> PushedBlocks(const Stage& room, const std::vector<int>& blocks, const PushStep& via) {
+  Position before = StartPosition(room);
+  before.Board.Blocks = blocks;
+  before.Board.Player = CellAt(via.X, via.Y);
+  before.Solved = before.Fallen = false;
+  return Play(before, via.Dir).After.Board.Blocks;
+}
+
 std::vector<size_t> PathTo(const Exploration& ex, size_t state) {
   std::vector<size_t> path;
   for (size_t at = state; at != 0; at = ex.Parent[at]) path.push_back(at);
@@ -85,7 +95,7 @@ void CountHolds(const Stage& stage, const Exploration& ex, size_t state, Measure
   std::vector<uint8_t> held(blocks.size(), 0);
   m.HoldPushes = 0;
   for (const size_t at : PathTo(ex, state)) {
-    const std::vector<int> moved = MoveBlocks(stage, blocks, ex.Via[at].Dir);
+    const std::vector<int> moved = PushedBlocks(stage, blocks, ex.Via[at]);
     bool any = false;
     for (size_t b = 0; b < blocks.size(); ++b) {
       if (moved[b] != blocks[b]) continue;
@@ -220,7 +230,7 @@ PathLook LookAt(const Stage& room, const Exploration& ex, size_t state, uint64_t
   std::unordered_set<int> used(blocks.begin(), blocks.end());
   for (const size_t at : PathTo(ex, state)) {
     const int dir = ex.Via[at].Dir;
-    const std::vector<int> next = MoveBlocks(room, blocks, dir);
+    const std::vector<int> next = PushedBlocks(room, blocks, ex.Via[at]);
     run = dir == lastDir ? run + 1 : 1;
     lastDir = dir;
     longest = std::max(longest, run);
