@@ -8,6 +8,7 @@
 
 #include "draft_prover.h"
 #include "layout.h"
+#include "level_fixtures.h"
 #include "stage_draft.h"
 #include "stages/stage_table.h"
 
@@ -23,33 +24,6 @@ Rules::Stage FromText(const char* text) {
   EXPECT_TRUE(draft.ToStage(stage, nullptr));
   return stage;
 }
-
-// One push right puts every block on the target beside it.
-const char* const kOnePush =
-    "######\n"
-    "#@$.##\n"
-    "# $.##\n"
-    "# $.##\n"
-    "# $.##\n"
-    "######\n";
-
-// Two pushes: the blocks go right twice.
-const char* const kTwoPushes =
-    "#######\n"
-    "#@$ .##\n"
-    "# $ .##\n"
-    "# $ .##\n"
-    "# $ .##\n"
-    "#######\n";
-
-// The targets lie behind walls the blocks can never pass.
-const char* const kWalledOff =
-    "#########\n"
-    "#@$$$$ ##\n"
-    "#      ##\n"
-    "#########\n"
-    "#....####\n"
-    "#########\n";
 
 // Polls until an answer satisfies `done`, checking that every answer seen is for `job`; the
 // test fails after a minute.

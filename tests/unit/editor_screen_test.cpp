@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "game_folder.h"
+#include "level_fixtures.h"
 #include "mounts.h"
 #include "screen_driver.h"
 #include "temp_folder.h"
@@ -69,16 +70,8 @@ TEST_F(Editor, ADragPaintsALineAsOneEditAndTheRightButtonClears) {
   Press('Y');
   EXPECT_EQ(game.Draft.At(9, 4), Piece::Wall) << "Y redoes it";
 }
-namespace {
 
-// One push right puts every block on the target beside it.
-const char* const kOnePush =
-    "######\n"
-    "#@$.##\n"
-    "# $.##\n"
-    "# $.##\n"
-    "# $.##\n"
-    "######\n";
+namespace {
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
