@@ -29,6 +29,9 @@ class Editor : public ScreenDriver {
     game.DraftPath.clear();
     game.EditorPiece = 0;
     game.EditorTrying = game.FileStageActive = 0;
+    // A proof left by an earlier test of the same board is not this test's.
+    game.DraftPosted.clear();
+    game.DraftAnswer = DraftProver::Answer{};
     game.OpenEditor(MyGame::kNoScreen);
     Frame();
   }
@@ -37,6 +40,7 @@ class Editor : public ScreenDriver {
   float CellY(int y) { return game.EditorLayout().Y0 + game.EditorLayout().Cell * 0.75f * float(y); }
   // Frames until the verdict for the board on screen is in (a minute at most).
   void AwaitProof() {
+    Frame();
     for (int i = 0; i < 60000 && !game.EditorProof(); ++i) {
       Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
