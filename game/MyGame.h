@@ -9,6 +9,7 @@
 #include "PlayPace.h"
 #include "ScoreProtocol.h"
 #include "TOLVCore.h"
+#include "draft_prover.h"
 #include "level_prover.h"
 #include "history.h"
 #include "moves.h"
@@ -16,6 +17,7 @@
 #include "save_format.h"
 #include "search_worker.h"
 #include "shared_cells.h"
+#include "stage_draft.h"
 #include "stages/stage_table.h"
 #include "text_levels.h"
 
@@ -353,6 +355,7 @@ public:
   // Spare pushes a file stage allows beyond its least.
   static constexpr int kFileSparePushes = 2;
   string CommandLineFile;  // a level file named on the command line, opened once loading ends
+  string CommandLineEdit;  // a level file named by --edit, opened in the stage editor
   string LevelFilePath;
   uint64_t LevelFileHash = 0;
   std::vector<Rules::TextLevel> FileLevels;
@@ -375,6 +378,9 @@ public:
   void LevelFileScreen();
   // Starts play of a proven file stage.
   void PlayFileStage(int level);
+  // Plays FileLevels[level] with an allowance of its least pushes plus the spare, loaded as stage
+  // `stageIndex` of the table (its look and music; outside the table, no record is kept).
+  void StartFileStage(int level, int stageIndex, int leastPushes);
   // The stage loader's part for a file stage: board, start, look and allowance.
   void LoadFileStage();
   // Keeps a solved file stage's pushes as its record.
@@ -388,6 +394,77 @@ public:
   // time, and the save may hold one open across updates).
   void PlayRecordsStep();
   string PlayRecordsFileName() const;
+
+  // ===== Stage editor (editor.cpp, editor_draw.cpp, editor_file.cpp) =====
+  // The editor overlay; its number is apart from the design's five and the file list's.
+  static constexpr int kEditorScreen = 8;
+  // What the editor's keys do: draw, type a name to save under, type a stage number to copy,
+  // or answer whether to leave with unsaved changes.
+  enum class EditorMode { Drawing, Naming, Copying, Leaving };
+  StageDraft Draft;
+  string DraftName;  // "" until the stage is named
+  string DraftPath;  // the file the stage saves to; "" saves a new file in the Levels folder
+  DraftProver DraftProof;
+  DraftProver::Answer DraftAnswer;  // the newest answer, for whichever board it was
+  uint32_t DraftJob = 0;            // the job of the board on screen
+  uint32_t DraftLoggedJob = 0;      // the job whose verdict went to the log
+  string DraftPosted;               // the board last handed to the prover
+  EditorMode EditorAt = EditorMode::Drawing;
+  int EditorPiece = 0;  // index into StageDraft::kPieceOrder
+  int EditorCursorX = Rules::kStartX, EditorCursorY = Rules::kStartY;
+  string EditorEntry;  // the name or stage number being typed
+  string EditorNote;   // what the last save or open came to; shown until the board changes
+  int EditorNoteBad = 0;
+  string EditorNoteBoard;  // the board the note was said over
+  int EditorStroke = 0;  // 1 while the left button paints, 2 the right; 0 between drags
+  int EditorStrokeX = 0, EditorStrokeY = 0;
+  float EditorShowFrames = 0;       // frames the hint key has been held: the best solution plays
+  int EditorReturn = kNoScreen;     // the overlay Escape goes back to
+  int EditorTrying = 0;             // 1 while the stage is played from the editor
+
+  // The editor's layout: text above the board, keys below, the palette of pieces to its right.
+  static constexpr float kEditorTop = 84, kEditorBottom = 40, kEditorMargin = 8;
+  static constexpr float kPaletteW = 140, kPaletteRowH = 34;
+
+  // Opens the editor on the draft as it stands; Escape later leads back to `returnTo`.
+  void OpenEditor(int returnTo);
+  // `plintor2 --edit FILE`: the file's first level, or a new stage that will be saved there.
+  void EditFile(const string& path);
+  // "Play a File"'s key: the selected level of the open file.
+  void EditFileLevel(int level);
+  void StageEditor();
+  BoardLayout EditorLayout() const;
+  // The board cell under the pointer, false when it is off the board.
+  bool EditorCellAt(const BoardLayout& layout, int& x, int& y);
+  void EditorPointer(const BoardLayout& layout);
+  void EditorKey(int key);
+  void EditorTypedKey(int key);
+  void EditorProveStep();
+  // The board and start as one text, to tell one board from another.
+  string EditorBoardKey() const;
+  // Says how an open, copy or save went, until the board changes.
+  void EditorSay(const string& note, int bad);
+  // The prover's answer for the board on screen, or nullptr while there is none.
+  const DraftProver::Answer* EditorProof() const;
+  // The verdict line, in its colour when `colour` is given.
+  string EditorVerdict(float* colour);
+  // The ideas the best solutions of a solvable stage need and its difficulty, or "".
+  string EditorIdeas() const;
+  // The board as the best solution leaves it after `pushes` pushes.
+  Rules::Stage EditorShownStage(int pushes);
+  void DrawEditor(const BoardLayout& layout);
+  void PutDraft();
+  void DrawEditorCursor(const BoardLayout& layout);
+  void DrawEditorPalette(const BoardLayout& layout);
+  // The middle of piece `piece`'s row in the palette.
+  void EditorPaletteSpot(const BoardLayout& layout, int piece, float& x, float& y) const;
+  void LeaveEditor();
+  // Writes the draft in the common text format under `name`; the note says how it went.
+  bool SaveDraft(const string& name);
+  void CopyBuiltInStage(int stage);
+  // Plays the proven draft with the play screen; Escape or the end of play comes back.
+  void TryDraft();
+  void ReturnToEditor();
 
   // ===== Stuck check and warnings (stuck_warning.cpp) =====
   // The position the solver was last asked about, so it is asked again only when a push, undo,
@@ -526,7 +603,7 @@ public:
   bool RedoNow();
 
   // ===== Title menu and its widgets (title.cpp) =====
-  static constexpr int kTitleRows = 7;
+  static constexpr int kTitleRows = 8;
   int MenuCursor = 0;        // selected title row; kept when the title is entered again
   int ScoreSyncPending = 0;  // -1 once the first title frame has exchanged scores
 

@@ -46,6 +46,7 @@ int MyGame::Launch(const char* path) {
   OnlineScoresLoaded = 0;
   // A level file named on the command line shows its levels once loading ends.
   if (!CommandLineFile.empty() && OpenLevelFile(CommandLineFile)) SubScreen = kFileScreen;
+  if (!CommandLineEdit.empty()) EditFile(CommandLineEdit);
   Save();
   return GameLoop();
 }

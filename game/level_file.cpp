@@ -94,18 +94,22 @@ void MyGame::PlayFileStage(int level) {
   if (level < 0 || level >= int(FileLevels.size()) || !FileLevels[size_t(level)].Playable ||
       proof.State != LevelProver::Verdict::Solvable)
     return;
+  StartFileStage(level, level, proof.LeastPushes);
+}
+
+void MyGame::StartFileStage(int level, int stageIndex, int leastPushes) {
   FlushGame();
   FileStageActive = 1;
   FileStageLevel = level;
-  FileAllowance = proof.LeastPushes + kFileSparePushes;
+  FileAllowance = leastPushes + kFileSparePushes;
   // No level record: skip is never offered and the grid's progress is left alone.
   CurrentLevel = -1;
   StageInLevel = kStagesPerLevel - 1;
-  GetLev(level, 1);
+  GetLev(stageIndex, 1);
   SubScreen = kNoScreen;
   GameMode = kModePlaying;
   LockKeys();
-  Debuglog(fstr("Playing file level %i, least %i pushes", level + 1, proof.LeastPushes));
+  Debuglog(fstr("Playing file level %i, least %i pushes", level + 1, leastPushes));
 }
 
 void MyGame::LoadFileStage() {
@@ -113,7 +117,8 @@ void MyGame::LoadFileStage() {
 }
 
 void MyGame::FileStageStep() {
-  if (FileStageActive == 0 || SolvedTimer != 1) return;
+  // A stage tried from the editor is in no file yet: it keeps no record.
+  if (FileStageActive == 0 || EditorTrying != 0 || SolvedTimer != 1) return;
   if (Records.Solved(LevelFileHash, int(FileLevels.size()), FileStageLevel, PushBudget - PushesLeft))
     RecordsSavePending = 1;
 }

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kVerticalLatch = LatchCell::kFileVertical, kConfirmLatch = LatchCell::kFileConfirm;
 constexpr int kBackLatch = LatchCell::kFileBack, kPointerLatch = LatchCell::kFilePointer;
+constexpr int kEditLatch = LatchCell::kFileEdit;
+// The key that opens the selected level, or a file's first, in the stage editor.
+constexpr int kEditKey = 'E';
 constexpr float kPressed = 0.5f, kReleased = 0.3f;
 
 constexpr float kHeadingY = 40, kFirstRowY = 96, kRowPitch = 30, kBottomRoom = 72;
@@ -90,6 +93,19 @@ void MyGame::LevelFileScreen() {
     return;
   }
 
+  // The press is read from the keyboard itself: no bound key stands for editing.
+  const bool edit = GetKey() == kEditKey;
+  if (!edit) KeyLatch[kEditLatch] = 0;
+  if (edit && KeyLatch[kEditLatch] == 0 && count > 0) {
+    KeyLatch[kEditLatch] = 1;
+    if (levels)
+      EditFileLevel(FileCursor);
+    else
+      EditFile(FileChoices[size_t(FileCursor)]);
+    EditorReturn = kFileScreen;
+    return;
+  }
+
   if (act && count > 0) {
     if (levels) {
       PlayFileStage(FileCursor);
@@ -151,6 +167,7 @@ void MyGame::LevelFileScreen() {
   }
   SetSize(kHintSize);
   SetCol(200, 200, 210, 1);
-  Text(ScreenW / 2, ScreenH - kBottomRoom / 2, levels ? "Enter plays a proven level  -  Esc goes back" : "Enter opens a file  -  Esc goes back", 1);
+  Text(ScreenW / 2, ScreenH - kBottomRoom / 2, levels ? "Enter plays a proven level  -  E edits it  -  Esc goes back"
+              : "Enter opens a file  -  E edits it  -  Esc goes back", 1);
   ResetDraw();
 }

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStates, int maxPushes) {
+LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStates, int maxPushes,
+                                       const std::atomic<bool>* cancel) {
   // The search packs exactly four blocks; anything else is no stage and is left unsearched.
   if (stage.Blocks.size() != size_t(Rules::kBlockCount) || stage.Targets.size() != size_t(Rules::kBlockCount))
     return Result{Verdict::Undecided, -1};
@@ -13,6 +14,7 @@ LevelProver::Result LevelProver::Prove(const Rules::Stage& stage, size_t maxStat
   limits.MaxPushes = maxPushes;
   limits.MaxStates = maxStates;
   limits.PruneByDistance = true;
+  limits.Cancel = cancel;
   const Rules::Exploration ex = Rules::Explore(stage, limits);
   Result r;
   if (ex.GoalIndex >= 0) {
@@ -53,7 +55,7 @@ void LevelProver::Wait() {
 
 void LevelProver::Run() {
   for (size_t i = 0; i < Stages.size() && !Cancel; ++i) {
-    const Result r = Prove(Stages[i]);
+    const Result r = Prove(Stages[i], kMaxStates, kMaxPushes, &Cancel);
     std::lock_guard<std::mutex> lock(Guard);
     Results[i] = r;
   }

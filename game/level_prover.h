@@ -42,8 +42,10 @@ class LevelProver {
   bool Done() const;
 
   // One proof, on the calling thread, keeping at most `maxStates` and searching at most
-  // `maxPushes`. A stage without four blocks and four targets is not searched and stays undecided.
-  static Result Prove(const Rules::Stage& stage, size_t maxStates = kMaxStates, int maxPushes = kMaxPushes);
+  // `maxPushes`. A stage without four blocks and four targets is not searched and stays
+  // undecided, as does one whose cancel flag is set while it is searched.
+  static Result Prove(const Rules::Stage& stage, size_t maxStates = kMaxStates, int maxPushes = kMaxPushes,
+                      const std::atomic<bool>* cancel = nullptr);
 
  private:
   void Run();

@@ -4,12 +4,11 @@
 // save. The slot cursor is OptionCursor, which the options screen sets to 0 before coming here.
 #include "MyGame.h"
 #include "front_end_keys.h"
+#include "name_letters.h"
 
 using namespace FrontEnd;
 
-static const char kNameAlphabet[] =
-    " -0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-static constexpr int kCodes = 64;
+static constexpr int kCodes = kNameLetterCount;
 static constexpr int kCodeBits = 63;
 static constexpr int kSecondCodeShift = 8;
 static constexpr const char kNoName[] = "Enter Your Name";

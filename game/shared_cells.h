@@ -77,4 +77,7 @@ inline constexpr int kFileVertical = 150;
 inline constexpr int kFileConfirm = 151;
 inline constexpr int kFileBack = 152;
 inline constexpr int kFilePointer = 153;
+inline constexpr int kFileEdit = 154;
+// Stage editor
+inline constexpr int kEditorPointer = 160;
 }  // namespace LatchCell

@@ -8,7 +8,7 @@
 // ===== Rows and latches =====
 
 static constexpr int kStartRow = 0, kNameRow = 1, kOptionsRow = 2, kCreditsRow = 3, kLessonRow = 4, kFileRow = 5,
-                     kQuitRow = 6;
+                     kEditorRow = 6, kQuitRow = 7;
 static constexpr int kNoRow = -1;
 static constexpr const char kUnnamed[] = "Enter Your Name";
 
@@ -100,7 +100,8 @@ void MyGame::Menu_Start() {
   const float firstY = ScreenH - kRowsAboveBottom * kRowPitch;
   const string name = ShowName();
   const string nameLabel = name == kUnnamed ? name : fstr("Name - %s", name.c_str());
-  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "How to Play", "Play a File", "Quit"};
+  const string labels[kTitleRows] = {"Start Game", nameLabel, "Options", "Credits", "How to Play", "Play a File",
+                                    "Make a Stage", "Quit"};
   int chosen = kNoRow;
   for (int row = 0; row < kTitleRows; ++row)
     if (MainMenuOpt(row, labels[row], firstY + kRowPitch * float(row)) == row && MenuCursor == row)
@@ -159,6 +160,11 @@ void MyGame::Menu_Start() {
       FileCursor = 0;
       FindLevelFiles();
       LockKeys();
+      PlaySFX(kSfxSelect);
+      break;
+    case kEditorRow:
+      // The stage drawn last is still there; a fresh one starts from the empty room.
+      OpenEditor(kNoScreen);
       PlaySFX(kSfxSelect);
       break;
     case kQuitRow: GameBreak = 1; break;

@@ -69,6 +69,7 @@ void MyGame::LoopTarget() {
     case kRedefineScreen: RedefineKeys(); break;
     case kNameScreen: EnterYourName(); break;
     case kFileScreen: LevelFileScreen(); break;
+    case kEditorScreen: StageEditor(); break;
     default: break;
   }
 }
@@ -108,8 +109,10 @@ void MyGame::LoadMenu() {
   PlaySFX(kSfxJingle, 1);
   EndKind = 0;
   GameMode = kModeMenus;
-  // Play of a file's level goes back to that file's list.
-  if (FileStageActive != 0) {
+  // Play of a file's level goes back to that file's list, and a stage tried to the editor.
+  if (EditorTrying != 0) {
+    ReturnToEditor();
+  } else if (FileStageActive != 0) {
     FileStageActive = 0;
     SubScreen = kFileScreen;
   }
@@ -131,6 +134,11 @@ void MyGame::LoadGame() {
 void MyGame::Ingame() {
   if (LessonRoom >= 0) {
     LessonKeys();
+    return;
+  }
+  // A stage tried from the editor has no pause: Escape goes straight back to the editor.
+  if (EditorTrying != 0 && PlayKey(kEscapeButton) == 1) {
+    ReturnToEditor();
     return;
   }
   ResetDraw();

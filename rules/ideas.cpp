@@ -494,9 +494,7 @@ double FloorWithPurpose(const Stage& stage, int allowance) {
       std::vector<int> dirs;
       WalkPath(played, played.Player, CellAt(p.X, p.Y), dirs);
       for (const int d : dirs) used[played.Player += kDirStep[d]] = 1;
-      Position at;
-      at.Board = played;
-      played = Play(at, p.Dir).After.Board;
+      played = Play(StartPosition(played), p.Dir).After.Board;
     }
     uint32_t at = 0;
     for (const uint32_t next : line) {

@@ -296,6 +296,9 @@ public:
 
   // ===== Key capture and key names (TOLVCore_keynames.cpp) =====
   void LockForGet();
+  // Locks one input until it is released, so GetKey goes on to the next one newly down: a frame
+  // reads every key pressed since the last without losing one.
+  void LockKey(int code);
   int GetKey();
   string KeyName(int code);
 

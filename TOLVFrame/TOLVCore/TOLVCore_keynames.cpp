@@ -5,6 +5,8 @@
 
 void TOLVCore::LockForGet() { ASys.LockAll(); }
 
+void TOLVCore::LockKey(int code) { ASys.LockOne(code); }
+
 int TOLVCore::GetKey() { return ASys.AnyKey(); }
 
 string TOLVCore::KeyName(int code) { return ASys.ButtonName(code); }

@@ -290,6 +290,7 @@ public:
   // Key capture and key names (TOLVSys_keynames.cpp).
   void FillKeyNames();
   void LockAll();
+  void LockOne(int code);
   int AnyKey();
   std::string ButtonName(int code) const;
 

@@ -58,6 +58,10 @@ void TOLVSys::LockAll() {
   for (int code = 0; code < kLockedCodes; ++code) ignorePress[code] = 1;
 }
 
+void TOLVSys::LockOne(int code) {
+  if (code >= 0 && code < kLockedCodes) ignorePress[code] = 1;
+}
+
 // Reads the keyboard now, with the taps the last poll took; pads come from the last poll. Nothing
 // found is locked here, so a held key is reported again on every call until the caller locks it.
 int TOLVSys::AnyKey() {

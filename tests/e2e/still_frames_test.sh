@@ -38,9 +38,9 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$moved" ] || fail "the key press never showed in the window"
-# The change is the cursor leaving the first row (y 379 at 800 x 600: six and a half rows of 34
+# The change is the cursor leaving the first row (y 345 at 800 x 600: seven and a half rows of 34
 # above the bottom).
-[ "$("$PROBE" "$WORK/after.png" --region 60 362 300 34 --differs "$WORK/still.png" |
+[ "$("$PROBE" "$WORK/after.png" --region 60 328 300 34 --differs "$WORK/still.png" |
    awk '$1 == "differs" { print $2 }')" -gt 100 ] || fail "the first row still looks selected"
 
 quit_with_f4 "$ID" "$PID"

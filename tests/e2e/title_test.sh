@@ -27,9 +27,9 @@ backdrop_shows() {
   read -r r g b <<<"$(probe mean --region 600 0 200 100)"
   [ "$b" -gt "$r" ] && [ "$b" -gt 60 ]
 }
-# The selected row "Start Game" is written in pale blue beside its marker, 221 above the bottom
-# (six and a half rows of 34).
-start_row_ink() { probe near --region 110 362 250 34 --near 200 220 255 30; }
+# The selected row "Start Game" is written in pale blue beside its marker, 255 above the bottom
+# (seven and a half rows of 34).
+start_row_ink() { probe near --region 110 328 250 34 --near 200 220 255 30; }
 title_ready() { backdrop_shows && title_shows && [ "$(start_row_ink)" -gt 150 ]; }
 
 # --- Title screen, then Escape

@@ -29,24 +29,6 @@ std::string ReadAll(const std::string& path) {
 
 char CellAt(const Rules::TextLevel& level, int x, int y) { return level.Cells[size_t(x * 20 + y)]; }
 
-// One push right puts every block on the target beside it.
-const char* const kOnePush =
-    "######\n"
-    "#@$.##\n"
-    "# $.##\n"
-    "# $.##\n"
-    "# $.##\n"
-    "######\n";
-
-// The targets lie behind walls the blocks can never pass.
-const char* const kWalledOff =
-    "#########\n"
-    "#@$$$$ ##\n"
-    "#      ##\n"
-    "#########\n"
-    "#....####\n"
-    "#########\n";
-
 }  // namespace
 
 TEST(TextLevels, ExportedBuiltInStagesReadBackTheSame) {

@@ -27,8 +27,9 @@ TEST_F(Title, EachRowLeadsToItsScreen) {
       {2, 0, 1, 0, 0, 1},  // "Options", with the overlay switch copied for it
       {3, 0, 2, 0, 0, 0},  // "Credits"
       {4, 0, 0, 0, 0, 0},                    // "How to Play": the lesson, no overlay
-      {5, 0, MyGame::kFileScreen, 0, 0, 0},  // "Play a File"
-      {6, 0, 0, 1, 0, 0},  // "Quit"
+      {5, 0, MyGame::kFileScreen, 0, 0, 0},    // "Play a File"
+      {6, 0, MyGame::kEditorScreen, 0, 0, 0},  // "Make a Stage"
+      {7, 0, 0, 1, 0, 0},  // "Quit"
   };
   for (const auto& c : cases) {
     SetUp();
