@@ -17,15 +17,22 @@
 namespace {
 
 constexpr const char kTempEnd[] = ".tmp";
+// Every file the game keeps in its save folder ends so; nothing else there is ours to remove.
+constexpr const char kSaveEnd[] = ".sav";
 
-// "<name>.<process id>.tmp": the temporaries the file layer makes.
-bool IsTemporary(const char* name) {
-  const size_t length = std::strlen(name);
-  const size_t endLength = sizeof kTempEnd - 1;
-  if (length <= endLength || std::strcmp(name + length - endLength, kTempEnd) != 0) return false;
-  size_t digits = length - endLength;
+bool EndsWith(const std::string& text, const char* end) {
+  const size_t length = std::strlen(end);
+  return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
+}
+
+// "<name>.sav.<process id>.tmp": the temporaries the file layer makes for the game's saves.
+bool IsTemporary(const std::string& name) {
+  if (!EndsWith(name, kTempEnd)) return false;
+  size_t digits = name.size() - (sizeof kTempEnd - 1);
+  const size_t digitsEnd = digits;
   while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) digits--;
-  return digits > 1 && digits < length - endLength && name[digits - 1] == '.';
+  if (digits == digitsEnd || digits < 2 || name[digits - 1] != '.') return false;
+  return EndsWith(name.substr(0, digits - 1), kSaveEnd);
 }
 
 // Only the lock's holder writes in the folder, so any temporary there belongs to a copy that was

@@ -201,11 +201,16 @@ TEST_F(DurableProgress, TheJournalGoesOnceTheSaveAndRecordsHoldIt) {
 }
 
 // The first copy takes the folder's lock: another process cannot, and a copy without it writes no
-// save, no records and no journal. The temporaries a killed copy left go when the lock is taken.
+// save, no records and no journal. The temporaries a killed copy left go when the lock is taken;
+// files of other programs sharing the folder stay, whatever their names.
 TEST_F(DurableProgress, OnlyTheCopyHoldingTheLockWrites) {
   Put(kSaveFile + ".99999.tmp", "left by a kill");
+  Put("notes.txt.99999.tmp", "another program's");
+  Put("99999.tmp", "another program's");
   ASSERT_EQ(Game.TakeWriterLock("Lock_576_Plintor_2.sav"), 1);
   EXPECT_FALSE(Exists(kSaveFile + ".99999.tmp"));
+  EXPECT_TRUE(Exists("notes.txt.99999.tmp"));
+  EXPECT_TRUE(Exists("99999.tmp"));
   const int other = open((Dir / "Lock_576_Plintor_2.sav").c_str(), O_RDWR);
   ASSERT_GE(other, 0);
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "a second holder got the lock";
