@@ -423,7 +423,10 @@ public:
   int EditorTrying = 0;             // 1 while the stage is played from the editor
 
   // The editor's layout: text above the board, keys below, the palette of pieces to its right.
-  static constexpr float kEditorTop = 84, kEditorBottom = 40, kEditorMargin = 8;
+  static constexpr int kEditorKeyLines = 4;
+  static constexpr float kEditorKeyPitch = 20;
+  static constexpr float kEditorTop = 84, kEditorBottom = kEditorKeyLines * kEditorKeyPitch + 4;
+  static constexpr float kEditorMargin = 8;
   static constexpr float kPaletteW = 140, kPaletteRowH = 34;
 
   // Opens the editor on the draft as it stands; Escape later leads back to `returnTo`.

@@ -17,9 +17,16 @@ constexpr int kTileFramesPerRow = 6;
 constexpr float kTilePixels = 32;
 
 constexpr float kTitleY = 18, kVerdictY = 44, kNoteY = 68;
-constexpr float kHeadingTextSize = 0.8f, kLineSize = 0.7f, kHelpSize = 0.5f, kPaletteTextSize = 0.6f;
+// The key lines and the palette's names at the smallest size whose thin letters still read.
+constexpr float kHeadingTextSize = 0.8f, kLineSize = 0.7f, kHelpSize = MyGame::kSmallestTextSize;
+constexpr float kPaletteTextSize = MyGame::kSmallestTextSize;
 constexpr float kPaletteTop = 110;
-constexpr float kPromptW = 520, kPromptH = 96;
+constexpr float kPromptW = 520, kPromptH = 120;
+// Short key lines, so that each fits the narrowest (portrait) canvas.
+constexpr const char* kKeyLines[MyGame::kEditorKeyLines] = {
+    "Left click paints   Right click clears", "Arrows move   Space paints   Del clears",
+    "Z Undo   Y Redo   P Try it   Hold H: best solution",
+    "S Save   C Copy a stage   N New room   Esc Back"};
 
 struct Colour {
   float R, G, B;
@@ -80,15 +87,15 @@ void MyGame::DrawEditor(const BoardLayout& layout) {
   }
   SetSize(kHelpSize);
   SetCol(kTextColour.R, kTextColour.G, kTextColour.B, 1);
-  Text(ScreenW / 2, ScreenH - kEditorBottom * 0.65f,
-       "Mouse: left paints, right clears   Arrows move   Space paints   Del clears   Z Undo   Y Redo", 1);
-  Text(ScreenW / 2, ScreenH - kEditorBottom * 0.25f,
-       "P Try it   Hold H: best solution   S Save   C Copy a stage   N New room   Esc Back", 1);
+  for (int line = 0; line < kEditorKeyLines; ++line) {
+    Text(ScreenW / 2, ScreenH - kEditorBottom + kEditorKeyPitch * (float(line) + 0.5f), kKeyLines[line], 1);
+  }
 
-  string prompt, keys;
+  string prompt, keys, moreKeys;
   if (EditorAt == EditorMode::Naming) {
     prompt = "Name: " + EditorEntry + "_";
-    keys = "Letters and digits   Up/Down turn the last letter   Enter saves   Esc cancels";
+    keys = "Letters and digits   Up/Down turn the last letter";
+    moreKeys = "Enter saves   Esc cancels";
   } else if (EditorAt == EditorMode::Copying) {
     prompt = "Copy built-in stage number: " + EditorEntry + "_";
     keys = fstr("0 to %i   Enter copies   Esc cancels", kStageCount - 1);
@@ -105,7 +112,8 @@ void MyGame::DrawEditor(const BoardLayout& layout) {
   Text(ScreenW / 2, ScreenH / 2 - kPromptH / 5, prompt, 1);
   SetSize(kHelpSize);
   SetCol(kTextColour.R, kTextColour.G, kTextColour.B, 1);
-  Text(ScreenW / 2, ScreenH / 2 + kPromptH / 4, keys, 1);
+  Text(ScreenW / 2, ScreenH / 2 + kPromptH / 8, keys, 1);
+  Text(ScreenW / 2, ScreenH / 2 + kPromptH / 8 + kEditorKeyPitch, moreKeys, 1);
 }
 
 // The board store filled from the draft as it stands, which need not be a stage yet.
