@@ -151,11 +151,13 @@ check_count() {
   [ "${runs#* }" = 0 ] || fail "the push count has ${runs#* } one-pixel strokes (${SHOT_SIZE:-800x600})"
 }
 
-# The title rows: the selected row's "Play a File" at 1.25, pale blue.
+# The title rows: the selected row's "Play a File" (the sixth of eight rows, 34 apart, the last half
+# a row above the bottom) at 1.25, pale blue.
+TITLE_ROWS=8
 TITLE_ROW=5
 check_title() {
   local y
-  y=$(awk -v h="$(canvas_height)" -v r="$TITLE_ROW" 'BEGIN { print h - 6.5 * 34 + 34 * r }')
+  y=$(awk -v h="$(canvas_height)" -v n="$TITLE_ROWS" -v r="$TITLE_ROW" 'BEGIN { print h - (n - 0.5) * 34 + 34 * r }')
   check_letter "title row" "Play a File" 120 "$y" 0 1.25 l 1 200 220 255
   check_letter "title row" "Play a File" 120 "$y" 0 1.25 i 1 200 220 255
   check_letter "title row" "Play a File" 120 "$y" 0 1.25 l 2 200 220 255
