@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "MyGame.h"
+#include "verdict_colours.h"
 #include "name_letters.h"
 #include "position.h"
 
@@ -294,26 +295,26 @@ const DraftProver::Answer* MyGame::EditorProof() const {
 }
 
 string MyGame::EditorVerdict(float* colour) {
-  const auto paint = [colour](float r, float g, float b) {
-    if (colour) colour[0] = r, colour[1] = g, colour[2] = b;
+  const auto paint = [colour](const VerdictColour::Colour& c) {
+    if (colour) colour[0] = c.R, colour[1] = c.G, colour[2] = c.B;
   };
   const string missing = Draft.Missing();
   if (!missing.empty()) {
-    paint(255, 190, 120);
+    paint(VerdictColour::kRefused);
     return missing;
   }
   if (!EditorProof()) {
-    paint(180, 180, 190);
+    paint(VerdictColour::kWaiting);
     return "Proving...";
   }
   const LevelProver::Result& proof = DraftAnswer.Proof;
   switch (proof.State) {
     case LevelProver::Verdict::Solvable:
-      paint(150, 255, 170);
+      paint(VerdictColour::kProven);
       return fstr("Least %i %s - allowance %i", proof.LeastPushes, proof.LeastPushes == 1 ? "push" : "pushes",
                   proof.LeastPushes + kFileSparePushes);
-    case LevelProver::Verdict::Unsolvable: paint(255, 130, 110); return "Unsolvable";
-    default: paint(255, 190, 120); return fstr("Not proven - none in %i pushes", proof.NoneWithin);
+    case LevelProver::Verdict::Unsolvable: paint(VerdictColour::kUnsolvable); return "Unsolvable";
+    default: paint(VerdictColour::kRefused); return fstr("Not proven - none in %i pushes", proof.NoneWithin);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MyGame.h"
+#include "verdict_colours.h"
 
 using Piece = StageDraft::Piece;
 
@@ -28,13 +29,11 @@ constexpr const char* kKeyLines[MyGame::kEditorKeyLines] = {
     "Z Undo   Y Redo   P Try it   Hold H: best solution",
     "S Save   C Copy a stage   N New room   Esc Back"};
 
-struct Colour {
-  float R, G, B;
-};
+using VerdictColour::Colour;
 constexpr Colour kTitleColour = {255, 230, 160};
 constexpr Colour kTextColour = {230, 230, 240};
-constexpr Colour kGoodNote = {150, 255, 170};
-constexpr Colour kBadNote = {255, 130, 110};
+constexpr Colour kGoodNote = VerdictColour::kProven;
+constexpr Colour kBadNote = VerdictColour::kUnsolvable;
 constexpr Colour kCursorColour = {255, 230, 60};
 constexpr float kCursorLine = 2;
 

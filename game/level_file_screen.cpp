@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "MyGame.h"
+#include "verdict_colours.h"
 #include "front_end_keys.h"
 
 using namespace FrontEnd;
@@ -24,14 +25,12 @@ constexpr float kHeadingY = 40, kFirstRowY = 96, kRowPitch = 30, kBottomRoom = 7
 constexpr float kMargin = 40;
 constexpr float kTextSize = 0.7f, kHeadingSize = 1, kHintSize = 0.55f;
 
-struct Colour {
-  float R, G, B;
-};
+using VerdictColour::Colour;
 constexpr Colour kTextColour = {230, 230, 240};
-constexpr Colour kProvenColour = {150, 255, 170};
-constexpr Colour kUnsolvableColour = {255, 130, 110};
-constexpr Colour kWaitingColour = {180, 180, 190};
-constexpr Colour kRefusedColour = {255, 190, 120};
+constexpr Colour kProvenColour = VerdictColour::kProven;
+constexpr Colour kUnsolvableColour = VerdictColour::kUnsolvable;
+constexpr Colour kWaitingColour = VerdictColour::kWaiting;
+constexpr Colour kRefusedColour = VerdictColour::kRefused;
 
 string FileNameOf(const string& path) { return std::filesystem::path(path).filename().string(); }
 
